@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.hpp"
+
+namespace pelto {
+
+// One screen cell: a CP437 character and a text attribute (low nibble foreground,
+// bits 4-6 background, bit 7 blink).
+struct Cell {
+    uint8_t ch = ' ';
+    uint8_t attr = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+enum class CursorShape : uint8_t { hidden, underline, block };
+
+enum class ScreenKind : uint8_t { colour = 0, blackWhite = 1, monochrome = 2 };
+
+// Mouse button bits.
+constexpr uint8_t mbLeftButton = 0x01;
+constexpr uint8_t mbRightButton = 0x02;
+constexpr uint8_t mbMiddleButton = 0x04;
+
+// What the terminal reports; the framework turns it into its own events
+// (double clicks and auto-repeat are detected there).
+struct TerminalEvent {
+    enum class Kind : uint8_t { none, key, mouseDown, mouseUp, mouseMove, resize };
+    Kind kind = Kind::none;
+    uint16_t keyCode = 0;    // key: low byte character (CP437), high byte scan code
+    uint8_t shiftState = 0;  // kb::shift, kb::ctrlShift, kb::altShift bits
+    Point where;             // mouse: screen cell
+    uint8_t buttons = 0;     // mouse: buttons held after the event (mbLeftButton ...)
+};
+
+// The screen and the keyboard. One implementation drives a real terminal through
+// ncursesw, the other keeps everything in memory for tests.
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    virtual Point size() const = 0;
+    virtual ScreenKind screenKind() const = 0;
+
+    // Puts cells into the terminal's picture of the screen; nothing is sent before flush.
+    virtual void writeCells(int x, int y, const Cell* cells, int count) = 0;
+    virtual void setCursor(Point where, CursorShape shape) = 0;
+    // Sends the cells that changed since the last flush, and the cursor.
+    virtual void flush() = 0;
+    // Forgets what the screen shows, so the next flush sends every cell.
+    virtual void invalidate() = 0;
+
+    // Waits up to timeoutMs (-1: no limit) for input; false when none arrived.
+    virtual bool readEvent(TerminalEvent& event, int timeoutMs) = 0;
+
+    // Hands the terminal back to the shell (for a child program) and takes it again.
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+};
+
+}  // namespace pelto
