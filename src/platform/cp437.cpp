@@ -1,0 +1,92 @@
+#include "platform/cp437.hpp"
+
+#include <array>
+#include <unordered_map>
+
+namespace pelto::cp437 {
+
+char32_t glyphOf(uint8_t ch) { return detail::glyphTable[ch]; }
+
+int fromUnicode(char32_t cp) {
+    if (cp < 0x80) return static_cast<int>(cp);
+    static const auto reverse = [] {
+        std::unordered_map<char32_t, uint8_t> m;
+        for (int i = 0x80; i < 256; ++i) m.emplace(detail::glyphTable[i], static_cast<uint8_t>(i));
+        m.emplace(0x03B2, 0xE1);  // Greek beta: often typed for the sharp s glyph
+        return m;
+    }();
+    auto it = reverse.find(cp);
+    return it == reverse.end() ? -1 : it->second;
+}
+
+char32_t decodeUtf8(std::string_view text, size_t& pos) {
+    auto b = static_cast<unsigned char>(text[pos]);
+    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || pos + n > text.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < n; ++k) {
+        auto c = static_cast<unsigned char>(text[pos + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    pos += n;
+    return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string fromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        int c = fromUnicode(decodeUtf8(utf8, pos));
+        if (c >= 0) out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string toUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) appendUtf8(out, c < 0x80 && c >= 0x20 ? c : glyphOf(c));
+    return out;
+}
+
+std::string fileNameToUtf8(std::string_view name) {
+    std::string out;
+    for (unsigned char c : name) appendUtf8(out, c < 0x80 ? c : glyphOf(c));
+    return out;
+}
+
+std::string fileNameFromUtf8(std::string_view utf8Name) {
+    std::string out;
+    for (size_t pos = 0; pos < utf8Name.size();) {
+        int c = fromUnicode(decodeUtf8(utf8Name, pos));
+        out += c >= 0 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+}  // namespace pelto::cp437
