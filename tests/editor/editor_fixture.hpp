@@ -77,9 +77,34 @@ inline constexpr uint8_t selectedAttr = 14;
 inline constexpr uint8_t quoteAttr = 128;
 inline constexpr uint8_t headerAttr = 129;
 
+// A scripted terminal that can keep the mouse button held for a number of empty reads (each
+// one an auto-repeat for the application) before it releases it.
+class HoldingTerminal : public ScriptedTerminal {
+  public:
+    using ScriptedTerminal::ScriptedTerminal;
+    void holdThenRelease(int reads, Point where) {
+        holdReads_ = reads;
+        releaseAt_ = where;
+        holding_ = true;
+    }
+    bool readEvent(TerminalEvent& event, int timeoutMs) override {
+        if (holding_ && inputEmpty()) {
+            if (holdReads_-- > 0) return false;
+            holding_ = false;
+            pushMouse(TerminalEvent::Kind::mouseUp, releaseAt_.x, releaseAt_.y);
+        }
+        return ScriptedTerminal::readEvent(event, timeoutMs);
+    }
+
+  private:
+    bool holding_ = false;
+    int holdReads_ = 0;
+    Point releaseAt_;
+};
+
 // An application on the memory terminal with one edit-like window filling the desktop.
 struct EditorFixture : ::testing::Test {
-    ScriptedTerminal terminal{80, 25};
+    HoldingTerminal terminal{80, 25};
     Application app{terminal};
     EditorTestWindow* window = nullptr;
     RecordingEditor* editor = nullptr;
