@@ -20,26 +20,25 @@ std::string indicatorRow(const test::EditorFixture& f) {
 
 }  // namespace
 
-TEST_F(EditorIndicatorView, ShowsLineAndColumnAroundTheColonInCellSeven){const struct {int32_t line;
-int16_t column;
-bool modified;
-std::string row;
-}
-cases[] = {{11, 4, true, "\x0F\xCD\xCD\xCD 12:5 \xCD\xCD\xCD\xCD"},
-           {0, 0, false, "\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD\xCD"},
-           {123455, 149, false, " 123456:150 \xCD\xCD"},
-           {12345677, 0, true, "2345678:1 \xCD\xCD\xCD\xCD"},  // leading digits give way
-           "\x0F"
-           "2345678:1 \xCD\xCD\xCD\xCD"},  // leading digits give way
-}
-;
-for (const auto& c : cases) {
-    SCOPED_TRACE(c.row);
-    window->indicator->setValue({c.column, c.line}, c.modified);
-    EXPECT_EQ(indicatorRow(*this), c.row);
-}
-const Point p = window->indicator->makeGlobal({0, 0});
-EXPECT_EQ(terminal.cell(p.x + 5, p.y).attr, 9);  // frame entry of the active window
+TEST_F(EditorIndicatorView, ShowsLineAndColumnAroundTheColonInCellSeven) {
+    const struct {
+        int32_t line;
+        int16_t column;
+        bool modified;
+        std::string row;
+    } cases[] = {
+        {11, 4, true, "\x0F\xCD\xCD\xCD 12:5 \xCD\xCD\xCD\xCD"},
+        {0, 0, false, "\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD\xCD"},
+        {123455, 149, false, " 123456:150 \xCD\xCD"},
+        {12345677, 0, true, "2345678:1 \xCD\xCD\xCD\xCD"},  // leading digits give way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        window->indicator->setValue({c.column, c.line}, c.modified);
+        EXPECT_EQ(indicatorRow(*this), c.row);
+    }
+    const Point p = window->indicator->makeGlobal({0, 0});
+    EXPECT_EQ(terminal.cell(p.x + 5, p.y).attr, 9);  // frame entry of the active window
 }
 
 TEST_F(EditorIndicatorView, FollowsTheEditorAndDrawsSingleLinesWhileDragged) {
