@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <utility>
 
@@ -173,7 +174,10 @@ void OStream::writeObject(const Streamable* object) {
 // ---- files
 
 FileIStream::FileIStream(std::string_view cp437Name) {
-    file_.reset(std::fopen(cp437::fileNameToUtf8(cp437Name).c_str(), "rb"));
+    std::string name = cp437::fileNameToUtf8(cp437Name);
+    std::error_code ec;
+    // A folder opens on Linux but is no file to read.
+    if (!std::filesystem::is_directory(name, ec)) file_.reset(std::fopen(name.c_str(), "rb"));
     long end = -1;
     if (file_ && std::fseek(file_.get(), 0, SEEK_END) == 0) end = std::ftell(file_.get());
     if (end < 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) {

@@ -171,8 +171,10 @@ void Parser::endParagraph() {
 void Parser::endTopic() {
     if (!inTopic_) return;
     // Empty lines at the end of a topic would only lengthen the scroll range.
-    if (paragraphOpen_ && !paragraph_.wrap)
+    if (paragraphOpen_ && !paragraph_.wrap) {
         while (paragraph_.text.ends_with('\n')) paragraph_.text.pop_back();
+        paragraphOpen_ = !paragraph_.text.empty();
+    }
     endParagraph();
     inTopic_ = false;
 }
