@@ -216,6 +216,8 @@ TEST_F(HelpCompilerTest, ReportsErrorsWithFileAndLineAndWritesNothing) {
         {".topic 0\nSiehe {dort.\n", ":2: cross reference must read {Text:number}"},
         {".topic 0\nPreis 5 \xE2\x82\xAC\n", ":2: character U+20AC is not in code page 437"},
         {".topic 1\nA\n", ": no topic for context 0, the overview"},
+        {"\xEF\xBB\xBF.topic 0\n\xCE\xB1\t{b:0}\n.topic 0\n",
+         ":3: duplicate context 0 (first at line 1)"},
     };
     for (const Case& c : cases) {
         const fs::path source = dir / "bad.help";

@@ -73,6 +73,7 @@ void Parser::fail(int line, const std::string& message) {
 }
 
 void Parser::parse(std::string_view source) {
+    if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);  // an editor's byte order mark
     while (!source.empty()) {
         size_t end = source.find('\n');
         std::string_view line = source.substr(0, end);
