@@ -1,12 +1,12 @@
 #include "editor/editor_query.hpp"
 
+#include "framework/commands.hpp"
+
 namespace pelto {
 
 namespace {
-constexpr uint16_t cancelCommand = 11;
-
 uint16_t silentQuery(uint16_t, void*) {
-    return cancelCommand;
+    return cmdCancel;
 }
 }  // namespace
 

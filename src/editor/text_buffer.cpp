@@ -16,17 +16,33 @@ constexpr uint8_t CR = 13;
 constexpr uint8_t LF = 10;
 constexpr int64_t storeStep = 4096;
 
-// Counts CR bytes. The fixed-size inner loop compiles to vector compares, which keeps up with
-// memchr; a byte counter cannot overflow within one block.
+// Sixteen byte lanes; GCC and Clang turn operations on them into the target's SIMD instructions.
+using ByteLanes = uint8_t __attribute__((vector_size(16)));
+
+// All ones (-1) in each lane whose byte at p is ch.
+ByteLanes matches(const uint8_t* p, ByteLanes ch) {
+    ByteLanes bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return reinterpret_cast<ByteLanes>(bytes == ch);
+}
+
+// Counts CR bytes at memory speed. Each lane counts its hits in one byte, which cannot overflow
+// within 255 rounds; four counters keep the compares independent of each other.
 int32_t countCR(const uint8_t* p, size_t n) {
-    constexpr size_t block = 64;
+    constexpr size_t lanes = sizeof(ByteLanes);
+    const ByteLanes cr = ByteLanes{} + CR;
     int32_t total = 0;
-    while (n >= block) {
-        uint8_t hits = 0;
-        for (size_t i = 0; i < block; ++i) hits += p[i] == CR;
-        total += hits;
-        p += block;
-        n -= block;
+    while (n >= 4 * lanes) {
+        const size_t rounds = std::min<size_t>(n / (4 * lanes), 255);
+        ByteLanes h0{}, h1{}, h2{}, h3{};
+        for (size_t r = 0; r < rounds; ++r, p += 4 * lanes) {
+            h0 -= matches(p, cr);
+            h1 -= matches(p + lanes, cr);
+            h2 -= matches(p + 2 * lanes, cr);
+            h3 -= matches(p + 3 * lanes, cr);
+        }
+        n -= rounds * 4 * lanes;
+        for (size_t i = 0; i < lanes; ++i) total += h0[i] + h1[i] + h2[i] + h3[i];
     }
     for (size_t i = 0; i < n; ++i) total += p[i] == CR;
     return total;

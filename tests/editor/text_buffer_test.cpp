@@ -7,6 +7,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/word_letters.hpp"
+#include "framework/commands.hpp"
 #include "platform/cp437.hpp"
 #include "text_buffer_fakes.hpp"
 
@@ -208,7 +209,7 @@ TEST(TextBuffer, StoreGrowsFromNothingAndShrinksOnTheNextMove) {
 uint16_t lastQuery = 0xFFFF;
 uint16_t recordQuery(uint16_t code, void*) {
     lastQuery = code;
-    return 11;
+    return cmdCancel;
 }
 
 // The fixed store of a plain buffer is the real shortage; the hook hears of it.
@@ -369,7 +370,7 @@ TEST(TextBuffer, WordLettersAreAsciiLettersAndTheGermanOnes) {
 }
 
 TEST(TextBuffer, UninstalledQueryAnswersCancel) {
-    EXPECT_EQ(editorQuery(qryOutOfMemory, nullptr), 11);
+    EXPECT_EQ(editorQuery(qryOutOfMemory, nullptr), cmdCancel);
 }
 
 }  // namespace
