@@ -27,8 +27,7 @@ using namespace pelto;
 
 constexpr int typed = 20;
 constexpr int redraws = 10;
-constexpr char sampleLine[] =
-    "Ein Absatz mit einer Zeile Text von etwa sechzig Zeichen.\r\n";
+constexpr char sampleLine[] = "Ein Absatz mit einer Zeile Text von etwa sechzig Zeichen.\r\n";
 
 // The window of the program in short: the editor with its companions on the frame.
 class BenchWindow : public Window {

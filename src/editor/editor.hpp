@@ -35,7 +35,8 @@ class Editor : public View, public TextBuffer {
     Palette getPalette() const override;
     void handleEvent(Event& event) override;
     void setState(uint16_t flag, bool enable) override;
-    // Whether the store was obtained, for every command.
+    // Whether the store was obtained, for every command. (The field itself is reached as
+    // TextBuffer::valid, since this operation hides it.)
     bool valid(uint16_t command) override;
 
     // --- buffer hooks
