@@ -1,0 +1,64 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.hpp"
+
+namespace pelto {
+
+// A terminal in memory for tests: the screen is a cell grid to read back, input is a queue
+// of events the test feeds. What is written shows only after flush(), as on a real terminal.
+class MemoryTerminal : public Terminal {
+  public:
+    MemoryTerminal(int width, int height, ScreenKind kind = ScreenKind::colour);
+
+    Point size() const override { return size_; }
+    ScreenKind screenKind() const override { return kind_; }
+    void writeCells(int x, int y, const Cell* cells, int count) override;
+    void setCursor(Point where, CursorShape shape) override;
+    void flush() override;
+    void invalidate() override {}
+    // Pops the next queued event; never waits.
+    bool readEvent(TerminalEvent& event, int timeoutMs) override;
+    void suspend() override { ++suspendCount_; }
+    void resume() override { ++resumeCount_; }
+
+    // The flushed screen. Cells outside it read as a blank.
+    Cell cell(int x, int y) const;
+    std::string rowText(int y) const;  // CP437
+    std::string text(int x, int y, int length) const;
+    Point cursor() const { return shownCursor_; }
+    CursorShape cursorShape() const { return shownShape_; }
+    int flushCount() const { return flushCount_; }
+    int suspendCount() const { return suspendCount_; }
+    int resumeCount() const { return resumeCount_; }
+
+    void pushKey(uint16_t code, uint8_t shiftState = 0);
+    // Each CP437 byte as a typed character.
+    void pushText(std::string_view cp437Text);
+    void pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons);
+    // The new size takes effect when the event is read, as with a real terminal.
+    void pushResize(int width, int height);
+    bool hasEvents() const { return !events_.empty(); }
+
+  private:
+    static void resizeGrid(std::vector<Cell>& grid, Point from, Point to);
+
+    Point size_;
+    ScreenKind kind_;
+    std::vector<Cell> written_;  // row-major, what writeCells put there
+    std::vector<Cell> shown_;    // row-major, as of the last flush
+    Point cursor_;
+    CursorShape shape_ = CursorShape::underline;
+    Point shownCursor_;
+    CursorShape shownShape_ = CursorShape::underline;
+    int flushCount_ = 0;
+    int suspendCount_ = 0;
+    int resumeCount_ = 0;
+    std::deque<TerminalEvent> events_;
+};
+
+}  // namespace pelto
