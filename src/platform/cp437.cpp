@@ -5,9 +5,7 @@
 
 namespace pelto::cp437 {
 
-char32_t glyphOf(uint8_t ch) {
-    return detail::glyphTable[ch];
-}
+char32_t glyphOf(uint8_t ch) { return detail::glyphTable[ch]; }
 
 int fromUnicode(char32_t cp) {
     if (cp < 0x80) return static_cast<int>(cp);
@@ -23,11 +21,7 @@ int fromUnicode(char32_t cp) {
 
 char32_t decodeUtf8(std::string_view text, size_t& pos) {
     auto b = static_cast<unsigned char>(text[pos]);
-    size_t n = b < 0x80             ? 1
-               : (b & 0xE0) == 0xC0 ? 2
-               : (b & 0xF0) == 0xE0 ? 3
-               : (b & 0xF8) == 0xF0 ? 4
-                                    : 0;
+    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
     if (n == 0 || pos + n > text.size()) {
         ++pos;
         return 0xFFFD;

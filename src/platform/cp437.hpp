@@ -52,19 +52,10 @@ struct Converted {
             auto b = static_cast<unsigned char>(S.bytes[i]);
             char32_t cp;
             size_t n;
-            if (b < 0x80) {
-                cp = b;
-                n = 1;
-            } else if ((b & 0xE0) == 0xC0) {
-                cp = b & 0x1F;
-                n = 2;
-            } else if ((b & 0xF0) == 0xE0) {
-                cp = b & 0x0F;
-                n = 3;
-            } else {
-                cp = b & 0x07;
-                n = 4;
-            }
+            if (b < 0x80) { cp = b; n = 1; }
+            else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; n = 2; }
+            else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; n = 3; }
+            else { cp = b & 0x07; n = 4; }
             for (size_t k = 1; k < n; ++k)
                 cp = (cp << 6) | (static_cast<unsigned char>(S.bytes[i + k]) & 0x3F);
             i += n;

@@ -28,31 +28,21 @@ struct Rect {
     bool contains(Point p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
 
     Rect& move(int dx, int dy) {
-        a.x += dx;
-        a.y += dy;
-        b.x += dx;
-        b.y += dy;
+        a.x += dx; a.y += dy; b.x += dx; b.y += dy;
         return *this;
     }
     Rect& grow(int dx, int dy) {
-        a.x -= dx;
-        a.y -= dy;
-        b.x += dx;
-        b.y += dy;
+        a.x -= dx; a.y -= dy; b.x += dx; b.y += dy;
         return *this;
     }
     Rect& intersect(const Rect& r) {
-        a.x = std::max(a.x, r.a.x);
-        a.y = std::max(a.y, r.a.y);
-        b.x = std::min(b.x, r.b.x);
-        b.y = std::min(b.y, r.b.y);
+        a.x = std::max(a.x, r.a.x); a.y = std::max(a.y, r.a.y);
+        b.x = std::min(b.x, r.b.x); b.y = std::min(b.y, r.b.y);
         return *this;
     }
     Rect& unite(const Rect& r) {
-        a.x = std::min(a.x, r.a.x);
-        a.y = std::min(a.y, r.a.y);
-        b.x = std::max(b.x, r.b.x);
-        b.y = std::max(b.y, r.b.y);
+        a.x = std::min(a.x, r.a.x); a.y = std::min(a.y, r.a.y);
+        b.x = std::max(b.x, r.b.x); b.y = std::max(b.y, r.b.y);
         return *this;
     }
 };
