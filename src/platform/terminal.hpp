@@ -38,7 +38,7 @@ struct TerminalEvent {
 // The screen and the keyboard. One implementation drives a real terminal through
 // ncursesw, the other keeps everything in memory for tests.
 class Terminal {
-  public:
+public:
     virtual ~Terminal() = default;
 
     virtual Point size() const = 0;
