@@ -169,20 +169,28 @@ void PtySession::signal(int sig) {
     if (pid_ > 0) kill(pid_, sig);
 }
 
-void PtySession::pump(int timeoutMs) {
+bool PtySession::pump(int timeoutMs) {
     struct pollfd fd = {master_, POLLIN, 0};
-    if (master_ < 0 || poll(&fd, 1, timeoutMs) <= 0) return;
+    if (master_ < 0 || poll(&fd, 1, timeoutMs) <= 0) return false;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(master_, buffer, sizeof buffer)) > 0)
+    bool got = false;
+    while ((n = read(master_, buffer, sizeof buffer)) > 0) {
         vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+        got = true;
+    }
+    return got;
 }
 
 bool PtySession::waitForText(std::string_view text, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
         pump(20);
-        if (screenText().find(text) != std::string::npos) return true;
+        if (screenText().find(text) != std::string::npos) {
+            while (pump(50)) {
+            }
+            return true;
+        }
     } while (Clock::now() < deadline);
     return false;
 }

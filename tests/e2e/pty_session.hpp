@@ -33,7 +33,8 @@ class PtySession {
     void resize(int cols, int rows);
     void signal(int sig);
 
-    // True once the UTF-8 text shows anywhere on the screen.
+    // True once the UTF-8 text shows anywhere on the screen; the rest of that screen update
+    // has been read as well.
     bool waitForText(std::string_view text, int timeoutMs = 5000);
     std::string rowText(int y);  // UTF-8, without trailing blanks
     std::string screenText();    // all rows, each ended by "\n"
@@ -53,8 +54,8 @@ class PtySession {
     bool terminalRestored() const { return !altScreen_ && mouseMode_ == 0 && cursorVisible_; }
 
   private:
-    // Feeds what the program wrote within timeoutMs to the emulator.
-    void pump(int timeoutMs);
+    // Feeds what the program wrote within timeoutMs to the emulator; false when nothing came.
+    bool pump(int timeoutMs);
     static int onTermProp(int prop, void* value, void* user);
 
     pid_t pid_ = -1;

@@ -51,6 +51,21 @@ TEST(TerminalDemo, DrawsCodePageCellsInColourEchoesKeysAndRestoresTheTerminal) {
     EXPECT_TRUE(s.terminalRestored());
 }
 
+TEST(TerminalDemo, HandsTheTerminalToAChildAndRedrawsAfterwards) {
+    PtySession s(PELTO_TERMINAL_DEMO, {});
+    ASSERT_TRUE(s.waitForText("Demo"));
+    s.send("\x1bOQ");  // F2
+    ASSERT_TRUE(s.waitForText("Child output")) << s.screenText();
+    EXPECT_TRUE(s.terminalRestored());
+    ASSERT_TRUE(s.waitForText("Child 4")) << s.screenText();
+    EXPECT_EQ(s.rowText(0), "╔══╗  Demo  ☺○");
+    EXPECT_EQ(s.screenText().find("Child output"), std::string::npos);
+    EXPECT_TRUE(s.altScreen());
+    EXPECT_TRUE(s.mouseReporting());
+    s.send("\x1bx");
+    EXPECT_EQ(s.waitForExit(), 0);
+}
+
 TEST(TerminalDemo, SigtermRestoresTheTerminal) {
     PtySession s(PELTO_TERMINAL_DEMO, {});
     ASSERT_TRUE(s.waitForText("Demo"));

@@ -1,7 +1,9 @@
 // Draws a few coloured CP437 cells and echoes what the terminal reports, until Alt+X.
+// F2 runs a child program on the same terminal.
 #include <cstdio>
 #include <string>
 
+#include "platform/child_process.hpp"
 #include "platform/keys.hpp"
 #include "platform/ncurses_terminal.hpp"
 
@@ -60,7 +62,11 @@ int main() {
         if (!terminal->readEvent(e, -1)) continue;
         if (e.kind == pelto::TerminalEvent::Kind::key && e.keyCode == pelto::kb::altX) break;
         if (e.kind == pelto::TerminalEvent::Kind::resize) drawPicture(*terminal);
-        writeLine(*terminal, 3, describe(e));
+        std::string line = describe(e);
+        if (e.kind == pelto::TerminalEvent::Kind::key && e.keyCode == pelto::kb::f2)
+            line = "Child " + std::to_string(pelto::runCommand(
+                                  *terminal, "printf 'Child output'; sleep 0.5; exit 4"));
+        writeLine(*terminal, 3, line);
         terminal->flush();
     }
     return 0;
