@@ -365,11 +365,7 @@ void KeyDecoder::mouseEvent(int code, int x, int y, bool release) {
 }
 
 void KeyDecoder::pushKey(uint16_t code, uint8_t shiftState) {
-    TerminalEvent event;
-    event.kind = TerminalEvent::Kind::key;
-    event.keyCode = code;
-    event.shiftState = shiftState;
-    events_.push_back(event);
+    events_.push_back(keyEvent(code, shiftState));
 }
 
 }  // namespace pelto

@@ -3,8 +3,8 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/cell_grid.hpp"
 #include "platform/terminal.hpp"
 
 namespace pelto {
@@ -15,7 +15,7 @@ class MemoryTerminal : public Terminal {
   public:
     MemoryTerminal(int width, int height, ScreenKind kind = ScreenKind::colour);
 
-    Point size() const override { return size_; }
+    Point size() const override { return written_.size(); }
     ScreenKind screenKind() const override { return kind_; }
     void writeCells(int x, int y, const Cell* cells, int count) override;
     void setCursor(Point where, CursorShape shape) override;
@@ -27,7 +27,7 @@ class MemoryTerminal : public Terminal {
     void resume() override { ++resumeCount_; }
 
     // The flushed screen. Cells outside it read as a blank.
-    Cell cell(int x, int y) const;
+    Cell cell(int x, int y) const { return shown_.at(x, y); }
     std::string rowText(int y) const;  // CP437
     std::string text(int x, int y, int length) const;
     Point cursor() const { return shownCursor_; }
@@ -45,12 +45,9 @@ class MemoryTerminal : public Terminal {
     bool hasEvents() const { return !events_.empty(); }
 
   private:
-    static void resizeGrid(std::vector<Cell>& grid, Point from, Point to);
-
-    Point size_;
     ScreenKind kind_;
-    std::vector<Cell> written_;  // row-major, what writeCells put there
-    std::vector<Cell> shown_;    // row-major, as of the last flush
+    CellGrid written_;  // what writeCells put there
+    CellGrid shown_;    // as of the last flush
     Point cursor_;
     CursorShape shape_ = CursorShape::underline;
     Point shownCursor_;

@@ -168,9 +168,8 @@ bool NcursesTerminal::start() {
     prepareResetSequence();
     writeAll(mouseOn, sizeof mouseOn - 1);
     active = 1;
-    size_ = {COLS, LINES};
-    cells_.assign(static_cast<size_t>(size_.x * size_.y), Cell{});
-    shown_ = cells_;
+    cells_.resize({COLS, LINES});
+    shown_.resize({COLS, LINES});
     invalidate();
     return true;
 }
@@ -234,9 +233,7 @@ void NcursesTerminal::cursesAttributes(uint8_t attr, unsigned& attrs, short& pai
 }
 
 void NcursesTerminal::writeCells(int x, int y, const Cell* cells, int count) {
-    if (y < 0 || y >= size_.y) return;
-    for (int i = 0; i < count; ++i)
-        if (x + i >= 0 && x + i < size_.x) cells_[y * size_.x + x + i] = cells[i];
+    cells_.write(x, y, cells, count);
 }
 
 void NcursesTerminal::setCursor(Point where, CursorShape shape) {
@@ -246,18 +243,19 @@ void NcursesTerminal::setCursor(Point where, CursorShape shape) {
 
 void NcursesTerminal::flush() {
     if (suspended_) return;
-    for (int y = 0; y < size_.y; ++y) {
-        for (int x = 0; x < size_.x; ++x) {
-            size_t i = static_cast<size_t>(y * size_.x + x);
-            if (!allChanged_ && shown_[i] == cells_[i]) continue;
+    Point size = cells_.size();
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            Cell cell = cells_.at(x, y);
+            if (!allChanged_ && shown_.at(x, y) == cell) continue;
             unsigned attrs;
             short pair;
-            cursesAttributes(cells_[i].attr, attrs, pair);
-            wchar_t glyph[2] = {static_cast<wchar_t>(cp437::glyphOf(cells_[i].ch)), 0};
+            cursesAttributes(cell.attr, attrs, pair);
+            wchar_t glyph[2] = {static_cast<wchar_t>(cp437::glyphOf(cell.ch)), 0};
             cchar_t cc;
             setcchar(&cc, glyph, attrs, pair, nullptr);
             mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
-            shown_[i] = cells_[i];
+            shown_.write(x, y, &cell, 1);
         }
     }
     allChanged_ = false;
@@ -267,7 +265,7 @@ void NcursesTerminal::flush() {
 }
 
 void NcursesTerminal::drawCursor() {
-    bool inside = cursor_.x >= 0 && cursor_.y >= 0 && cursor_.x < size_.x && cursor_.y < size_.y;
+    bool inside = Rect({0, 0}, cells_.size()).contains(cursor_);
     int visibility = !inside || shape_ == CursorShape::hidden ? 0
                      : shape_ == CursorShape::block           ? 2
                                                               : 1;
@@ -287,11 +285,11 @@ void NcursesTerminal::invalidate() {
 void NcursesTerminal::takeWindowSize() {
     struct winsize ws {};
     if (ioctl(outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
-    if (ws.ws_col == size_.x && ws.ws_row == size_.y) return;
-    resizeterm(ws.ws_row, ws.ws_col);
-    size_ = {ws.ws_col, ws.ws_row};
-    cells_.assign(static_cast<size_t>(size_.x * size_.y), Cell{});
-    shown_ = cells_;
+    Point size{ws.ws_col, ws.ws_row};
+    if (size == cells_.size()) return;
+    resizeterm(size.y, size.x);
+    cells_.resize(size);
+    shown_.resize(size);
     invalidate();
 }
 
@@ -304,7 +302,7 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
             takeWindowSize();
             event = TerminalEvent{};
             event.kind = TerminalEvent::Kind::resize;
-            event.where = size_;
+            event.where = cells_.size();
             return true;
         }
         if (decoder_.next(event)) return true;
@@ -360,7 +358,7 @@ void NcursesTerminal::resume() {
     doupdate();  // curses takes the terminal back in program mode
     writeAll(mouseOn, sizeof mouseOn - 1);
     struct winsize ws {};
-    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && (ws.ws_col != size_.x || ws.ws_row != size_.y))
+    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && Point{ws.ws_col, ws.ws_row} != cells_.size())
         resizePending_ = true;
     invalidate();
     flush();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "platform/cell_grid.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
 
@@ -22,7 +22,7 @@ class NcursesTerminal : public Terminal {
     NcursesTerminal(const NcursesTerminal&) = delete;
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
-    Point size() const override { return size_; }
+    Point size() const override { return cells_.size(); }
     ScreenKind screenKind() const override { return kind_; }
     void writeCells(int x, int y, const Cell* cells, int count) override;
     void setCursor(Point where, CursorShape shape) override;
@@ -45,11 +45,10 @@ class NcursesTerminal : public Terminal {
     void drawCursor();
 
     screen* screen_ = nullptr;
-    Point size_;
     ScreenKind kind_ = ScreenKind::monochrome;
     bool boldForBright_ = false;  // the terminal has only 8 colours
-    std::vector<Cell> cells_;     // row-major, as written
-    std::vector<Cell> shown_;     // row-major, as on the terminal
+    CellGrid cells_;              // as written
+    CellGrid shown_;              // as on the terminal
     bool allChanged_ = true;      // shown_ is not to be trusted
     Point cursor_;
     CursorShape shape_ = CursorShape::underline;

@@ -35,6 +35,14 @@ struct TerminalEvent {
     uint8_t buttons = 0;     // mouse: buttons held after the event (mbLeftButton ...)
 };
 
+inline TerminalEvent keyEvent(uint16_t keyCode, uint8_t shiftState = 0) {
+    TerminalEvent e;
+    e.kind = TerminalEvent::Kind::key;
+    e.keyCode = keyCode;
+    e.shiftState = shiftState;
+    return e;
+}
+
 // The screen and the keyboard. One implementation drives a real terminal through
 // ncursesw, the other keeps everything in memory for tests.
 class Terminal {

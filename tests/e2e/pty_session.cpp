@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/cp437.hpp"
+
 extern char** environ;
 
 namespace pelto::e2e {
@@ -31,24 +33,6 @@ bool hasName(const std::string& entry, const std::vector<std::string>& names) {
 
 std::string nameOf(const std::string& entry) {
     return entry.substr(0, entry.find('='));
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 void writeAll(int fd, const char* data, size_t length) {
@@ -201,7 +185,7 @@ std::string PtySession::rowText(int y) {
         VTermScreenCell cell;
         vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
         if (cell.chars[0] == static_cast<uint32_t>(-1)) continue;  // right half of a wide glyph
-        appendUtf8(out, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+        cp437::appendUtf8(out, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
     }
     out.erase(out.find_last_not_of(' ') + 1);
     return out;
