@@ -56,7 +56,7 @@ void MemoryTerminal::pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t b
     TerminalEvent e;
     e.kind = kind;
     e.where = {x, y};
-    e.buttons = buttons;
+    e.buttons = kind == TerminalEvent::Kind::mouseUp ? 0 : buttons;
     events_.push_back(e);
 }
 

@@ -30,7 +30,7 @@ class MemoryTerminal : public Terminal {
     Cell cell(int x, int y) const { return shown_.at(x, y); }
     std::string rowText(int y) const;  // CP437
     std::string text(int x, int y, int length) const;
-    Point cursor() const { return shownCursor_; }
+    Point cursorPosition() const { return shownCursor_; }
     CursorShape cursorShape() const { return shownShape_; }
     int flushCount() const { return flushCount_; }
     int suspendCount() const { return suspendCount_; }
@@ -39,19 +39,20 @@ class MemoryTerminal : public Terminal {
     void pushKey(uint16_t code, uint8_t shiftState = 0);
     // Each CP437 byte as a typed character.
     void pushText(std::string_view cp437Text);
-    void pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons);
+    // A release holds no buttons afterwards, whatever buttons says.
+    void pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons = mbLeftButton);
     // The new size takes effect when the event is read, as with a real terminal.
     void pushResize(int width, int height);
-    bool hasEvents() const { return !events_.empty(); }
+    bool inputEmpty() const { return events_.empty(); }
 
   private:
     ScreenKind kind_;
     CellGrid written_;  // what writeCells put there
     CellGrid shown_;    // as of the last flush
     Point cursor_;
-    CursorShape shape_ = CursorShape::underline;
+    CursorShape shape_ = CursorShape::hidden;
     Point shownCursor_;
-    CursorShape shownShape_ = CursorShape::underline;
+    CursorShape shownShape_ = CursorShape::hidden;
     int flushCount_ = 0;
     int suspendCount_ = 0;
     int resumeCount_ = 0;

@@ -13,7 +13,7 @@ TEST(MemoryTerminal, ShowsWrittenCellsAndCursorOnlyAfterFlush) {
     t.writeCells(8, 1, cells, 3);  // the third cell falls off the right edge
     t.setCursor({4, 2}, CursorShape::block);
     EXPECT_EQ(t.rowText(1), std::string(10, ' '));
-    EXPECT_EQ(t.cursorShape(), CursorShape::underline);
+    EXPECT_EQ(t.cursorShape(), CursorShape::hidden);
     t.flush();
     EXPECT_EQ(t.flushCount(), 1);
     EXPECT_EQ(t.rowText(1),
@@ -24,7 +24,7 @@ TEST(MemoryTerminal, ShowsWrittenCellsAndCursorOnlyAfterFlush) {
               "A");
     EXPECT_EQ(t.cell(9, 1), (Cell{'A', 0x1E}));
     EXPECT_EQ(t.cell(10, 1), Cell{});
-    EXPECT_EQ(t.cursor(), (Point{4, 2}));
+    EXPECT_EQ(t.cursorPosition(), (Point{4, 2}));
     EXPECT_EQ(t.cursorShape(), CursorShape::block);
 }
 

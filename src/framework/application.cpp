@@ -1,0 +1,263 @@
+#include "framework/application.hpp"
+
+#include <sched.h>
+
+#include "framework/desktop.hpp"
+#include "framework/menu_view.hpp"
+#include "framework/status_line.hpp"
+#include "platform/keys.hpp"
+
+namespace pelto {
+
+namespace {
+Application* theApplication = nullptr;
+}
+
+Application::Application(Terminal& terminal)
+    : Group(Rect({0, 0}, terminal.size())), terminal_(terminal) {
+    theApplication = this;
+    state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed | sfActive;
+    options = 0;
+    setDesktop(std::make_unique<Desktop>(Rect(0, 1, size.x, size.y - 1)));
+}
+
+Application::~Application() {
+    graveyard_.clear();
+    if (theApplication == this) theApplication = nullptr;
+}
+
+Application* Application::instance() {
+    return theApplication;
+}
+
+void Application::setMenuBar(std::unique_ptr<MenuBar> bar) {
+    if (menuBar) remove(menuBar);
+    bar->growMode = gfGrowHiX;
+    bar->options |= ofPreProcess;
+    menuBar = add(std::move(bar));
+}
+
+void Application::setStatusLine(std::unique_ptr<StatusLine> line) {
+    if (statusLine) remove(statusLine);
+    line->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    line->options |= ofPreProcess;
+    statusLine = add(std::move(line));
+}
+
+void Application::setDesktop(std::unique_ptr<Desktop> desk) {
+    if (desktop) remove(desktop);
+    desk->growMode = gfGrowHiX | gfGrowHiY;
+    desktop = add(std::move(desk));
+    // The desktop lies behind the bars so it never covers them.
+    moveBehind(desktop, nullptr);
+}
+
+uint16_t Application::run() {
+    redrawAll();
+    return execute();
+}
+
+Palette Application::getPalette() const {
+    return palette_;
+}
+
+void Application::setPalette(std::string palette) {
+    palette_ = std::move(palette);
+}
+
+void Application::redrawAll() {
+    terminal_.invalidate();
+    drawView();
+}
+
+void Application::suspend() {
+    terminal_.suspend();
+}
+
+void Application::resume() {
+    terminal_.resume();
+    redrawAll();
+}
+
+void Application::putEvent(const Event& event) {
+    pending_.push_back(event);
+}
+
+void Application::destroyLater(std::unique_ptr<View> view) {
+    if (view) graveyard_.push_back(std::move(view));
+}
+
+void Application::updateCursor() {
+    View* v = this;
+    while (auto* g = dynamic_cast<Group*>(v)) {
+        if (g->current == nullptr) break;
+        v = g->current;
+    }
+    if (v != this && (v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) &&
+        v->getExtent().contains(v->cursor)) {
+        // The cursor shows only where the view itself is visible.
+        Point global = v->makeGlobal(v->cursor);
+        bool visible = true;
+        for (View* p = v; p && p->owner; p = p->owner) {
+            Point inOwner = p->owner->makeLocal(global);
+            for (View* s : p->owner->children()) {
+                if (s == p) break;
+                if ((s->state & sfVisible) && s->getBounds().contains(inOwner)) visible = false;
+            }
+            if (!p->owner->getExtent().contains(inOwner)) visible = false;
+        }
+        if (visible) {
+            terminal_.setCursor(
+                global, (v->state & sfCursorIns) ? CursorShape::block : CursorShape::underline);
+            return;
+        }
+    }
+    terminal_.setCursor({0, 0}, CursorShape::hidden);
+}
+
+bool Application::translateTerminalEvent(const TerminalEvent& in, Event& out) {
+    auto now = std::chrono::steady_clock::now();
+    out = Event{};
+    out.shiftState = in.shiftState;
+    lastShift_ = in.shiftState;
+    switch (in.kind) {
+        case TerminalEvent::Kind::key:
+            out.what = evKeyDown;
+            out.key.keyCode = in.keyCode;
+            return true;
+        case TerminalEvent::Kind::mouseDown:
+            out.what = evMouseDown;
+            out.mouse.where = in.where;
+            out.mouse.buttons = in.buttons;
+            out.mouse.doubleClick = in.buttons == lastPressButtons_ &&
+                                    in.where == lastPressWhere_ &&
+                                    now - lastPress_ <= doubleClickTime;
+            // A third click starts a new pair.
+            lastPress_ = out.mouse.doubleClick ? std::chrono::steady_clock::time_point{} : now;
+            lastPressWhere_ = in.where;
+            lastPressButtons_ = in.buttons;
+            buttons_ = in.buttons;
+            break;
+        case TerminalEvent::Kind::mouseUp:
+            out.what = evMouseUp;
+            out.mouse.where = in.where;
+            out.mouse.buttons = in.buttons;
+            buttons_ = in.buttons;
+            break;
+        case TerminalEvent::Kind::mouseMove:
+            out.what = evMouseMove;
+            out.mouse.where = in.where;
+            out.mouse.buttons = in.buttons;
+            buttons_ = in.buttons;
+            break;
+        case TerminalEvent::Kind::resize:
+            applyScreenSize(terminal_.size());
+            return false;
+        case TerminalEvent::Kind::none:
+            return false;
+    }
+    lastMouse_ = in.where;
+    lastMouseEvent_ = now;
+    return true;
+}
+
+void Application::mouseAutoRepeat(Event& event) {
+    event = Event{};
+    event.what = evMouseAuto;
+    event.mouse.where = lastMouse_;
+    event.mouse.buttons = buttons_;
+    event.shiftState = lastShift_;
+    lastMouseEvent_ = std::chrono::steady_clock::now();
+}
+
+void Application::getEvent(Event& event) {
+    if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.erase(pending_.begin());
+    } else {
+        if (commandSetChanged()) {
+            commandSetChanged() = false;
+            message(this, evBroadcast, cmdCommandSetChanged, nullptr);
+        }
+        updateCursor();
+        terminal_.flush();
+        TerminalEvent in;
+        int timeout = idleTimeoutMs();
+        if (buttons_) {
+            auto since = std::chrono::steady_clock::now() - lastMouseEvent_;
+            auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(repeatInterval - since)
+                    .count();
+            timeout = static_cast<int>(std::max<long long>(0, wait));
+        }
+        if (terminal_.readEvent(in, timeout)) {
+            if (!translateTerminalEvent(in, event)) event.what = evNothing;
+        } else if (buttons_) {
+            mouseAutoRepeat(event);
+        } else {
+            event.what = evNothing;
+        }
+        if (event.what == evNothing) idle();
+    }
+    if (statusLine && ((event.what & evKeyDown) ||
+                       (event.what == evMouseDown && statusLine->containsMouse(event))))
+        statusLine->handleEvent(event);
+}
+
+void Application::handleEvent(Event& event) {
+    ++handleDepth_;
+    if (event.what == evKeyDown) {
+        char c = kb::charOfAltCode(event.key.keyCode);
+        if (c >= '1' && c <= '9') {
+            if (message(desktop, evBroadcast, cmdSelectWindowNum,
+                        reinterpret_cast<void*>(static_cast<intptr_t>(c - '0'))))
+                clearEvent(event);
+        }
+    }
+    Group::handleEvent(event);
+    if (event.what == evCommand) {
+        switch (event.message.command) {
+            case cmdQuit:
+                endModal(cmdQuit);
+                clearEvent(event);
+                break;
+            case cmdTile:
+                if (desktop) desktop->tile(desktop->getExtent());
+                clearEvent(event);
+                break;
+            case cmdCascade:
+                if (desktop) desktop->cascade(desktop->getExtent());
+                clearEvent(event);
+                break;
+            default:
+                break;
+        }
+    }
+    // Views closed during this event go once no handler uses them any more.
+    if (--handleDepth_ == 0) graveyard_.clear();
+}
+
+void Application::idle() {
+    if (statusLine) statusLine->update();
+}
+
+void Application::applyScreenSize(Point newSize) {
+    changeBounds(Rect({0, 0}, newSize));
+    redrawAll();
+}
+
+uint16_t Application::executeDialog(View* dialog, void* data) {
+    if (dialog == nullptr) return cmdCancel;
+    if (data) dialog->setData(data);
+    Group* host = desktop ? static_cast<Group*>(desktop) : this;
+    uint16_t result = host->execView(dialog);
+    if (result != cmdCancel && data) dialog->getData(data);
+    return result;
+}
+
+View* Application::insertWindow(std::unique_ptr<View> window) {
+    if (!window || !window->valid(cmdValid)) return nullptr;
+    return desktop ? desktop->insert(std::move(window)) : insert(std::move(window));
+}
+
+}  // namespace pelto
