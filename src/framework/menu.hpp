@@ -19,9 +19,12 @@ struct MenuItem {
     uint16_t helpCtx = 0;
     std::string keyText;  // shown at the right ("F3", "Alt+X")
     std::unique_ptr<Menu> subMenu;
+    // Greyed whatever the command set says: for commands above 255, which cannot be disabled.
+    bool disabled = false;
 
     bool isSeparator() const { return name.empty(); }
-    // Separators never are; a command item while its command is in the command set.
+    // Separators never are; a command item while it is not disabled and its command is in the
+    // command set.
     bool enabled() const;
 
     static MenuItem item(std::string_view name, uint16_t command, uint16_t keyCode,
