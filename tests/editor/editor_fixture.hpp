@@ -104,6 +104,8 @@ class HoldingTerminal : public ScriptedTerminal {
 
 // An application on the memory terminal with one edit-like window filling the desktop.
 struct EditorFixture : ::testing::Test {
+    // The command set is shared by every view: the editor's changes must not outlive the test.
+    const CommandSet savedCommands = View::currentCommands();
     HoldingTerminal terminal{80, 25};
     Application app{terminal};
     EditorTestWindow* window = nullptr;
@@ -116,6 +118,7 @@ struct EditorFixture : ::testing::Test {
         editor = window->editor;
         app.redrawAll();
     }
+    ~EditorFixture() override { View::currentCommands() = savedCommands; }
 
     // Loads text in which "|" marks the cursor and "[" "]" the selection.
     void load(std::string_view marked) {

@@ -35,6 +35,7 @@ TEST_F(EditorIndicatorView, ShowsLineAndColumnAroundTheColonInCellSeven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         window->indicator->setValue({c.column, c.line}, c.modified);
+        run();
         EXPECT_EQ(indicatorRow(*this), c.row);
     }
     const Point p = window->indicator->makeGlobal({0, 0});
@@ -47,10 +48,12 @@ TEST_F(EditorIndicatorView, FollowsTheEditorAndDrawsSingleLinesWhileDragged) {
     run();
     EXPECT_EQ(indicatorRow(*this), "\x0F\xCD\xCD\xCD\xCD 2:4 \xCD\xCD\xCD\xCD");
     window->setState(sfDragging, true);
+    run();
     const Point p = window->indicator->makeGlobal({0, 0});
     EXPECT_EQ(terminal.cell(p.x + 2, p.y).ch, 0xC4);
     EXPECT_EQ(terminal.cell(p.x + 2, p.y).attr, 10);
     window->setState(sfDragging, false);
+    run();
     EXPECT_EQ(terminal.cell(p.x + 2, p.y).ch, 0xCD);
 }
 
