@@ -5,7 +5,7 @@
 namespace pelto {
 
 bool MenuItem::enabled() const {
-    if (isSeparator()) return false;
+    if (isSeparator() || disabled) return false;
     return subMenu != nullptr || View::commandEnabled(command);
 }
 

@@ -19,9 +19,11 @@ struct MenuItem {
     uint16_t helpCtx = 0;
     std::string keyText;  // shown at the right ("F3", "Alt+X")
     std::unique_ptr<Menu> subMenu;
+    bool disabled = false;  // greyed for good, whatever the command set says
 
     bool isSeparator() const { return name.empty(); }
-    // Separators never are; a command item while its command is in the command set.
+    // Separators never are; a command item while it is not disabled and its command is in the
+    // command set.
     bool enabled() const;
 
     static MenuItem item(std::string_view name, uint16_t command, uint16_t keyCode,
