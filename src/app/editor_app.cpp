@@ -42,6 +42,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
 
     setMenuBar(makeMenuBar(Rect(0, 0, size.x, 1)));
     setStatusLine(makeStatusLine(Rect(0, size.y - 1, size.x, size.y)));
+    statusLine->update();
     installValidatorMessages();
     loadHistory(programDir());
 

@@ -65,7 +65,7 @@ void onStreamError(Stream& stream) {
     if (!streamErrorsFatal) {
         errorBox(
             "\x03"
-            "Dateifehler: " +
+            "Fehler beim Dateizugriff:\r\x03" +
             std::string(streamErrorText(stream.status())));
         return;
     }
