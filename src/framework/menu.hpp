@@ -19,7 +19,8 @@ struct MenuItem {
     uint16_t helpCtx = 0;
     std::string keyText;  // shown at the right ("F3", "Alt+X")
     std::unique_ptr<Menu> subMenu;
-    bool disabled = false;  // greyed for good, whatever the command set says
+    // Greyed whatever the command set says: for commands above 255, which cannot be disabled.
+    bool disabled = false;
 
     bool isSeparator() const { return name.empty(); }
     // Separators never are; a command item while it is not disabled and its command is in the

@@ -394,3 +394,14 @@ TEST(MenuBox, StaysInsideTheScreen) {
 }
 
 }  // namespace pelto
+
+namespace pelto {
+
+TEST(MenuItemState, DisabledFlagGreysItemsWhoseCommandCannotBeDisabled) {
+    MenuItem item = MenuItem::item("~X~", 1000, 0, 0);
+    EXPECT_TRUE(item.enabled());
+    item.disabled = true;
+    EXPECT_FALSE(item.enabled());
+}
+
+}  // namespace pelto
