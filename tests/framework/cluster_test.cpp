@@ -12,6 +12,10 @@ namespace pelto {
 
 namespace {
 
+std::vector<std::string> threeItems() {
+    return {"~A~nton", "~B~erta", "~C~aesar"};
+}
+
 struct ClusterTest : test::DialogFixture {
     // A dialog with the cluster at dialog (2,1), screen (2,2), then an OK button.
     template <class C>
@@ -21,38 +25,41 @@ struct ClusterTest : test::DialogFixture {
         dialog->insert(std::make_unique<Button>(Rect(2, 7, 12, 9), "O~K~", cmdOK, bfDefault));
         return dialog;
     }
-};
 
-const std::vector<std::string> threeItems = {"~A~nton", "~B~erta", "~C~aesar"};
-
-}  // namespace
-
-TEST_F(ClusterTest, CheckBoxKeysChangeTheDataWord) {
-    struct Case {
+    // Runs a dialog per case: the data word in, the keys, the data word out.
+    struct KeyCase {
         uint16_t start;
         std::vector<uint16_t> keys;
         uint16_t result;
     };
-    const std::vector<Case> cases = {
+    template <class C>
+    void checkKeys(const std::vector<KeyCase>& cases) {
+        for (const KeyCase& c : cases) {
+            C* cluster;
+            auto dialog = dialogWith(cluster, Rect(2, 1, 30, 4), threeItems());
+            for (uint16_t k : c.keys) terminal.pushKey(k);
+            uint16_t data = c.start;
+            EXPECT_EQ(run(*dialog, &data), cmdOK);
+            EXPECT_EQ(data, c.result) << "case " << &c - cases.data();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(ClusterTest, CheckBoxKeysChangeTheDataWord) {
+    checkKeys<CheckBoxes>({
         {0, {kb::enter}, 0},
         {5, {' ', kb::enter}, 4},                           // Space toggles the focused item
         {0, {kb::down, ' ', kb::down, ' ', kb::enter}, 6},  // arrows move
         {0, {kb::up, ' ', kb::enter}, 4},                   // Up from the first wraps
         {1, {kb::altC, 'b', kb::enter}, 7},                 // hot letters, plain while focused
-    };
-    for (const Case& c : cases) {
-        CheckBoxes* boxes;
-        auto dialog = dialogWith(boxes, Rect(2, 1, 30, 4), threeItems);
-        for (uint16_t k : c.keys) terminal.pushKey(k);
-        uint16_t data = c.start;
-        EXPECT_EQ(run(*dialog, &data), cmdOK);
-        EXPECT_EQ(data, c.result) << "start " << c.start;
-    }
+    });
 }
 
 TEST_F(ClusterTest, DisabledItemIsGreyedAndSkipped) {
     CheckBoxes* boxes;
-    auto dialog = dialogWith(boxes, Rect(2, 1, 30, 4), threeItems);
+    auto dialog = dialogWith(boxes, Rect(2, 1, 30, 4), threeItems());
     boxes->setButtonState(1 << 1, false);
     EXPECT_FALSE(boxes->buttonState(1));
     show(std::move(dialog));
@@ -89,24 +96,11 @@ TEST_F(ClusterTest, ItemsGoOnInFurtherColumns) {
 }
 
 TEST_F(ClusterTest, RadioButtonDataIsTheChosenIndex) {
-    struct Case {
-        uint16_t start;
-        std::vector<uint16_t> keys;
-        uint16_t result;
-    };
-    const std::vector<Case> cases = {
+    checkKeys<RadioButtons>({
         {2, {kb::enter}, 2},
         {2, {kb::down, kb::enter}, 0},  // the focus starts on the chosen item
         {0, {kb::altB, kb::enter}, 1},
-    };
-    for (const Case& c : cases) {
-        RadioButtons* radio;
-        auto dialog = dialogWith(radio, Rect(2, 1, 30, 4), threeItems);
-        for (uint16_t k : c.keys) terminal.pushKey(k);
-        uint16_t data = c.start;
-        EXPECT_EQ(run(*dialog, &data), cmdOK);
-        EXPECT_EQ(data, c.result) << "start " << c.start;
-    }
+    });
 }
 
 }  // namespace pelto
