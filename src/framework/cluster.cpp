@@ -45,6 +45,11 @@ void Cluster::setButtonState(uint32_t mask, bool enable) {
         int next = enabledFrom(sel, 1, true);
         if (next >= 0) sel = next;
     }
+    // With every item disabled Tab passes the cluster by.
+    if (enabledFrom(0, 1, false) < 0)
+        options &= ~ofSelectable;
+    else
+        options |= ofSelectable;
     drawView();
 }
 
@@ -136,12 +141,13 @@ bool Cluster::handleKey(Event& event) {
             case kb::right:
                 moveTo(enabledFrom(sel + rows(), rows(), false));
                 return true;
-            case kb::space:
-                if (buttonState(sel)) press(sel);
-                drawView();
-                return true;
             default:
                 break;
+        }
+        if (event.key.charCode() == ' ') {
+            if (buttonState(sel)) press(sel);
+            drawView();
+            return true;
         }
     }
     bool plain = plainHotKeyAllowed(*this);
