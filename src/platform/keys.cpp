@@ -15,6 +15,14 @@ uint8_t scanCodeOfLetter(char letter) {
     return letterScan[letter - 'A'];
 }
 
+uint16_t codeOfChar(uint8_t ch) {
+    uint8_t scan = scanCodeOfLetter(static_cast<char>(ch));
+    if (ch >= '1' && ch <= '9') scan = static_cast<uint8_t>(ch - '1' + 0x02);
+    if (ch == '0') scan = 0x0B;
+    if (ch == ' ') scan = 0x39;
+    return static_cast<uint16_t>(scan << 8 | ch);
+}
+
 uint16_t altCodeOf(char c) {
     if (c >= '1' && c <= '9') return static_cast<uint16_t>(alt1 + ((c - '1') << 8));
     if (c == '0') return alt0;
@@ -24,7 +32,8 @@ uint16_t altCodeOf(char c) {
 char charOfAltCode(uint16_t keyCode) {
     if (keyCode & 0xFF) return 0;
     uint8_t scan = keyCode >> 8;
-    if (scan >= (alt1 >> 8) && scan <= (alt9 >> 8)) return static_cast<char>('1' + scan - (alt1 >> 8));
+    if (scan >= (alt1 >> 8) && scan <= (alt9 >> 8))
+        return static_cast<char>('1' + scan - (alt1 >> 8));
     if (scan == (alt0 >> 8)) return '0';
     for (int i = 0; i < 26; ++i)
         if (letterScan[i] == scan) return static_cast<char>('A' + i);

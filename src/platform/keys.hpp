@@ -34,6 +34,8 @@ constexpr uint16_t ctrlF9 = 0x6600, ctrlF10 = 0x6700;
 constexpr uint16_t altF1 = 0x6800, altF2 = 0x6900, altF3 = 0x6A00, altF4 = 0x6B00;
 constexpr uint16_t altF5 = 0x6C00, altF6 = 0x6D00, altF7 = 0x6E00, altF8 = 0x6F00;
 constexpr uint16_t altF9 = 0x7000, altF10 = 0x7100;
+constexpr uint16_t f11 = 0x8500, f12 = 0x8600, shiftF11 = 0x8700, shiftF12 = 0x8800;
+constexpr uint16_t ctrlF11 = 0x8900, ctrlF12 = 0x8A00, altF11 = 0x8B00, altF12 = 0x8C00;
 
 constexpr uint16_t home = 0x4700, up = 0x4800, pgUp = 0x4900, left = 0x4B00;
 constexpr uint16_t right = 0x4D00, end = 0x4F00, down = 0x5000, pgDn = 0x5100;
@@ -58,6 +60,8 @@ constexpr uint16_t ctrlS = 0x1F13, ctrlY = 0x1519;
 
 // Scan code of a letter key ('A'…'Z' or 'a'…'z'); 0 for anything else.
 uint8_t scanCodeOfLetter(char letter);
+// Key code of a typed CP437 character: letters, digits and the space carry their scan code.
+uint16_t codeOfChar(uint8_t ch);
 // Alt code of a letter or digit (the menu hot keys); 0 when there is none.
 uint16_t altCodeOf(char c);
 // The letter or digit of an Alt key code; 0 when the code is no Alt letter or digit.

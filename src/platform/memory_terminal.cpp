@@ -5,13 +5,10 @@
 namespace pelto {
 
 MemoryTerminal::MemoryTerminal(int width, int height, ScreenKind kind)
-    : size_{width, height}, kind_(kind), cells_(static_cast<size_t>(width * height)) {}
+    : kind_(kind), written_({width, height}), shown_({width, height}) {}
 
 void MemoryTerminal::writeCells(int x, int y, const Cell* cells, int count) {
-    if (y < 0 || y >= size_.y) return;
-    for (int i = 0; i < count; ++i)
-        if (x + i >= 0 && x + i < size_.x)
-            cells_[static_cast<size_t>(y * size_.x + x + i)] = cells[i];
+    written_.write(x, y, cells, count);
 }
 
 void MemoryTerminal::setCursor(Point where, CursorShape shape) {
@@ -19,45 +16,40 @@ void MemoryTerminal::setCursor(Point where, CursorShape shape) {
     shape_ = shape;
 }
 
+void MemoryTerminal::flush() {
+    shown_ = written_;
+    shownCursor_ = cursor_;
+    shownShape_ = shape_;
+    ++flushCount_;
+}
+
 bool MemoryTerminal::readEvent(TerminalEvent& event, int) {
-    if (input_.empty()) return false;
-    event = input_.front();
-    input_.pop_front();
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
     if (event.kind == TerminalEvent::Kind::resize) {
-        size_ = event.where;
-        cells_.assign(static_cast<size_t>(size_.x * size_.y), Cell{});
+        written_.resize(event.where);
+        shown_.resize(event.where);
     }
     return true;
 }
 
-Cell MemoryTerminal::cell(int x, int y) const {
-    if (x < 0 || y < 0 || x >= size_.x || y >= size_.y) return {};
-    return cells_[static_cast<size_t>(y * size_.x + x)];
-}
-
 std::string MemoryTerminal::rowText(int y) const {
-    return text(0, y, size_.x);
+    return text(0, y, size().x);
 }
 
-std::string MemoryTerminal::text(int x, int y, int len) const {
-    std::string s;
-    for (int i = 0; i < len; ++i) s += static_cast<char>(cell(x + i, y).ch);
-    return s;
+std::string MemoryTerminal::text(int x, int y, int length) const {
+    std::string out;
+    for (int i = 0; i < length; ++i) out += static_cast<char>(cell(x + i, y).ch);
+    return out;
 }
 
-void MemoryTerminal::pushKey(uint16_t keyCode, uint8_t shiftState) {
-    TerminalEvent e;
-    e.kind = TerminalEvent::Kind::key;
-    e.keyCode = keyCode;
-    e.shiftState = shiftState;
-    input_.push_back(e);
+void MemoryTerminal::pushKey(uint16_t code, uint8_t shiftState) {
+    events_.push_back(keyEvent(code, shiftState));
 }
 
-void MemoryTerminal::pushText(std::string_view text) {
-    for (char c : text) {
-        auto ch = static_cast<uint8_t>(c);
-        pushKey(static_cast<uint16_t>((kb::scanCodeOfLetter(c) << 8) | ch));
-    }
+void MemoryTerminal::pushText(std::string_view cp437Text) {
+    for (char c : cp437Text) pushKey(kb::codeOfChar(static_cast<uint8_t>(c)));
 }
 
 void MemoryTerminal::pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons) {
@@ -65,14 +57,14 @@ void MemoryTerminal::pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t b
     e.kind = kind;
     e.where = {x, y};
     e.buttons = kind == TerminalEvent::Kind::mouseUp ? 0 : buttons;
-    input_.push_back(e);
+    events_.push_back(e);
 }
 
 void MemoryTerminal::pushResize(int width, int height) {
     TerminalEvent e;
     e.kind = TerminalEvent::Kind::resize;
-    e.where = {width, height};
-    input_.push_back(e);
+    e.where = {std::max(width, 0), std::max(height, 0)};
+    events_.push_back(e);
 }
 
 }  // namespace pelto

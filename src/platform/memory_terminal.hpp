@@ -2,54 +2,61 @@
 
 #include <deque>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "platform/cell_grid.hpp"
 #include "platform/terminal.hpp"
 
 namespace pelto {
 
-// A terminal in memory for tests: the screen is a grid to read back, input a queue to feed.
+// A terminal in memory for tests: the screen is a cell grid to read back, input is a queue
+// of events the test feeds. What is written shows only after flush(), as on a real terminal.
 class MemoryTerminal : public Terminal {
   public:
     MemoryTerminal(int width, int height, ScreenKind kind = ScreenKind::colour);
 
-    Point size() const override { return size_; }
+    Point size() const override { return written_.size(); }
     ScreenKind screenKind() const override { return kind_; }
     void writeCells(int x, int y, const Cell* cells, int count) override;
     void setCursor(Point where, CursorShape shape) override;
-    void flush() override { ++flushCount_; }
+    void flush() override;
     void invalidate() override {}
+    // Pops the next queued event; never waits.
     bool readEvent(TerminalEvent& event, int timeoutMs) override;
     void suspend() override { ++suspendCount_; }
     void resume() override { ++resumeCount_; }
 
-    // --- reading the screen
-    Cell cell(int x, int y) const;
-    std::string rowText(int y) const;               // CP437
-    std::string text(int x, int y, int len) const;  // CP437
-    Point cursorPosition() const { return cursor_; }
-    CursorShape cursorShape() const { return shape_; }
+    // The flushed screen. Cells outside it read as a blank.
+    Cell cell(int x, int y) const { return shown_.at(x, y); }
+    std::string rowText(int y) const;  // CP437
+    std::string text(int x, int y, int length) const;
+    Point cursorPosition() const { return shownCursor_; }
+    CursorShape cursorShape() const { return shownShape_; }
     int flushCount() const { return flushCount_; }
     int suspendCount() const { return suspendCount_; }
     int resumeCount() const { return resumeCount_; }
 
-    // --- feeding input
-    void pushKey(uint16_t keyCode, uint8_t shiftState = 0);
+    void pushKey(uint16_t code, uint8_t shiftState = 0);
+    // Each CP437 byte as a typed character.
     void pushText(std::string_view cp437Text);
+    // A release holds no buttons afterwards, whatever buttons says.
     void pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons = mbLeftButton);
+    // The new size takes effect when the event is read, as with a real terminal.
     void pushResize(int width, int height);
-    bool inputEmpty() const { return input_.empty(); }
+    bool inputEmpty() const { return events_.empty(); }
 
   private:
-    Point size_;
     ScreenKind kind_;
-    std::vector<Cell> cells_;
-    std::deque<TerminalEvent> input_;
+    CellGrid written_;  // what writeCells put there
+    CellGrid shown_;    // as of the last flush
     Point cursor_;
     CursorShape shape_ = CursorShape::hidden;
+    Point shownCursor_;
+    CursorShape shownShape_ = CursorShape::hidden;
     int flushCount_ = 0;
     int suspendCount_ = 0;
     int resumeCount_ = 0;
+    std::deque<TerminalEvent> events_;
 };
 
 }  // namespace pelto

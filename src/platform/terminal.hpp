@@ -31,9 +31,17 @@ struct TerminalEvent {
     Kind kind = Kind::none;
     uint16_t keyCode = 0;    // key: low byte character (CP437), high byte scan code
     uint8_t shiftState = 0;  // kb::shift, kb::ctrlShift, kb::altShift bits
-    Point where;             // mouse: screen cell
+    Point where;             // mouse: screen cell; resize: the new size (size() returns it too)
     uint8_t buttons = 0;     // mouse: buttons held after the event (mbLeftButton ...)
 };
+
+inline TerminalEvent keyEvent(uint16_t keyCode, uint8_t shiftState = 0) {
+    TerminalEvent e;
+    e.kind = TerminalEvent::Kind::key;
+    e.keyCode = keyCode;
+    e.shiftState = shiftState;
+    return e;
+}
 
 // The screen and the keyboard. One implementation drives a real terminal through
 // ncursesw, the other keeps everything in memory for tests.

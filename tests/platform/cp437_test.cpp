@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "platform/cp437.hpp"
+
+#include <gtest/gtest.h>
 
 namespace pelto {
 
 TEST(Cp437, LiteralConvertsGermanTextAtCompileTime) {
     constexpr std::string_view text = "Öffnen ä ß"_cp;
-    EXPECT_EQ(text, std::string_view("\x99""ffnen \x84 \xE1"));
+    EXPECT_EQ(text, std::string_view("\x99"
+                                     "ffnen \x84 \xE1"));
 }
 
 TEST(Cp437, GlyphsRoundTripForEveryByte) {
@@ -18,7 +19,9 @@ TEST(Cp437, GlyphsRoundTripForEveryByte) {
 }
 
 TEST(Cp437, Utf8ConversionsDropOrReplaceWhatIsMissing) {
-    EXPECT_EQ(cp437::fromUtf8("Grüße €"), "Gr\x81\xE1" "e ");
+    EXPECT_EQ(cp437::fromUtf8("Grüße €"),
+              "Gr\x81\xE1"
+              "e ");
     EXPECT_EQ(cp437::fileNameFromUtf8("a€.txt"), "a?.txt");
     EXPECT_EQ(cp437::fileNameToUtf8("Gr\x81n.txt"), "Grün.txt");
 }

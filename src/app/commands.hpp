@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/commands.hpp"
+
+// The program's own commands. The framework's (quit, close, zoom, OK, ...) are in
+// framework/commands.hpp, the editor's (cut, copy, save, find, cursor movement) in
+// editor/editor_commands.hpp.
+namespace pelto {
+
+constexpr uint16_t cmdNew = 30;
+constexpr uint16_t cmdOpen = 31;
+constexpr uint16_t cmdPrint = 243;
+constexpr uint16_t cmdInsertChar = 244;
+constexpr uint16_t cmdAddressFromText = 245;
+constexpr uint16_t cmdAddressInsert = 246;
+constexpr uint16_t cmdInsertFile = 247;
+constexpr uint16_t cmdLearnWord = 248;
+constexpr uint16_t cmdLearnText = 249;
+constexpr uint16_t cmdSpellCheck = 250;
+constexpr uint16_t cmdReplaceSpecialChars = 251;
+constexpr uint16_t cmdSpellingOptions = 252;
+constexpr uint16_t cmdSaveOptions = 253;
+constexpr uint16_t cmdFormatText = 254;
+constexpr uint16_t cmdQuote = 255;
+constexpr uint16_t cmdShowClipboard = 260;
+constexpr uint16_t cmdEditorOptions = 1000;
+constexpr uint16_t cmdColours = 1001;
+constexpr uint16_t cmdNewDictionary = 1002;
+constexpr uint16_t cmdLoadDictionary = 1003;
+constexpr uint16_t cmdRemoveWord = 1005;
+constexpr uint16_t cmdSaveDictionary = 1006;
+constexpr uint16_t cmdSaveDictionaryAs = 1007;
+constexpr uint16_t cmdDictionaryInfo = 1008;
+constexpr uint16_t cmdHelpIndex = 1009;
+constexpr uint16_t cmdHelpPrevious = 1010;
+constexpr uint16_t cmdSaveDictionaryAsText = 1011;
+constexpr uint16_t cmdAddressBook = 1012;
+constexpr uint16_t cmdAddressNew = 1013;
+constexpr uint16_t cmdAddressDelete = 1014;
+constexpr uint16_t cmdAddressChange = 1015;
+constexpr uint16_t cmdPresetTerMail = 1016;
+constexpr uint16_t cmdPresetXPoint = 1017;
+constexpr uint16_t cmdTranslate = 1018;
+constexpr uint16_t cmdAbout = 1020;
+constexpr uint16_t cmdTool1 = 1021;
+constexpr uint16_t cmdTool2 = 1022;
+constexpr uint16_t cmdTool3 = 1023;
+constexpr uint16_t cmdTools = 1024;
+constexpr uint16_t cmdToolRun = 1025;
+constexpr uint16_t cmdToolChange = 1026;
+constexpr uint16_t cmdFindEditWindow = 1027;
+constexpr uint16_t cmdTool4 = 1028;
+constexpr uint16_t cmdTool5 = 1029;
+constexpr uint16_t cmdTool6 = 1030;
+
+// Help contexts beyond the menu items': the help window and its status line.
+constexpr uint16_t hcHelpWindow = 61440;
+
+}  // namespace pelto

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pelto {
+
+// The editor engine shows every message and dialog through this hook and acts on the command it
+// returns (OK, Yes, No or Cancel). The application installs its own at start-up.
+using EditorQuery = uint16_t (*)(uint16_t code, void* info);
+
+// Query codes; `info` is described beside each.
+inline constexpr uint16_t qryOutOfMemory = 0;     // none
+inline constexpr uint16_t qryReadError = 1;       // file name
+inline constexpr uint16_t qryWriteError = 2;      // file name
+inline constexpr uint16_t qryCreateError = 3;     // file name
+inline constexpr uint16_t qrySaveModified = 4;    // file name
+inline constexpr uint16_t qrySaveUntitled = 5;    // none
+inline constexpr uint16_t qrySaveAs = 6;          // file name, edited in place
+inline constexpr uint16_t qryFind = 7;            // find record, edited in place
+inline constexpr uint16_t qrySearchFailed = 8;    // none
+inline constexpr uint16_t qryReplace = 9;         // replace record, edited in place
+inline constexpr uint16_t qryReplacePrompt = 10;  // cursor position on the screen
+
+// Until the application installs its own, the hook shows nothing and answers Cancel (11).
+extern EditorQuery editorQuery;
+
+}  // namespace pelto

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pelto {
+
+// A byte position in a text, 0 to its length.
+using TextPos = int32_t;
+
+// Screen work requested from the view, combined by bitwise or.
+inline constexpr uint8_t updCursor = 1;  // cursor, scroll bars and indicator
+inline constexpr uint8_t updLine = 2;    // also the cursor's line
+inline constexpr uint8_t updView = 4;    // also the whole view
+
+// The text of one editing view, kept in a gap buffer whose gap always stands at the cursor.
+//
+// Store layout by index: text positions 0 .. cursor-1 at indexes 0 .. cursor-1, the gap at
+// cursor .. cursor+gapSize-1, text positions cursor .. textLength-1 at cursor+gapSize ..
+// storeSize-1. A line ends at CR; a LF right after a CR belongs to that line break, and the pair
+// is one step for cursor movement. Every byte, tab included, takes one column.
+//
+// The view half derives from this class and overrides the hooks at the end. Because virtual calls
+// from a constructor never reach an override, the store is obtained by initStore(), which the
+// most-derived constructor calls.
+class TextBuffer {
+  public:
+    // Remembers the capacity that the plain allocStore allocates; call initStore() next.
+    explicit TextBuffer(int32_t capacity);
+    virtual ~TextBuffer();
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    // Obtains the store through allocStore and empties the text. Without memory the query hook
+    // reports it, `valid` stays false and `storeSize` becomes 0.
+    void initStore();
+
+    // Reading; none of these changes anything. Positions outside the text are tolerated.
+
+    // The text byte at pos; a space outside 0 .. textLength-1.
+    uint8_t charAt(TextPos pos) const;
+    // The store byte at index 0 .. storeSize-1, gap included, for in-place conversion of the
+    // whole store. The caller keeps the index in range.
+    uint8_t readStoreByte(int32_t index) const { return store[index]; }
+    void writeStoreByte(int32_t index, uint8_t ch) { store[index] = ch; }
+    // The first position holding ch from `from` towards `to` (both included, either direction),
+    // or -1. Only text is examined, never the gap.
+    TextPos findChar(uint8_t ch, TextPos from, TextPos to) const;
+    // The number of CR bytes in pos .. pos+count-1; 0 when count <= 0.
+    int32_t countLines(TextPos pos, int32_t count) const;
+
+    // Start of pos's line (a LF after the line's CR is skipped); pos itself when pos <= 0.
+    TextPos startOfLine(TextPos pos) const;
+    // The first CR at or after pos, else textLength; pos itself when pos >= textLength.
+    TextPos endOfLine(TextPos pos) const;
+    // One character on, CR LF taken as one; pos itself at the end.
+    TextPos charAfter(TextPos pos) const;
+    // One character back, CR LF taken as one; pos itself at 0.
+    TextPos charBefore(TextPos pos) const;
+    // Start of the next line; textLength on the last line.
+    TextPos lineAfter(TextPos pos) const;
+    // From a line start, the start of the previous line (0 on the first line); from inside a
+    // line, its own start.
+    TextPos lineBefore(TextPos pos) const;
+    // Past the current word and the non-word characters after it.
+    TextPos wordAfter(TextPos pos) const;
+    // Back over non-word characters, then to the start of the word before them.
+    TextPos wordBefore(TextPos pos) const;
+    // count lines down (negative: up) keeping pos's column where the target line is long enough;
+    // stops at the first or last line.
+    TextPos moveLines(TextPos pos, int32_t count) const;
+
+    // pos - lineStart, 0 when pos <= lineStart; held at the largest 16-bit column.
+    int16_t columnOf(TextPos lineStart, TextPos pos) const;
+    // pos advanced by up to `column` bytes, never past the end of its line.
+    TextPos posAtColumn(TextPos pos, int16_t column) const;
+
+    // Copies text positions from .. to (both included, clipped to the text) into dest across the
+    // gap; returns the number of bytes copied.
+    int32_t copyOut(char* dest, TextPos from, TextPos to) const;
+    bool hasMarked() const { return markStart != markEnd; }
+
+    // Changing.
+
+    // Selects newStart .. newEnd (clipped to the text, end not before start) and moves cursor and
+    // gap to newStart (cursorAtStart) or newEnd.
+    void setMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart);
+    // The one primitive through which every text change passes: replaces the selection (or
+    // inserts at the cursor when nothing is selected) by `length` bytes of text. With
+    // markInserted the new bytes stay selected. Without memory: reported, selection collapsed
+    // to its start, nothing else changed, false.
+    bool replaceMarked(const char* text, int32_t length, bool markInserted);
+    bool insertText(const char* text, uint16_t length, bool markInserted) {
+        return replaceMarked(text, length, markInserted);
+    }
+    bool deleteMarked() { return replaceMarked(nullptr, 0, false); }
+    // Declares that the last n bytes of the store hold the whole text (after loading) and resets
+    // every position to the start.
+    void setTextLength(int32_t n);
+
+    // Screen updates: a locked buffer only collects the flags; the last unlock applies them.
+    void lockUpdates();
+    void unlockUpdates();
+    virtual void requestUpdate(uint8_t flags);
+    virtual void applyUpdate() { pendingUpdate = 0; }
+    // Rows of the view, for keeping scrollLine on the last page.
+    virtual int32_t viewHeight() const { return 1; }
+    // The clipboard's text never counts as modified.
+    virtual bool isClipboard() const { return false; }
+
+    // Storage. The plain buffer has the fixed capacity given to the constructor.
+    virtual bool allocStore();
+    virtual void freeStore();
+    // Makes room for a text of n bytes; the plain buffer succeeds only without growth.
+    virtual bool resizeStore(int32_t n) { return n <= storeSize; }
+    virtual void reportOutOfMemory();
+
+    uint8_t* store = nullptr;   // the block from malloc, or null; storeSize bytes
+    int32_t storeSize;          // == textLength + gapSize (0 when no block was obtained)
+    int32_t textLength = 0;     // number of text bytes, >= 0
+    bool recordUndo = true;     // commands keep undo text
+    int32_t gapSize = 0;        // bytes in the gap, which starts at store index `cursor`
+    uint16_t wrapColumn = 0;    // line length for word wrap and reformatting
+    TextPos markStart = 0;      // 0 <= markStart <= markEnd
+    TextPos markEnd = 0;        // markEnd <= textLength
+    TextPos cursor = 0;         // start of the gap; markStart or markEnd unless both are equal
+    int16_t cursorCol = 0;      // columnOf(startOfLine(cursor), cursor)
+    int32_t cursorLine = 0;     // CR bytes before the cursor
+    int16_t scrollCol = 0;      // first visible column, 0 .. maxColumns - view width
+    int32_t scrollLine = 0;     // first visible line, 0 .. lineCount - view height
+    int16_t maxColumns = 150;   // horizontal scroll limit, always 150
+    int32_t lineCount = 1;      // CR bytes in the text + 1
+    int32_t paintLine = 0;      // line number of paintPos
+    TextPos paintPos = 0;       // start of line paintLine, the anchor for drawing
+    bool valid = false;         // the store was obtained
+    bool modified = false;      // the text changed since it was loaded or saved
+    bool extending = false;     // block marking started by the user is in progress
+    uint8_t lockDepth = 0;      // nesting of lockUpdates
+    uint8_t pendingUpdate = 0;  // update flags collected while locked
+
+  protected:
+    // Growth and shrinking in 4,096-byte steps, for buffers bound to a file: the store becomes n
+    // rounded up to 4,096 (4,096 for an empty text), the text after the gap moves to the new
+    // end. Fails, changing nothing, only when a larger block cannot be had.
+    bool resizeStoreInSteps(int32_t n);
+
+  private:
+    // The only place where the gap moves; keeps cursorLine.
+    void moveGapTo(TextPos target);
+    // Resets the drawing anchor and the column to the cursor's line.
+    void anchorAtCursor();
+};
+
+}  // namespace pelto

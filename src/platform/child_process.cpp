@@ -1,0 +1,76 @@
+#include "platform/child_process.hpp"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cp437.hpp"
+
+namespace pelto {
+
+namespace {
+
+// Like system(): Ctrl+C and Ctrl+\ typed while the child runs are meant for the child, so the
+// program ignores them until it has the terminal again.
+int runChild(Terminal& terminal, const char* program, const char* const* argv, const char* banner) {
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    terminal.suspend();
+    if (banner != nullptr) {
+        std::fputs(banner, stdout);
+        std::fflush(stdout);
+    }
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    int status = -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        execv(program, const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    if (pid > 0) {
+        int raw = 0;
+        pid_t done;
+        while ((done = waitpid(pid, &raw, 0)) < 0 && errno == EINTR) {
+        }
+        if (done == pid) {
+            status = WIFEXITED(raw)     ? WEXITSTATUS(raw)
+                     : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw)
+                                        : -1;
+        }
+    }
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    terminal.resume();
+    return status;
+}
+
+}  // namespace
+
+int runCommand(Terminal& terminal, std::string_view commandLine) noexcept {
+    try {
+        std::string command = cp437::fileNameToUtf8(commandLine);
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        return runChild(terminal, "/bin/sh", argv, nullptr);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int runShell(Terminal& terminal) noexcept {
+    const char* shell = std::getenv("SHELL");
+    if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+    const char* argv[] = {shell, nullptr};
+    return runChild(terminal, shell, argv, "Type EXIT to return...\n");
+}
+
+}  // namespace pelto

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal.hpp"
+
+namespace pelto {
+
+// Turns the bytes a terminal sends (xterm, tmux, screen, the Linux console) into key and mouse
+// events with the 16-bit key codes of keys.hpp. Sequences may arrive split across reads.
+class KeyDecoder {
+  public:
+    void feed(std::string_view bytes);
+    // No byte followed within the escape delay: a waiting ESC is a key of its own.
+    void timeoutPassed();
+    // True while the start of a sequence waits for its rest.
+    bool waiting() const { return !pending_.empty(); }
+    // Takes the oldest decoded event; false when there is none.
+    bool next(TerminalEvent& event);
+
+  private:
+    enum class Step { done, incomplete };
+    void decode(bool timedOut);
+    // Decodes one key or mouse report at pending_[pos]; on done, pos is moved past it.
+    Step decodeOne(size_t& pos);
+    Step decodeEscape(size_t& pos);
+    Step decodeCsi(size_t& pos, bool alt);
+    Step decodeSs3(size_t& pos, bool alt);
+    Step decodeUtf8(size_t& pos, bool alt);
+    void decodeSgrMouse(std::string_view params, bool release);
+    void mouseEvent(int code, int x, int y, bool release);
+    void pushKey(uint16_t code, uint8_t shiftState);
+
+    std::string pending_;               // bytes not yet decoded
+    std::deque<TerminalEvent> events_;  // decoded, not yet taken
+    uint8_t buttons_ = 0;               // mouse buttons held
+};
+
+}  // namespace pelto

@@ -1,0 +1,367 @@
+#include "platform/ncurses_terminal.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+#include "platform/cp437.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr int inFd = STDIN_FILENO;
+constexpr int outFd = STDOUT_FILENO;
+
+// Bytes of a sequence that follows an ESC arrive within this time.
+constexpr int escapeDelayMs = 50;
+
+constexpr char mouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char mouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// State the signal handlers need; they may touch nothing else.
+NcursesTerminal* current = nullptr;
+volatile sig_atomic_t active = 0;
+struct termios shellTermios;
+bool haveShellTermios = false;
+char resetSequence[512];
+size_t resetLength = 0;
+int wakePipe[2] = {-1, -1};
+
+constexpr int fatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previousActions[std::size(fatalSignals) + 1];
+
+void writeAll(const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(outFd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+// Async-signal-safe: reset sequences and the saved terminal modes, then the default action.
+void onFatalSignal(int sig) {
+    if (active) {
+        active = 0;
+        writeAll(resetSequence, resetLength);
+        if (haveShellTermios) tcsetattr(inFd, TCSANOW, &shellTermios);
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void onWindowChange(int) {
+    int saved = errno;
+    if (wakePipe[1] >= 0) [[maybe_unused]]
+        ssize_t n = write(wakePipe[1], "w", 1);
+    errno = saved;
+}
+
+void onExit() {
+    if (current != nullptr) current->restore();
+}
+
+void installHandlers() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onFatalSignal;
+    for (size_t i = 0; i < std::size(fatalSignals); ++i)
+        sigaction(fatalSignals[i], &sa, &previousActions[i]);
+    sa.sa_handler = onWindowChange;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &sa, &previousActions[std::size(fatalSignals)]);
+}
+
+void removeHandlers() {
+    for (size_t i = 0; i < std::size(fatalSignals); ++i)
+        sigaction(fatalSignals[i], &previousActions[i], nullptr);
+    sigaction(SIGWINCH, &previousActions[std::size(fatalSignals)], nullptr);
+}
+
+void appendReset(const char* capability) {
+    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return;
+    size_t n = std::strlen(capability);
+    if (resetLength + n > sizeof resetSequence) return;
+    std::memcpy(resetSequence + resetLength, capability, n);
+    resetLength += n;
+}
+
+void prepareResetSequence() {
+    resetLength = 0;
+    appendReset(mouseOff);
+    appendReset(tigetstr(const_cast<char*>("sgr0")));
+    appendReset(tigetstr(const_cast<char*>("rmcup")));
+    appendReset(tigetstr(const_cast<char*>("cnorm")));
+}
+
+// Curses numbers colours red-first, the PC palette blue-first.
+constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short pairOf(int fg, int bg) {
+    return static_cast<short>(1 + fg * 8 + bg);
+}
+
+bool useUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
+    // The glyphs and the keyboard decoding are UTF-8 whatever the environment says.
+    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::open() {
+    if (current != nullptr || !isatty(inFd) || !isatty(outFd)) return nullptr;
+    std::unique_ptr<NcursesTerminal> terminal(new NcursesTerminal);
+    if (!terminal->start()) return nullptr;
+    return terminal;
+}
+
+bool NcursesTerminal::start() {
+    useUtf8Locale();
+    haveShellTermios = tcgetattr(inFd, &shellTermios) == 0;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    // Ours before newterm, so that curses does not install its own.
+    installHandlers();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        removeHandlers();
+        close(wakePipe[0]);
+        close(wakePipe[1]);
+        wakePipe[0] = wakePipe[1] = -1;
+        return false;
+    }
+    started_ = true;
+    current = this;
+    static bool exitHookInstalled = false;
+    if (!exitHookInstalled) exitHookInstalled = std::atexit(onExit) == 0;
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    // Curses must not cut a screen update short because input waits: we read the input.
+    typeahead(-1);
+    setUpColours();
+    prepareResetSequence();
+    writeAll(mouseOn, sizeof mouseOn - 1);
+    active = 1;
+    cells_.resize({COLS, LINES});
+    shown_.resize({COLS, LINES});
+    invalidate();
+    return true;
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    restore();
+}
+
+void NcursesTerminal::restore() {
+    if (!started_) return;
+    started_ = false;
+    if (!suspended_) {
+        writeAll(mouseOff, sizeof mouseOff - 1);
+        endwin();
+    }
+    active = 0;
+    delscreen(screen_);
+    screen_ = nullptr;
+    removeHandlers();
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+    wakePipe[0] = wakePipe[1] = -1;
+    current = nullptr;
+}
+
+void NcursesTerminal::setUpColours() {
+    const char* noColour = std::getenv("NO_COLOR");
+    if (!has_colors() || (noColour != nullptr && *noColour != '\0')) {
+        kind_ = ScreenKind::monochrome;
+        return;
+    }
+    start_color();
+    kind_ = ScreenKind::colour;
+    boldForBright_ = COLORS < 16 || COLOR_PAIRS <= pairOf(15, 7);
+    int foregrounds = boldForBright_ ? 8 : 16;
+    for (int fg = 0; fg < foregrounds; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+            if (pairOf(fg, bg) < COLOR_PAIRS)
+                init_pair(pairOf(fg, bg), static_cast<short>(cursesColour[fg & 7] + (fg & 8)),
+                          cursesColour[bg]);
+}
+
+void NcursesTerminal::cursesAttributes(uint8_t attr, unsigned& attrs, short& pair) const {
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x07;
+    attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    if (kind_ == ScreenKind::monochrome) {
+        // The monochrome palette's attributes: light background reversed, bright bold,
+        // blue (0x01) underlined.
+        if (bg != 0) attrs |= A_REVERSE;
+        if (fg & 8) attrs |= A_BOLD;
+        if (bg == 0 && (fg & 7) == 1) attrs |= A_UNDERLINE;
+        return;
+    }
+    if (boldForBright_) {
+        if (fg & 8) attrs |= A_BOLD;
+        fg &= 7;
+    }
+    pair = pairOf(fg, bg) < COLOR_PAIRS ? pairOf(fg, bg) : 0;
+}
+
+void NcursesTerminal::writeCells(int x, int y, const Cell* cells, int count) {
+    cells_.write(x, y, cells, count);
+}
+
+void NcursesTerminal::setCursor(Point where, CursorShape shape) {
+    cursor_ = where;
+    shape_ = shape;
+}
+
+void NcursesTerminal::flush() {
+    if (suspended_) return;
+    Point size = cells_.size();
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            Cell cell = cells_.at(x, y);
+            if (!allChanged_ && shown_.at(x, y) == cell) continue;
+            unsigned attrs;
+            short pair;
+            cursesAttributes(cell.attr, attrs, pair);
+            wchar_t glyph[2] = {static_cast<wchar_t>(cp437::glyphOf(cell.ch)), 0};
+            cchar_t cc;
+            setcchar(&cc, glyph, attrs, pair, nullptr);
+            mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
+            shown_.write(x, y, &cell, 1);
+        }
+    }
+    allChanged_ = false;
+    drawCursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void NcursesTerminal::drawCursor() {
+    bool inside = Rect({0, 0}, cells_.size()).contains(cursor_);
+    int visibility = !inside || shape_ == CursorShape::hidden ? 0
+                     : shape_ == CursorShape::block           ? 2
+                                                              : 1;
+    if (inside) wmove(stdscr, cursor_.y, cursor_.x);
+    if (visibility == cursorVisibility_) return;
+    // Terminals without a separate block cursor show the normal one.
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursorVisibility_ = visibility;
+}
+
+void NcursesTerminal::invalidate() {
+    allChanged_ = true;
+    cursorVisibility_ = -1;
+    if (!suspended_) clearok(curscr, TRUE);
+}
+
+void NcursesTerminal::takeWindowSize() {
+    struct winsize ws {};
+    if (ioctl(outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    Point size{ws.ws_col, ws.ws_row};
+    if (size == cells_.size()) return;
+    resizeterm(size.y, size.x);
+    cells_.resize(size);
+    shown_.resize(size);
+    invalidate();
+}
+
+bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        if (resizePending_) {
+            resizePending_ = false;
+            takeWindowSize();
+            event = TerminalEvent{};
+            event.kind = TerminalEvent::Kind::resize;
+            event.where = cells_.size();
+            return true;
+        }
+        if (decoder_.next(event)) return true;
+        int wait = -1;
+        if (decoder_.waiting()) {
+            wait = escapeDelayMs;  // the rest of a sequence is waited for whatever the timeout
+        } else if (timeoutMs >= 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = static_cast<int>(std::max<long long>(left.count(), 0));
+        }
+        struct pollfd fds[2] = {{inFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        int n = poll(fds, 2, wait);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            if (!decoder_.waiting()) return false;
+            decoder_.timeoutPassed();
+            continue;
+        }
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(wakePipe[0], drain, sizeof drain) > 0) {
+            }
+            resizePending_ = true;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[512];
+            ssize_t got = read(inFd, buffer, sizeof buffer);
+            if (got > 0) {
+                decoder_.feed(std::string_view(buffer, static_cast<size_t>(got)));
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // The terminal is gone: end as a hangup would.
+                raise(SIGHUP);
+                return false;
+            }
+        }
+    }
+}
+
+void NcursesTerminal::suspend() {
+    if (suspended_ || !started_) return;
+    writeAll(mouseOff, sizeof mouseOff - 1);
+    endwin();
+    suspended_ = true;
+}
+
+void NcursesTerminal::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    doupdate();  // curses takes the terminal back in program mode
+    writeAll(mouseOn, sizeof mouseOn - 1);
+    struct winsize ws {};
+    if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && Point{ws.ws_col, ws.ws_row} != cells_.size())
+        resizePending_ = true;
+    invalidate();
+    flush();
+}
+
+}  // namespace pelto

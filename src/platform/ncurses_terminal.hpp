@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/cell_grid.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/terminal.hpp"
+
+struct screen;
+
+namespace pelto {
+
+// The real terminal: output through ncursesw, input read from the terminal and decoded by
+// KeyDecoder. Only one may exist at a time. The terminal is put back as the shell expects it on
+// every way out: destruction, exit(), and the signals that end the program.
+class NcursesTerminal : public Terminal {
+  public:
+    // Takes the terminal of standard input and output; nullptr when there is none or its type
+    // is unknown.
+    static std::unique_ptr<NcursesTerminal> open();
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    Point size() const override { return cells_.size(); }
+    ScreenKind screenKind() const override { return kind_; }
+    void writeCells(int x, int y, const Cell* cells, int count) override;
+    void setCursor(Point where, CursorShape shape) override;
+    void flush() override;
+    void invalidate() override;
+    bool readEvent(TerminalEvent& event, int timeoutMs) override;
+    void suspend() override;
+    void resume() override;
+
+    // Puts the terminal back as the shell expects it; called on destruction and at exit().
+    void restore();
+
+  private:
+    NcursesTerminal() = default;
+    bool start();
+    void setUpColours();
+    // The curses attribute and colour pair that show a text attribute.
+    void cursesAttributes(uint8_t attr, unsigned& attrs, short& pair) const;
+    void takeWindowSize();
+    void drawCursor();
+
+    screen* screen_ = nullptr;
+    ScreenKind kind_ = ScreenKind::monochrome;
+    bool boldForBright_ = false;  // the terminal has only 8 colours
+    CellGrid cells_;              // as written
+    CellGrid shown_;              // as on the terminal
+    bool allChanged_ = true;      // shown_ is not to be trusted
+    Point cursor_;
+    CursorShape shape_ = CursorShape::underline;
+    int cursorVisibility_ = -1;  // as last sent to curses; -1 unknown
+    KeyDecoder decoder_;
+    bool suspended_ = false;
+    bool resizePending_ = false;
+    bool started_ = false;
+};
+
+}  // namespace pelto

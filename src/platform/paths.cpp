@@ -1,0 +1,93 @@
+#include "platform/paths.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/cp437.hpp"
+
+namespace pelto {
+
+std::string currentDirectory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return cp437::fileNameFromUtf8(buffer.data());
+}
+
+std::string expandPath(std::string_view path) {
+    std::string full =
+        path.starts_with('/') ? std::string(path) : currentDirectory() + "/" + std::string(path);
+    std::vector<std::string_view> parts;
+    std::string_view rest = full;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (auto part : parts) out.append("/").append(part);
+    if (out.empty() || (full.ends_with('/') && !parts.empty())) out += '/';
+    return out;
+}
+
+PathParts splitPath(std::string_view path) {
+    PathParts parts;
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    parts.dir = path.substr(0, nameStart);
+    std::string_view file = path.substr(nameStart);
+    size_t dot = file.rfind('.');
+    // A leading dot marks a hidden file, not an extension.
+    if (dot == std::string_view::npos || dot == 0) dot = file.size();
+    parts.name = file.substr(0, dot);
+    parts.ext = file.substr(dot);
+    return parts;
+}
+
+std::string shortFileName(std::string_view path) {
+    PathParts parts = splitPath(path);
+    if (parts.dir == splitPath(expandPath("x.x")).dir) return parts.name + parts.ext;
+    return std::string(path);
+}
+
+namespace {
+bool isDirectory(const char* utf8Path) {
+    struct stat st;
+    return stat(utf8Path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.ends_with('/')) path += '/';
+    return path;
+}
+}  // namespace
+
+std::string programDir() {
+    const char* home = std::getenv("PELTO_HOME");
+    if (home != nullptr && *home != '\0' && isDirectory(home))
+        return withTrailingSlash(cp437::fileNameFromUtf8(home));
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
+        return withTrailingSlash(currentDirectory());
+    std::string exe =
+        cp437::fileNameFromUtf8(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    return splitPath(exe).dir;
+}
+
+std::string systemPath(std::string_view path) {
+    return cp437::fileNameToUtf8(path);
+}
+
+}  // namespace pelto

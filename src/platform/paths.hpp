@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Paths inside the program are CP437 strings with "/" separators; letter case is never changed.
+namespace pelto {
+
+struct PathParts {
+    std::string dir;   // up to and including the last "/"; empty for a bare name
+    std::string name;  // without the extension
+    std::string ext;   // from the last "." of the name on, dot included; empty when none
+};
+
+// The current working directory without a trailing "/" ("/" for the root); empty when unknown.
+std::string currentDirectory();
+// An absolute path: a relative one is taken from the current directory, "." and ".." are
+// resolved, repeated "/" merged. A trailing "/" is kept.
+std::string expandPath(std::string_view path);
+PathParts splitPath(std::string_view path);
+// The display form in messages: name and extension when the path's directory part is the
+// current directory, else the path unchanged.
+std::string shortFileName(std::string_view path);
+// Where the configuration files live, with a trailing "/": PELTO_HOME when it names a
+// directory, else the directory of the executable.
+std::string programDir();
+// A CP437 path as the file system wants it (UTF-8).
+std::string systemPath(std::string_view path);
+
+}  // namespace pelto

@@ -1,0 +1,99 @@
+#include "app/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "framework/history_block.hpp"
+#include "framework/object_stream.hpp"
+
+namespace pelto {
+
+namespace {
+
+struct OptionsFiles : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("pelto-options-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string prefix;
+    std::vector<std::string> reports;
+    OptionsFiles() {
+        std::filesystem::create_directories(dir);
+        prefix = dir.string() + "/";
+        registerOptionsType();
+        historyBlock().clear();
+    }
+    ~OptionsFiles() override { std::filesystem::remove_all(dir); }
+    std::string read(const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    OptionsReport reporter() {
+        return [this](std::string_view m) { reports.emplace_back(m); };
+    }
+};
+
+}  // namespace
+
+TEST_F(OptionsFiles, MissingFilesGiveTheDefaults) {
+    loadOptions(prefix);
+    loadHistory(prefix);
+    const Options& o = options();
+    EXPECT_EQ(o.optSpecialCharFlags, 2);
+    EXPECT_EQ(o.optSpellFlags, 1);
+    EXPECT_EQ(o.optEditorFlags, 15);
+    EXPECT_EQ(o.optLineLength, 70);
+    EXPECT_EQ(o.optPalette.size(), 137u);
+    EXPECT_EQ(o.optDictionary, "NONAME.WOB");
+    EXPECT_EQ(historyBlock().usedBytes(), 1u);
+}
+
+TEST_F(OptionsFiles, SavedFileIsTheStoredLayoutAndLoadsBack) {
+    loadOptions(prefix);
+    options().optLineLength = 72;
+    options().optDictionary = "DEUTSCH.WOB";
+    historyBlock().add(10, "Suchtext");
+    ASSERT_TRUE(saveOptions(prefix, reporter()));
+    std::string bytes = read("pelto.opt");
+    ASSERT_EQ(bytes.size(), 522u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xE8);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0x03);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[2]), 2);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[8]), 72);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[10]), 137);  // palette length byte
+    EXPECT_EQ(static_cast<uint8_t>(bytes[266]), 11);  // dictionary length byte
+    EXPECT_EQ(bytes.substr(267, 11), "DEUTSCH.WOB");
+    std::string history = read("history.dat");
+    EXPECT_EQ(history.size(), 2u + historyBlock().usedBytes());
+
+    options() = Options{};
+    historyBlock().clear();
+    loadOptions(prefix);
+    loadHistory(prefix);
+    EXPECT_EQ(options().optLineLength, 72);
+    EXPECT_EQ(options().optDictionary, "DEUTSCH.WOB");
+    EXPECT_EQ(historyBlock().entry(10, 0), "Suchtext");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(OptionsFiles, OversizedHistoryIsIgnoredAndUncreatableOptionsAreReported) {
+    {
+        std::ofstream out(dir / "history.dat", std::ios::binary);
+        out.put(static_cast<char>(0x01));
+        out.put(static_cast<char>(0x08));  // N = 2049
+        out << std::string(2049, '\0');
+    }
+    loadHistory(prefix);
+    EXPECT_EQ(historyBlock().usedBytes(), 1u);
+
+    std::filesystem::create_directory(dir / "pelto.opt");  // cannot be created as a file
+    loadOptions(prefix);
+    EXPECT_FALSE(saveOptions(prefix, reporter()));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Optionen konnten nicht gespeichert werden"), std::string::npos);
+    EXPECT_EQ(read("history.dat").size(), 3u);  // still written
+}
+
+}  // namespace pelto

@@ -1,0 +1,210 @@
+#include "platform/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/keys.hpp"
+
+namespace pelto {
+namespace {
+
+using Kind = TerminalEvent::Kind;
+
+std::vector<TerminalEvent> decodeAll(KeyDecoder& decoder) {
+    std::vector<TerminalEvent> events;
+    TerminalEvent e;
+    while (decoder.next(e)) events.push_back(e);
+    return events;
+}
+
+std::vector<TerminalEvent> decode(std::string_view bytes) {
+    KeyDecoder decoder;
+    decoder.feed(bytes);
+    decoder.timeoutPassed();
+    return decodeAll(decoder);
+}
+
+struct KeyCase {
+    const char* bytes;
+    uint16_t code;
+    uint8_t shiftState;
+};
+
+constexpr uint8_t S = kb::shift, C = kb::ctrlShift, A = kb::altShift;
+
+// What xterm (and tmux, screen, the Linux console) send for the keys the program uses.
+const KeyCase keyCases[] = {
+    {"\x1b[A", kb::up, 0},
+    {"\x1bOA", kb::up, 0},
+    {"\x1b[B", kb::down, 0},
+    {"\x1b[C", kb::right, 0},
+    {"\x1b[D", kb::left, 0},
+    {"\x1b[H", kb::home, 0},
+    {"\x1b[F", kb::end, 0},
+    {"\x1bOH", kb::home, 0},
+    {"\x1b[1~", kb::home, 0},
+    {"\x1b[4~", kb::end, 0},
+    {"\x1b[7~", kb::home, 0},
+    {"\x1b[8~", kb::end, 0},
+    {"\x1b[2~", kb::ins, 0},
+    {"\x1b[3~", kb::del, 0},
+    {"\x1b[5~", kb::pgUp, 0},
+    {"\x1b[6~", kb::pgDn, 0},
+    {"\x1bOP", kb::f1, 0},
+    {"\x1bOS", kb::f4, 0},
+    {"\x1b[11~", kb::f1, 0},
+    {"\x1b[15~", kb::f5, 0},
+    {"\x1b[17~", kb::f6, 0},
+    {"\x1b[21~", kb::f10, 0},
+    {"\x1b[23~", kb::f11, 0},
+    {"\x1b[24~", kb::f12, 0},
+    {"\x1b[[A", kb::f1, 0},
+    {"\x1b[[E", kb::f5, 0},
+    {"\x1b[1;2P", kb::shiftF1, S},
+    {"\x1b[15;2~", kb::shiftF5, S},
+    {"\x1b[21;2~", kb::shiftF10, S},
+    {"\x1b[15;5~", kb::ctrlF5, C},
+    {"\x1b[17;5~", kb::ctrlF6, C},
+    {"\x1b[1;3P", kb::altF1, A},
+    {"\x1b[1;3R", kb::altF3, A},
+    {"\x1b\x1bOP", kb::altF1, A},
+    {"\x1b[1;6C", kb::ctrlRight, S | C},
+    {"\x1b[1;5C", kb::ctrlRight, C},
+    {"\x1b[1;5D", kb::ctrlLeft, C},
+    {"\x1b[5;5~", kb::ctrlPgUp, C},
+    {"\x1b[6;5~", kb::ctrlPgDn, C},
+    {"\x1b[1;5H", kb::ctrlHome, C},
+    {"\x1b[1;5F", kb::ctrlEnd, C},
+    {"\x1b[2;2~", kb::shiftIns, S},
+    {"\x1b[3;2~", kb::shiftDel, S},
+    {"\x1b[2;5~", kb::ctrlIns, C},
+    {"\x1b[3;5~", kb::ctrlDel, C},
+    {"\x1b[1;2A", kb::up, S},
+    {"\x1b[1;2H", kb::home, S},
+    {"\x1b[1;3A", kb::up, A},
+    {"\x1b\x1b[A", kb::up, A},
+    {"\x1b[Z", kb::shiftTab, S},
+    {"\x1bx", kb::altX, A},
+    {"\x1bX", kb::altX, A},
+    {"\x1b"
+     "1",
+     kb::alt1, A},
+    {"\x1b"
+     "9",
+     kb::alt9, A},
+    {"\r", kb::enter, 0},
+    {"\n", kb::enter, 0},
+    {"\t", kb::tab, 0},
+    {"\x7f", kb::back, 0},
+    {"\x08", kb::back, 0},
+    {"\x01", kb::ctrlA, C},
+    {"\x03", kb::ctrlC, C},
+    {"\x11", kb::ctrlQ, C},
+    {"\x13", kb::ctrlS, C},
+    {"\x19", kb::ctrlY, C},
+    {"a", 0x1E61, 0},
+    {"A", 0x1E41, 0},
+    {" ", kb::space, 0},
+    {"\xc3\xa4", 0x0084, 0},
+    {"\xc3\x9f", 0x00E1, 0},
+    {"\x1b", kb::esc, 0},
+    {"\x1bOM", kb::enter, 0},
+};
+
+TEST(KeyDecoder, TranslatesTerminalSequencesToKeyCodes) {
+    for (const auto& c : keyCases) {
+        auto events = decode(c.bytes);
+        ASSERT_EQ(events.size(), 1u) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(events[0].kind, Kind::key);
+        EXPECT_EQ(events[0].keyCode, c.code) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(events[0].shiftState, c.shiftState)
+            << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(KeyDecoder, IgnoresWhatItCannotMap) {
+    EXPECT_TRUE(decode("\xe2\x82\xac").empty());  // the euro sign has no CP437 glyph
+    EXPECT_TRUE(decode("\x1b[?1;2c").empty());    // a terminal's answer, not a key
+    EXPECT_TRUE(decode("\x1b[99~").empty());
+    auto events = decode(
+        "\xff"
+        "b");  // a broken byte does not swallow the next key
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyCode, 0x3062);
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASplitSequence) {
+    KeyDecoder decoder;
+    for (char c : std::string("\x1b[15;2~\xc3\xa4")) {
+        decoder.feed(std::string_view(&c, 1));
+    }
+    EXPECT_FALSE(decoder.waiting());
+    auto events = decodeAll(decoder);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyCode, kb::shiftF5);
+    EXPECT_EQ(events[1].keyCode, 0x0084);
+
+    decoder.feed("\x1b");
+    EXPECT_TRUE(decoder.waiting());
+    EXPECT_TRUE(decodeAll(decoder).empty());
+    decoder.feed("x");
+    events = decodeAll(decoder);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyCode, kb::altX);
+}
+
+TEST(KeyDecoder, LoneEscapeNeedsTheTimeout) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b\x1b");
+    EXPECT_TRUE(decodeAll(decoder).empty());
+    decoder.timeoutPassed();
+    auto events = decodeAll(decoder);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyCode, kb::esc);
+    EXPECT_EQ(events[1].keyCode, kb::esc);
+    EXPECT_FALSE(decoder.waiting());
+
+    // Typed Esc followed quickly by a cursor key.
+    events = decode("\x1b\x1b[B");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyCode, kb::down);
+    events = decode("\x1b\x1bq");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyCode, kb::esc);
+    EXPECT_EQ(events[1].keyCode, kb::altQ);
+}
+
+TEST(KeyDecoder, ReportsSgrMousePressDragAndRelease) {
+    auto events = decode(
+        "\x1b[<0;5;3M"     // left press at column 5, row 3 (1-based)
+        "\x1b[<32;6;3M"    // drag
+        "\x1b[<0;6;3m"     // release
+        "\x1b[<35;7;3M"    // motion without a button: not reported
+        "\x1b[<64;7;3M"    // wheel: ignored
+        "\x1b[<18;2;2M");  // right press with Ctrl
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, Kind::mouseDown);
+    EXPECT_EQ(events[0].where, (Point{4, 2}));
+    EXPECT_EQ(events[0].buttons, mbLeftButton);
+    EXPECT_EQ(events[1].kind, Kind::mouseMove);
+    EXPECT_EQ(events[1].where, (Point{5, 2}));
+    EXPECT_EQ(events[1].buttons, mbLeftButton);
+    EXPECT_EQ(events[2].kind, Kind::mouseUp);
+    EXPECT_EQ(events[2].buttons, 0);
+    EXPECT_EQ(events[3].kind, Kind::mouseDown);
+    EXPECT_EQ(events[3].buttons, mbRightButton);
+    EXPECT_EQ(events[3].shiftState, kb::ctrlShift);
+}
+
+TEST(KeyDecoder, ReportsX10MouseFromOlderTerminals) {
+    auto events = decode("\x1b[M !!\x1b[M#!!");  // left press at (0,0), then release
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::mouseDown);
+    EXPECT_EQ(events[0].where, (Point{0, 0}));
+    EXPECT_EQ(events[1].kind, Kind::mouseUp);
+    EXPECT_EQ(events[1].buttons, 0);
+}
+
+}  // namespace
+}  // namespace pelto
