@@ -103,7 +103,7 @@ void Button::handleEvent(Event& event) {
             break;
         case evKeyDown: {
             uint16_t key = event.key.keyCode;
-            bool ownKey = (state & sfFocused) && (key == kb::space || key == kb::enter);
+            bool ownKey = (state & sfFocused) && (event.key.charCode() == ' ' || key == kb::enter);
             if (ownKey || isHotKey(event, title, plainHotKeyAllowed(*this))) {
                 press();
                 clearEvent(event);

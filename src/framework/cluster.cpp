@@ -136,12 +136,13 @@ bool Cluster::handleKey(Event& event) {
             case kb::right:
                 moveTo(enabledFrom(sel + rows(), rows(), false));
                 return true;
-            case kb::space:
-                if (buttonState(sel)) press(sel);
-                drawView();
-                return true;
             default:
                 break;
+        }
+        if (event.key.charCode() == ' ') {
+            if (buttonState(sel)) press(sel);
+            drawView();
+            return true;
         }
     }
     bool plain = plainHotKeyAllowed(*this);

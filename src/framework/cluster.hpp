@@ -17,7 +17,6 @@ class Cluster : public View {
   public:
     Cluster(const Rect& bounds, std::vector<std::string> items);
 
-    void draw() override;
     void handleEvent(Event& event) override;
     void setState(uint16_t flag, bool enable) override;
     Palette getPalette() const override;

@@ -116,13 +116,12 @@ bool ListViewer::handleKey(Event& event) {
         case kb::ctrlPgDn:
             target = range - 1;
             break;
-        case kb::space:
-            if (range > 0) selectItem(focused);
-            return true;
         case kb::enter:
             return range > 0 && selectItem(focused);
         default:
-            return false;
+            if (event.key.charCode() != ' ') return false;
+            if (range > 0) selectItem(focused);
+            return true;
     }
     focusItem(target);
     return true;

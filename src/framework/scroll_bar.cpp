@@ -1,6 +1,7 @@
 #include "framework/scroll_bar.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/group.hpp"
 #include "platform/keys.hpp"
@@ -11,6 +12,24 @@ namespace {
 // Low arrow, high arrow, page area, indicator, page area of a bar that cannot move.
 constexpr uint8_t verticalChars[] = {0x1E, 0x1F, 0xB1, 0xFE, 0xB2};
 constexpr uint8_t horizontalChars[] = {0x11, 0x10, 0xB1, 0xFE, 0xB2};
+
+enum class KeyMove { arrowBack, arrowOn, pageBack, pageOn, first, last };
+struct KeyBinding {
+    uint16_t key;
+    KeyMove move;
+};
+constexpr std::array<KeyBinding, 6> verticalKeys{{{kb::up, KeyMove::arrowBack},
+                                                  {kb::down, KeyMove::arrowOn},
+                                                  {kb::pgUp, KeyMove::pageBack},
+                                                  {kb::pgDn, KeyMove::pageOn},
+                                                  {kb::ctrlPgUp, KeyMove::first},
+                                                  {kb::ctrlPgDn, KeyMove::last}}};
+constexpr std::array<KeyBinding, 6> horizontalKeys{{{kb::left, KeyMove::arrowBack},
+                                                    {kb::right, KeyMove::arrowOn},
+                                                    {kb::ctrlLeft, KeyMove::pageBack},
+                                                    {kb::ctrlRight, KeyMove::pageOn},
+                                                    {kb::home, KeyMove::first},
+                                                    {kb::end, KeyMove::last}}};
 }  // namespace
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
@@ -105,55 +124,30 @@ void ScrollBar::draw() {
 }
 
 bool ScrollBar::handleKey(uint16_t key) {
-    int v = value;
-    if (vertical()) {
-        switch (key) {
-            case kb::up:
-                v -= arrowStep;
-                break;
-            case kb::down:
-                v += arrowStep;
-                break;
-            case kb::pgUp:
-                v -= pageStep;
-                break;
-            case kb::pgDn:
-                v += pageStep;
-                break;
-            case kb::ctrlPgUp:
-                v = minVal;
-                break;
-            case kb::ctrlPgDn:
-                v = maxVal;
-                break;
-            default:
-                return false;
-        }
-    } else {
-        switch (key) {
-            case kb::left:
-                v -= arrowStep;
-                break;
-            case kb::right:
-                v += arrowStep;
-                break;
-            case kb::ctrlLeft:
-                v -= pageStep;
-                break;
-            case kb::ctrlRight:
-                v += pageStep;
-                break;
-            case kb::home:
-                v = minVal;
-                break;
-            case kb::end:
-                v = maxVal;
-                break;
-            default:
-                return false;
-        }
+    const auto& bindings = vertical() ? verticalKeys : horizontalKeys;
+    auto it = std::find_if(bindings.begin(), bindings.end(),
+                           [key](const KeyBinding& b) { return b.key == key; });
+    if (it == bindings.end()) return false;
+    switch (it->move) {
+        case KeyMove::arrowBack:
+            setValue(value - arrowStep);
+            break;
+        case KeyMove::arrowOn:
+            setValue(value + arrowStep);
+            break;
+        case KeyMove::pageBack:
+            setValue(value - pageStep);
+            break;
+        case KeyMove::pageOn:
+            setValue(value + pageStep);
+            break;
+        case KeyMove::first:
+            setValue(minVal);
+            break;
+        case KeyMove::last:
+            setValue(maxVal);
+            break;
     }
-    setValue(v);
     return true;
 }
 
