@@ -105,6 +105,7 @@ const FileEntry* FileList::focusedEntry() const {
 
 void FileList::newList(std::vector<FileEntry> entries) {
     entries_ = std::move(entries);
+    ++generation_;
     focused = 0;
     topItem = 0;
     setRange(static_cast<int>(entries_.size()));
@@ -118,8 +119,10 @@ bool FileList::selectItem(int item) {
 
 void FileList::handleEvent(Event& event) {
     int before = focused;
+    int generation = generation_;
     ListViewer::handleEvent(event);
-    if (focused != before && range > 0) message(owner, evBroadcast, cmdFileFocused, this);
+    if (focused != before && generation == generation_ && range > 0)
+        message(owner, evBroadcast, cmdFileFocused, this);
 }
 
 }  // namespace pelto

@@ -50,6 +50,7 @@ class FileList : public ListViewer {
 
   private:
     std::vector<FileEntry> entries_;
+    int generation_ = 0;  // counts newList calls, so a new list is no focus move
 };
 
 }  // namespace pelto
