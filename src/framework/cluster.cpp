@@ -45,6 +45,11 @@ void Cluster::setButtonState(uint32_t mask, bool enable) {
         int next = enabledFrom(sel, 1, true);
         if (next >= 0) sel = next;
     }
+    // With every item disabled Tab passes the cluster by.
+    if (enabledFrom(0, 1, false) < 0)
+        options &= ~ofSelectable;
+    else
+        options |= ofSelectable;
     drawView();
 }
 

@@ -75,6 +75,11 @@ TEST_F(ClusterTest, DisabledItemIsGreyedAndSkipped) {
     test::pump(app, terminal);
     EXPECT_EQ(boxes->sel, 2);
     EXPECT_EQ(boxes->value, 4);
+    // With every item disabled the cluster is no stop for Tab.
+    boxes->setButtonState(0x7, false);
+    EXPECT_FALSE(boxes->options & ofSelectable);
+    boxes->setButtonState(0x4, true);
+    EXPECT_TRUE(boxes->options & ofSelectable);
 }
 
 TEST_F(ClusterTest, ItemsGoOnInFurtherColumns) {

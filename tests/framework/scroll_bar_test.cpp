@@ -69,8 +69,10 @@ TEST_F(ScrollBarTest, DrawsArrowsPageAreaAndIndicator) {
     EXPECT_EQ(attr(30, 2), test::grayEntry(5));
     EXPECT_EQ(attr(30, 4), test::grayEntry(4));
     bar->setValue(100);
+    test::pump(app, terminal);
     EXPECT_EQ(terminal.cell(30, 10).ch, 0xFE);
     bar->setValue(50);
+    test::pump(app, terminal);
     EXPECT_EQ(terminal.cell(30, 7).ch, 0xFE);  // halfway along the 8-cell track (+ rounding)
 }
 
