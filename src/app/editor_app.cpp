@@ -4,6 +4,8 @@
 
 #include "app/clock_view.hpp"
 #include "app/commands.hpp"
+#include "app/edit_window.hpp"
+#include "app/editor_query_dialogs.hpp"
 #include "app/error_handlers.hpp"
 #include "app/free_memory_view.hpp"
 #include "app/menu_tree.hpp"
@@ -20,8 +22,6 @@ namespace pelto {
 
 namespace {
 
-constexpr size_t maxFileNameLength = 79;
-
 // The help window's eight colours: application entries 130 to 137.
 std::string helpPalette() {
     std::string p;
@@ -32,9 +32,8 @@ std::string helpPalette() {
 }  // namespace
 
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
-    : Application(terminal),
-      commandLineFile(firstArgument.substr(0, std::min(firstArgument.size(), maxFileNameLength))) {
-    // The editor's German query function is installed here, first, once the editor has it.
+    : Application(terminal), commandLineFile(firstArgument) {
+    installEditorQuery();
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
@@ -48,6 +47,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
 
     screenRows = size.y;
     screenCols = size.x;
+    clipWindow = createClipboardWindow(*this);
     disableCommands(editorBoundCommands());
 
     auto clockView = std::make_unique<ClockView>(Rect(size.x - 9, size.y - 1, size.x, size.y));
@@ -57,6 +57,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     memoryView->growMode = gfGrowLoX | gfGrowHiX;
     freeMemory = add(std::move(memoryView));
     windowNumberInUse.fill(false);
+    if (!commandLineFile.empty()) openEditWindow(*this, commandLineFile);
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
@@ -105,6 +106,7 @@ void EditorApp::handleEvent(Event& event) {
             dosShell();
             break;
         default:
+            if (handleWindowCommand(*this, event.message.command)) break;
             // A command whose work is missing ends here and does nothing.
             if (!notBuiltYet(event.message.command)) return;
             break;

@@ -10,6 +10,7 @@
 namespace pelto {
 
 class ClockView;
+class EditWindow;
 class FreeMemoryView;
 
 // The program's application object. Construction is the start-up sequence, destruction the
@@ -17,7 +18,7 @@ class FreeMemoryView;
 // writes the options on every quit attempt and keeps the gadgets up to date.
 class EditorApp : public Application {
   public:
-    // firstArgument: the file named on the command line (its first 79 characters are kept).
+    // firstArgument: the file named on the command line, opened in window 1.
     explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {});
     ~EditorApp() override;
 
@@ -31,10 +32,10 @@ class EditorApp : public Application {
 
     int screenRows = 0;
     int screenCols = 0;
+    EditWindow* clipWindow = nullptr;  // hidden, never closed
     ClockView* clock = nullptr;
     FreeMemoryView* freeMemory = nullptr;
     std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
-    // Opened in window 1 once edit windows exist.
     std::string commandLineFile;
 
   private:

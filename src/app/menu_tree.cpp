@@ -39,9 +39,6 @@ constexpr std::array notBuilt{
     cmdTool4,
     cmdTool5,
     cmdTool6,
-    cmdNew,
-    cmdOpen,
-    cmdShowClipboard,
 };
 
 MenuItem item(std::string_view name, uint16_t command, uint16_t helpCtx, uint16_t key = 0,

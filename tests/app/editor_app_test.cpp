@@ -164,8 +164,9 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
     for (const MenuItem& title : app->menuBar->menu->items)
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
-    EXPECT_EQ(usable, (std::vector<uint16_t>{cmdDosShell, cmdQuit, cmdSaveOptions, cmdTile,
-                                             cmdCascade, cmdNext, cmdPrev, cmdAbout}));
+    EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
+                                             cmdShowClipboard, cmdSaveOptions, cmdTile, cmdCascade,
+                                             cmdNext, cmdPrev, cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);
@@ -208,7 +209,7 @@ TEST_F(Shell, CommandsWithoutTheirWorkEndAtTheApplication) {
 TEST_F(Shell, F1InAMenuShowsTheHighlightedItemsTopicAndF1InHelpTheOverview) {
     test::writeHelpFile(
         file("pelto.hlp"),
-        {{{0}, "Thema Index", {}}, {{7}, "Thema Shell", {}}, {{8}, "Thema Beenden", {}}});
+        {{{0}, "Thema Index", {}}, {{2}, "Thema Neu", {}}, {{3}, "Thema Datei", {}}});
     start();
     auto helpWindows = [this] {
         int n = 0;
@@ -220,12 +221,12 @@ TEST_F(Shell, F1InAMenuShowsTheHighlightedItemsTopicAndF1InHelpTheOverview) {
             if (terminal.rowText(y).find(text) != std::string::npos) return true;
         return false;
     };
-    // Alt+D opens "Datei": the first usable item, "D~O~S aufrufen", is highlighted.
+    // Alt+D opens "Datei": the first usable item, "~N~eu", is highlighted.
     terminal.key(kb::altD);
     terminal.key(kb::f1);
     terminal.probe([&] {
         EXPECT_EQ(helpWindows(), 1);
-        EXPECT_TRUE(screenHas("Thema Shell"));
+        EXPECT_TRUE(screenHas("Thema Neu"));
     });
     terminal.key(kb::f1);  // inside help: the overview, no second window
     terminal.probe([&] {
@@ -237,7 +238,7 @@ TEST_F(Shell, F1InAMenuShowsTheHighlightedItemsTopicAndF1InHelpTheOverview) {
     terminal.key(kb::esc);
     terminal.key(kb::down);
     terminal.key(kb::f1);
-    terminal.probe([&] { EXPECT_TRUE(screenHas("Thema Beenden")); });
+    terminal.probe([&] { EXPECT_TRUE(screenHas("Thema Datei")); });
     terminal.key(kb::esc);
     terminal.key(kb::esc);
     terminal.key(kb::altX);

@@ -1,0 +1,87 @@
+#include "app/editor_query_dialogs.hpp"
+
+#include <vector>
+
+#include "app/message_box.hpp"
+#include "editor/editor_query.hpp"
+#include "framework/application.hpp"
+#include "framework/file_dialog.hpp"
+#include "platform/cp437.hpp"
+#include "platform/paths.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr uint8_t saveAsHistory = 101;
+constexpr uint16_t hcSaveAs = 5;
+
+const std::string& nameOf(void* info) {
+    static const std::string none;
+    return info != nullptr ? *static_cast<const std::string*>(info) : none;
+}
+
+uint16_t fileMessage(std::string_view text, void* info, uint16_t flags) {
+    return messageBox(text, {shortFileName(nameOf(info))}, flags);
+}
+
+}  // namespace
+
+bool chooseFile(std::string& name, std::string_view title, uint16_t buttons, uint8_t historyId,
+                uint16_t helpCtx) {
+    Application* app = Application::instance();
+    if (app == nullptr) return false;
+    FileDialog dialog("*.*", title, "~N~ame", buttons, historyId, helpCtx);
+    std::vector<unsigned char> record(dialog.dataSize(), 0);
+    const size_t length = std::min(name.size(), record.size() - 1);
+    record[0] = static_cast<unsigned char>(length);
+    std::copy_n(name.begin(), length, record.begin() + 1);
+    dialog.setData(record.data());
+    if (app->executeDialog(&dialog) == cmdCancel) return false;
+    // Taken from the dialog itself: its data record would cut a long path.
+    name = dialog.getFileName();
+    return true;
+}
+
+uint16_t germanEditorQuery(uint16_t code, void* info) {
+    switch (code) {
+        case qryOutOfMemory:
+            return messageBox("\x03Nicht genügend Speicher."_cp, {}, mfError | mfOKButton);
+        case qryReadError:
+            return fileMessage(
+                "\x03"
+                "Fehler beim Lesen der Datei %s.",
+                info, mfError | mfOKButton);
+        case qryWriteError:
+            return fileMessage(
+                "\x03"
+                "Fehler beim Schreiben der Datei %s.",
+                info, mfError | mfOKButton);
+        case qryCreateError:
+            return fileMessage(
+                "\x03"
+                "Fehler beim Erzeugen der Datei %s.",
+                info, mfError | mfOKButton);
+        case qrySaveModified:
+            return fileMessage("\x03%s wurde geändert. Speichern?"_cp, info,
+                               mfInformation | mfYesButton | mfNoButton | mfCancelButton);
+        case qrySaveUntitled:
+            return messageBox("\x03Unbenannte Datei speichern?", {},
+                              mfInformation | mfYesButton | mfNoButton | mfCancelButton);
+        case qrySaveAs: {
+            if (info == nullptr) return cmdCancel;
+            auto& name = *static_cast<std::string*>(info);
+            return chooseFile(name, "Speichern unter", fdOKButton, saveAsHistory, hcSaveAs)
+                       ? cmdOK
+                       : cmdCancel;
+        }
+        default:
+            return cmdCancel;
+    }
+}
+
+void installEditorQuery() {
+    editorQuery = germanEditorQuery;
+}
+
+}  // namespace pelto

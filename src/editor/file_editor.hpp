@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/editor.hpp"
+
+namespace pelto {
+
+// An editor bound to a file: reads it whole into the store, writes it back byte for byte, asks
+// for a name when the text has none and offers to save a modified text before it is closed.
+//
+// The info of every file query (read, write, create error, save modified, save as) is a pointer
+// to the std::string holding the CP437 name; "save as" edits it in place.
+class FileEditor : public Editor {
+  public:
+    // The name is expanded to a full path, whole and in its letter case: a shortened or
+    // capitalised name would be another file. An empty name makes an untitled text. Call
+    // initFile() next.
+    FileEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
+               EditorIndicator* posIndicator, std::string_view name);
+
+    // Obtains the store and loads the file through the most-derived loadFromFile; the
+    // most-derived constructor (or the creator of a plain FileEditor) calls it once.
+    void initFile();
+
+    void handleEvent(Event& event) override;
+    // cmdValid: whether the file was loaded. Otherwise a modified text is offered for saving;
+    // false keeps the view open.
+    bool valid(uint16_t command) override;
+    void refreshCommands() override;
+
+    // A missing file is an empty new text; a file that cannot be read is reported, leaves the
+    // text empty and answers false.
+    virtual bool loadFromFile();
+    bool saveFile();
+    bool saveFileAs();
+    bool saveToFile();
+
+    bool allocStore() override;
+    bool resizeStore(int32_t n) override;
+
+    std::string fileName;  // CP437 full path; empty for an untitled text and the clipboard
+
+  protected:
+    // The question before a modified text is closed: Yes gives the outcome of saving, No drops
+    // the changes and keeps resultSoFar, Cancel gives false. Unmodified: resultSoFar.
+    bool offerSave(bool resultSoFar);
+
+  private:
+    // Writes text positions from .. to-1 (one side of the gap) in blocks.
+    bool writeBlocks(class FileWriter& out, const uint8_t* from, int32_t count);
+    void reportReadOnly();
+};
+
+}  // namespace pelto

@@ -1,0 +1,116 @@
+#include "message/mail_editor.hpp"
+
+#include "app/commands.hpp"
+#include "app/message_box.hpp"
+#include "app/options.hpp"
+#include "message/special_chars.hpp"
+#include "platform/cp437.hpp"
+#include "platform/paths.hpp"
+
+namespace pelto {
+
+namespace {
+constexpr uint8_t headerMark = 1;
+}  // namespace
+
+MailEditor::MailEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
+                       EditorIndicator* posIndicator, std::string_view name)
+    : FileEditor(bounds, hScroll, vScroll, posIndicator, name) {
+    initFile();
+}
+
+MailEditor::~MailEditor() {
+    if (clipboardEditor == this) clipboardEditor = nullptr;
+}
+
+bool MailEditor::isClipboardEditor() const {
+    return isClipboard();
+}
+
+void MailEditor::applyEditorOptions() {
+    const Options& o = pelto::options();
+    autoIndent = (o.optEditorFlags & editorAutoIndent) != 0;
+    overwrite = (o.optEditorFlags & editorInsertMode) == 0;
+    setState(sfCursorIns, overwrite);
+    wrapColumn = o.optLineLength;
+}
+
+// --- loading
+
+bool MailEditor::loadFromFile() {
+    const bool result = FileEditor::loadFromFile();
+    if (result && (pelto::options().optEditorFlags & editorWindowsConversion) &&
+        !convertWindowsText())
+        return result;
+    skipHeaderLines();
+    return result;
+}
+
+bool MailEditor::convertWindowsText() {
+    // Right after loading the text lies whole above the gap.
+    uint8_t* text = store + gapSize;
+    if (seemsToHoldGraphics(
+            {reinterpret_cast<const char*>(text), static_cast<size_t>(textLength)}) &&
+        messageBox("\x03"
+                   "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
+                   "Windows-Umlaute trotzdem Ersetzen ?",
+                   {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
+        return false;
+    for (int32_t i = gapSize; i < storeSize; ++i)
+        writeStoreByte(i, convertWindowsUmlaut(readStoreByte(i)));
+    return true;
+}
+
+void MailEditor::skipHeaderLines() {
+    TextPos p = 0;
+    moveCursor(p, 0);
+    while (p < textLength && charAt(p) == headerMark) {
+        p = lineAfter(p);
+        moveCursor(p, 0);
+    }
+    followCursor(false);
+}
+
+// --- commands
+
+void MailEditor::handleEvent(Event& event) {
+    FileEditor::handleEvent(event);
+    if (event.what != evCommand) return;
+    // The other message commands stay disabled until their work is built.
+    switch (event.message.command) {
+        case cmdReplaceSpecialChars:
+            replaceSpecialCharsCommand();
+            break;
+        default:
+            return;
+    }
+    clearEvent(event);
+}
+
+void MailEditor::replaceSpecialCharsCommand() {
+    if (containsGermanSpecialChars(*this))
+        replaceGermanSpecialChars(*this);
+    else
+        messageBox("\x03Keine deutschen Sonderzeichen gefunden", {}, mfInformation | mfOKButton);
+}
+
+void MailEditor::refreshCommands() {
+    FileEditor::refreshCommands();
+    setCommandState(cmdReplaceSpecialChars, true);
+}
+
+bool MailEditor::valid(uint16_t command) {
+    if (command == cmdValid) return TextBuffer::valid;
+    bool result = true;
+    if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
+        containsGermanSpecialChars(*this) &&
+        messageBox("\x03%s enthält Sonderzeichen.\r\x03"
+                   "Ersetzen und speichern ?"_cp,
+                   {shortFileName(fileName)}, mfInformation | mfYesButton | mfNoButton) == cmdYes) {
+        replaceGermanSpecialChars(*this);
+        result = TextBuffer::valid && saveFile();
+    }
+    return offerSave(result);
+}
+
+}  // namespace pelto

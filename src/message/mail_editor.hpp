@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "editor/file_editor.hpp"
+
+namespace pelto {
+
+// The editor of every edit window: the file editor with the message commands, the Windows
+// umlaut conversion on loading, the start behind the header lines and the special-character
+// question before the text is closed.
+class MailEditor : public FileEditor {
+  public:
+    // Loads the file (see FileEditor); `valid` tells whether that worked.
+    MailEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
+               EditorIndicator* posIndicator, std::string_view name);
+    ~MailEditor() override;
+
+    void handleEvent(Event& event) override;
+    bool valid(uint16_t command) override;
+    void refreshCommands() override;
+    bool loadFromFile() override;
+    virtual bool isClipboardEditor() const;
+
+    // Takes over the global editor options: indent, insert mode with its cursor, line length.
+    void applyEditorOptions();
+
+  private:
+    // Converts Windows umlauts unless the user declines for a text that looks like a drawing;
+    // false when declined.
+    bool convertWindowsText();
+    void skipHeaderLines();
+    void replaceSpecialCharsCommand();
+};
+
+}  // namespace pelto

@@ -1,0 +1,155 @@
+#include "platform/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/paths.hpp"
+
+namespace pelto {
+
+namespace {
+
+FileStatus statusOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileStatus::missing;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileStatus::accessDenied;
+        case EISDIR:
+            return FileStatus::notAFile;
+        default:
+            return FileStatus::failed;
+    }
+}
+
+// A symbolic link is followed, so that saving replaces the file it points to, not the link.
+std::string resolvedTarget(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// Giving a file away is allowed only to the privileged; keeping the group often works.
+void keepOwner(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+}
+
+mode_t defaultFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// --- reading
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) close(fd_);
+}
+
+FileStatus FileReader::open(std::string_view path) {
+    fd_ = ::open(systemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return statusOf(errno);
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return statusOf(errno);
+    if (!S_ISREG(st.st_mode)) return FileStatus::notAFile;
+    size_ = st.st_size;
+    return FileStatus::ok;
+}
+
+bool FileReader::read(void* dest, size_t n) {
+    auto* p = static_cast<char*>(dest);
+    while (n > 0) {
+        const ssize_t got = ::read(fd_, p, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool fileReadable(std::string_view path) {
+    const int fd = ::open(systemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// --- writing
+
+FileWriter::~FileWriter() {
+    discard();
+}
+
+void FileWriter::discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+FileStatus FileWriter::open(std::string_view path) {
+    discard();
+    target_ = resolvedTarget(systemPath(path));
+    struct stat old {};
+    const bool exists = stat(target_.c_str(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode)) return FileStatus::notAFile;
+        // A write-protected file stays protected, whatever the directory allows.
+        const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0) return statusOf(errno);
+        close(probe);
+    }
+    const size_t slash = target_.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string pattern = dir + "." + name + ".XXXXXX";
+    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ >= 0) {
+        temporary_ = pattern;
+        fchmod(fd_, exists ? (old.st_mode & 07777) : defaultFileMode());
+        if (exists) keepOwner(fd_, old);
+        return FileStatus::ok;
+    }
+    // The directory takes no new file: the old way, in place.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd_ >= 0 ? FileStatus::ok : statusOf(errno);
+}
+
+bool FileWriter::write(const void* data, size_t n) {
+    const auto* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t put = ::write(fd_, p, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool FileWriter::commit() {
+    const bool flushed = fsync(fd_) == 0 || errno == EINVAL;
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (!flushed || !closed) return false;
+    if (temporary_.empty()) return true;
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) return false;
+    temporary_.clear();
+    return true;
+}
+
+}  // namespace pelto

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "pty_session.hpp"
+
+namespace pelto::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* f2 = "\x1bOQ";
+constexpr const char* altX = "\x1bx";
+constexpr const char* shiftDown = "\x1b[1;2B";
+constexpr const char* shiftDel = "\x1b[3;2~";
+constexpr const char* shiftIns = "\x1b[2;2~";
+constexpr const char* ctrlPgDn = "\x1b[6;5~";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A directory of the test's own that is also the current one, so the program started in it
+// shows short file names as a mail program's temporary directory would.
+struct MailDirectory : ::testing::Test {
+    fs::path dir;
+    fs::path previous = fs::current_path();
+
+    MailDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "pelto-mail-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        fs::current_path(dir);
+    }
+    ~MailDirectory() override {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+    void write(const std::string& bytes) {
+        std::ofstream(dir / "message.txt", std::ios::binary) << bytes;
+    }
+};
+
+// The path of a mail program's editor: the cursor waits behind the header, two lines are moved
+// to the end through the clipboard, the answer is typed, F2 saves, Alt+X ends.
+TEST_F(MailDirectory, ReplyIsEditedBehindTheHeaderSavedAndTakenBack) {
+    const std::string reply = readFile(fs::path(PELTO_FIXTURES_DIR) / "reply.txt");
+    write(reply);
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("Hallo Erika")) << s.screenText();
+    // Four header lines, then the cursor: frame on row 1, text from row 2.
+    EXPECT_EQ(s.cursor(), (Point{1, 6})) << s.screenText();
+    for (const char* key : {shiftDown, shiftDown, shiftDel, ctrlPgDn, shiftIns}) s.send(key);
+    s.send("Danke!");
+    ASSERT_TRUE(s.waitForText("Danke!")) << s.screenText();
+    s.send(f2);
+    s.send(altX);
+    // The quoted text holds umlauts, and the warning is on by default.
+    ASSERT_TRUE(s.waitForText("message.txt enthält Sonderzeichen.")) << s.screenText();
+    s.send("n");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    const size_t bodyStart = reply.find("\r\n\r\n") + 2;
+    const size_t moved = reply.find("\r\n", bodyStart + 2) + 2 - bodyStart;  // "", "Hallo Erika,"
+    EXPECT_EQ(readFile(dir / "message.txt"), reply.substr(0, bodyStart) +
+                                                 reply.substr(bodyStart + moved) +
+                                                 reply.substr(bodyStart, moved) + "Danke!");
+}
+
+TEST_F(MailDirectory, ModifiedTextIsOfferedForSavingOnQuit) {
+    write("Hallo\r\n");
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
+    s.send("Ja, ");
+    s.send(altX);
+    ASSERT_TRUE(s.waitForText("message.txt wurde geändert. Speichern?")) << s.screenText();
+    s.send("j");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), "Ja, Hallo\r\n");
+}
+
+}  // namespace
+}  // namespace pelto::e2e

@@ -1,0 +1,122 @@
+#include "message/special_chars.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/options.hpp"
+#include "editor/editor.hpp"
+#include "platform/cp437.hpp"
+
+namespace pelto {
+namespace {
+
+struct SpecialChars : ::testing::Test {
+    Options saved = options();
+    Editor editor{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 1024};
+
+    SpecialChars() { editor.initStore(); }
+    ~SpecialChars() override { options() = saved; }
+
+    void setText(const std::string& utf8) {
+        const std::string text = cp437::fromUtf8(utf8);
+        editor.setMarks(0, editor.textLength, false);
+        editor.replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
+        editor.modified = false;
+    }
+    std::string text() const {
+        std::string out(static_cast<size_t>(editor.textLength), '\0');
+        editor.copyOut(out.data(), 0, editor.textLength - 1);
+        return out;
+    }
+    void skipQuotes(bool on) { options().optSpecialCharFlags = on ? specialSkipQuotes : 0; }
+};
+
+TEST_F(SpecialChars, ReplacementSpellsEachCharacterWithTwoLetters) {
+    const struct {
+        const char* text;
+        bool skip;
+        const char* expected;
+    } cases[] = {
+        {"Grüße", false, "Gruesse"},
+        {"ÄRGER über Öl, Übel", false, "AeRGER ueber Oel, Uebel"},
+        {"ä\r\n\r\nö", false, "ae\r\n\r\noe"},
+        {"ab > wäre\r\nschön", true, "ab > wäre\r\nschoen"},
+        {"ab > wäre\r\nschön", false, "ab > waere\r\nschoen"},
+        // ">" alone is too short for a quote line.
+        {">ä\r\n>\r\nü", true, ">ä\r\n>\r\nue"},
+    };
+    for (const auto& c : cases) {
+        skipQuotes(c.skip);
+        setText(c.text);
+        replaceGermanSpecialChars(editor);
+        EXPECT_EQ(text(), cp437::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(editor.modified, std::string(c.text) != c.expected) << c.text;
+    }
+}
+
+TEST_F(SpecialChars, TestFindsSpecialCharactersOutsideLeftOutQuoteLines) {
+    const struct {
+        const char* text;
+        bool skip;
+        bool expected;
+    } cases[] = {
+        {"", false, false},
+        {"Hallo", false, false},
+        {"Hallo\r\nMüller", false, true},
+        {"ß", false, true},
+        {"a> müde\r\nok", true, false},
+        {"a> müde\r\nok", false, true},
+        {"a> müde\r\nok ö", true, true},
+        {">ä", true, false},
+        {"\r\n\r\n", true, false},
+    };
+    for (const auto& c : cases) {
+        skipQuotes(c.skip);
+        setText(c.text);
+        EXPECT_EQ(containsGermanSpecialChars(editor), c.expected) << c.text << " " << c.skip;
+    }
+}
+
+TEST_F(SpecialChars, QuoteLineNeedsAGreaterThanSignAndTwoCharacters) {
+    setText(">\r\na>\r\nab\r\n");
+    EXPECT_FALSE(isQuoteLine(editor, 0, 0));
+    EXPECT_TRUE(isQuoteLine(editor, 3, 4));
+    EXPECT_FALSE(isQuoteLine(editor, 7, 8));
+    // A range running past the end is clipped to the text.
+    EXPECT_TRUE(isQuoteLine(editor, 3, 100));
+}
+
+TEST(GraphicsTest, RunsOfEqualWindowsUmlautCodesLookLikeDrawings) {
+    const struct {
+        std::string bytes;
+        bool expected;
+    } cases[] = {
+        {"\xC4\xC4", true},
+        {"ab\xDC\xDC", true},
+        {"\xCD\xCD\xCD", false},
+        {"Wasser und Schiff", false},
+        {"f\xFCr Gr\xFC\xDF"
+         "e",
+         false},
+        {"\xC4", false},
+        {"", false},
+        {"\xC4\xD6\xC4", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(seemsToHoldGraphics(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(WindowsUmlautTest, TheSevenAnsiCodesBecomeCp437AndNothingElseChanges) {
+    const std::pair<uint8_t, uint8_t> converted[] = {{0xE4, 0x84}, {0xF6, 0x94}, {0xFC, 0x81},
+                                                     {0xDF, 0xE1}, {0xC4, 0x8E}, {0xD6, 0x99},
+                                                     {0xDC, 0x9A}};
+    for (const auto& [ansi, cp] : converted) {
+        EXPECT_EQ(convertWindowsUmlaut(ansi), cp);
+        EXPECT_EQ(convertWindowsUmlaut(cp), cp) << "a second conversion changes nothing";
+    }
+    for (int b : {0, 1, 0x61, 0x84, 0xCD, 0xE5, 0xFF})
+        EXPECT_EQ(convertWindowsUmlaut(static_cast<uint8_t>(b)), b);
+}
+
+}  // namespace
+}  // namespace pelto
