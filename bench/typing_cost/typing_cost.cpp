@@ -1,0 +1,98 @@
+// Instruction counts of typing and redrawing through the editor view, read by callgrind.
+//
+//   typing_cost BYTES
+//
+// builds a text of about BYTES bytes in an editor inside a window on a memory terminal, puts the
+// cursor at a line start in the middle, and then, with callgrind's instrumentation on, types
+// `typed` characters (dump "typing") and redraws the whole view `redraws` times (dump
+// "redraw"). Outside callgrind the requests do nothing and the program only runs.
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "editor/editor.hpp"
+#include "editor/editor_indicator.hpp"
+#include "editor/long_scroll_bar.hpp"
+#include "framework/application.hpp"
+#include "framework/window.hpp"
+#include "platform/memory_terminal.hpp"
+
+namespace {
+
+using namespace pelto;
+
+constexpr int typed = 20;
+constexpr int redraws = 10;
+constexpr char sampleLine[] = "Ein Absatz mit einer Zeile Text von etwa sechzig Zeichen.\r\n";
+
+// The window of the program in short: the editor with its companions on the frame.
+class BenchWindow : public Window {
+  public:
+    BenchWindow(const Rect& r, int32_t capacity) : Window(r, "", 1) {
+        const int w = r.width();
+        const int h = r.height();
+        auto* hs = add(std::make_unique<LongScrollBar>(Rect(18, h - 1, w - 2, h)));
+        auto* vs = add(std::make_unique<LongScrollBar>(Rect(w - 1, 1, w, h - 1)));
+        auto* ind = add(std::make_unique<EditorIndicator>(Rect(2, h - 1, 16, h)));
+        auto e = std::make_unique<Editor>(Rect(1, 1, w - 1, h - 1), hs, vs, ind, capacity);
+        e->initStore();
+        e->wrapColumn = 70;
+        editor = add(std::move(e));
+    }
+    Editor* editor;
+};
+
+// Fills the top of the store with whole sample lines, doubling the copied block each step.
+void fillText(Editor& e, int64_t bytes) {
+    const auto lineLength = static_cast<int64_t>(std::strlen(sampleLine));
+    const int64_t length = std::max<int64_t>(bytes / lineLength, 1) * lineLength;
+    uint8_t* top = e.store + e.storeSize - length;
+    std::memcpy(top, sampleLine, lineLength);
+    for (int64_t done = lineLength; done < length; done *= 2)
+        std::memcpy(top + done, top, std::min(done, length - done));
+    e.setTextLength(static_cast<int32_t>(length));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s BYTES\n", argv[0]);
+        return 2;
+    }
+    const int64_t bytes = std::atoll(argv[1]);
+    MemoryTerminal terminal(80, 25);
+    Application app(terminal);
+    auto* window = static_cast<BenchWindow*>(app.insertWindow(std::make_unique<BenchWindow>(
+        Rect(0, 0, 80, 23), static_cast<int32_t>(bytes + (1 << 16)))));
+    if (window == nullptr) {
+        std::fprintf(stderr, "no memory for a text of %lld bytes\n", static_cast<long long>(bytes));
+        return 1;
+    }
+    Editor& editor = *window->editor;
+    fillText(editor, bytes);
+    const TextPos middle = editor.startOfLine(editor.textLength / 2);
+    editor.moveCursor(middle, 0);
+    editor.followCursor(true);
+    app.redrawAll();
+
+    Event key = Event::keyDown('x');
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < typed; ++i) {
+        Event e = key;
+        app.handleEvent(e);
+    }
+    CALLGRIND_DUMP_STATS_AT("typing");
+    for (int i = 0; i < redraws; ++i) editor.drawView();
+    CALLGRIND_DUMP_STATS_AT("redraw");
+    CALLGRIND_STOP_INSTRUMENTATION;
+
+    std::printf("text %d bytes, %d lines, cursor line %d, typed %d, redrawn %d\n",
+                editor.textLength, editor.lineCount, editor.cursorLine, typed, redraws);
+    return 0;
+}

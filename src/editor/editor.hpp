@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+
+#include "editor/text_buffer.hpp"
+#include "framework/view.hpp"
+
+namespace pelto {
+
+class EditorIndicator;
+class LongScrollBar;
+
+// Select modes of moveCursor.
+inline constexpr uint8_t selExtend = 1;  // keep the other end of the selection as anchor
+inline constexpr uint8_t selLines = 2;   // extend to whole lines (double click)
+
+// The editing view over one text buffer: draws the visible lines in their colours, follows the
+// cursor, turns keys and the mouse into editing commands and keeps the window's scroll bars,
+// position indicator and the application's command set in step.
+//
+// Like the buffer, the store comes from initStore(), which the most-derived constructor (or the
+// creator of a plain Editor) calls once construction is complete.
+class Editor : public View, public TextBuffer {
+  public:
+    // The companions may be null; they belong to the owner.
+    Editor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
+           EditorIndicator* posIndicator, int32_t storeSize);
+
+    // The text position, not the view's hardware cursor.
+    using TextBuffer::cursor;
+
+    // --- view
+    void changeBounds(const Rect& bounds) override;
+    void draw() override;
+    Palette getPalette() const override;
+    void handleEvent(Event& event) override;
+    void setState(uint16_t flag, bool enable) override;
+    // Whether the store was obtained, for every command. (The field itself is reached as
+    // TextBuffer::valid, since this operation hides it.)
+    bool valid(uint16_t command) override;
+
+    // --- buffer hooks
+    void applyUpdate() override;
+    int32_t viewHeight() const override { return size.y; }
+    bool isClipboard() const override;
+
+    // --- drawing and scrolling
+    // Draws count rows from screen row `row` on, starting with the line that holds pos.
+    void paintLines(int32_t row, int32_t count, TextPos pos);
+    void scrollView(int32_t column, int32_t line);
+    // Scrolls so the cursor shows; centre puts its line in the middle of the view.
+    void followCursor(bool centre);
+    bool cursorInView() const;
+    // The text position under a mouse point (screen coordinates), clamped to the view.
+    TextPos posAtMouse(Point where);
+
+    // --- keys and editing
+    // Turns a key into a command through the key tables; prefix keys are consumed.
+    virtual void translateKey(Event& event);
+    virtual void refreshCommands();
+    // Enables the command while this view is the active one; disables it otherwise.
+    void setCommandState(uint16_t command, bool enable);
+
+    void moveCursor(TextPos pos, uint8_t mode);
+    // Inserts a line break (replacing a selection) and, in indent mode, the leading spaces of
+    // the line it broke.
+    void breakLine();
+    // Deletes from .. to around the cursor; an existing selection is dropped, not deleted.
+    void deleteSpan(TextPos from, TextPos to);
+    // Inserts at the cursor; an existing selection is dropped, not replaced.
+    void typeText(const char* text, int32_t length);
+    void toggleOverwrite();
+    void beginMark();
+    void unmark();
+
+    // --- selection, clipboard, undo and search; carried out by the descendants that hold them
+    virtual void noteUndo(const Event& event);
+    virtual bool copyToClipboard();
+    virtual void cutToClipboard();
+    virtual void pasteFromClipboard();
+    virtual void undoLast();
+    virtual void openFind();
+    virtual void openReplace();
+    virtual void runFindReplace();
+
+    LongScrollBar* hScroll;
+    LongScrollBar* vScroll;
+    EditorIndicator* posIndicator;
+    bool overwrite = false;
+    bool autoIndent = false;
+    uint16_t prefixState = 0;    // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
+    bool undoAvailable = false;  // an undo text is held
+
+  private:
+    void trackMouse(Event& event, uint8_t mode);
+    void typeChar(uint8_t ch, bool centre);
+    // Carries out an editing command; false when it is none of the editor's.
+    bool executeCommand(uint16_t command, bool centre, uint8_t mode);
+    void takeScrollBarValues();
+};
+
+// The editor that serves as clipboard, or null.
+extern Editor* clipboardEditor;
+
+}  // namespace pelto

@@ -1,0 +1,310 @@
+// The editor's event handler: keys through the key tables, the mouse, the editing commands and
+// typed characters with overwrite and word wrap.
+#include "editor/editor.hpp"
+#include "editor/editor_commands.hpp"
+#include "editor/key_tables.hpp"
+#include "editor/long_scroll_bar.hpp"
+#include "platform/keys.hpp"
+
+namespace pelto {
+
+namespace {
+constexpr char CR = 13;
+constexpr char LF = 10;
+// A word before the cursor at least this long is broken where it stands instead of moved.
+constexpr int32_t longWord = 25;
+}  // namespace
+
+void Editor::translateKey(Event& event) {
+    if (pelto::translateKey(event, prefixState) == KeyOutcome::prefix) clearEvent(event);
+}
+
+void Editor::handleEvent(Event& event) {
+    View::handleEvent(event);
+    translateKey(event);
+    if (recordUndo) noteUndo(event);
+    const bool centre = !cursorInView();
+    const uint8_t mode = (extending || (event.shiftState & kb::shift)) ? selExtend : 0;
+    switch (event.what) {
+        case evMouseDown:
+            trackMouse(event, mode);
+            break;
+        case evKeyDown:
+            // Tab, Esc and unmapped control keys belong to others.
+            if (event.key.charCode() < 32) return;
+            typeChar(event.key.charCode(), centre);
+            break;
+        case evCommand:
+            if (!executeCommand(event.message.command, centre, mode)) return;
+            break;
+        case evBroadcast:
+            if (event.message.command != cmdScrollBarChanged ||
+                (event.message.infoPtr != hScroll && event.message.infoPtr != vScroll) ||
+                event.message.infoPtr == nullptr)
+                return;
+            takeScrollBarValues();
+            break;
+        default:
+            return;
+    }
+    clearEvent(event);
+}
+
+void Editor::trackMouse(Event& event, uint8_t mode) {
+    if (event.mouse.doubleClick) mode |= selLines;
+    do {
+        lockUpdates();
+        if (event.what == evMouseAuto) {
+            // Held beside the view, the text scrolls towards the mouse.
+            const Point p = makeLocal(event.mouse.where);
+            int32_t column = scrollCol;
+            int32_t line = scrollLine;
+            if (p.x < 0) --column;
+            if (p.x >= size.x) ++column;
+            if (p.y < 0) --line;
+            if (p.y >= size.y) ++line;
+            scrollView(column, line);
+        }
+        moveCursor(posAtMouse(event.mouse.where), mode);
+        mode |= selExtend;
+        unlockUpdates();
+    } while (mouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+bool Editor::executeCommand(uint16_t command, bool centre, uint8_t mode) {
+    switch (command) {
+        case cmdFind:
+            openFind();
+            return true;
+        case cmdReplace:
+            openReplace();
+            return true;
+        case cmdSearchAgain:
+            runFindReplace();
+            return true;
+        default:
+            break;
+    }
+    lockUpdates();
+    switch (command) {
+        case cmdCut:
+            cutToClipboard();
+            break;
+        case cmdCopy:
+            copyToClipboard();
+            break;
+        case cmdPaste:
+            pasteFromClipboard();
+            break;
+        case cmdUndo:
+            undoLast();
+            break;
+        case cmdClear:
+            deleteMarked();
+            break;
+        case cmdCharLeft:
+            moveCursor(charBefore(cursor), mode);
+            break;
+        case cmdCharRight:
+            moveCursor(charAfter(cursor), mode);
+            break;
+        case cmdWordLeft:
+            moveCursor(wordBefore(cursor), mode);
+            break;
+        case cmdWordRight:
+            moveCursor(wordAfter(cursor), mode);
+            break;
+        case cmdLineStart:
+            moveCursor(startOfLine(cursor), mode);
+            break;
+        case cmdLineEnd:
+            moveCursor(endOfLine(cursor), mode);
+            break;
+        case cmdLineUp:
+            moveCursor(moveLines(cursor, -1), mode);
+            break;
+        case cmdLineDown:
+            moveCursor(moveLines(cursor, 1), mode);
+            break;
+        case cmdPageUp:
+            moveCursor(moveLines(cursor, -(size.y - 1)), mode);
+            break;
+        case cmdPageDown:
+            moveCursor(moveLines(cursor, size.y - 1), mode);
+            break;
+        case cmdTextStart:
+            moveCursor(0, mode);
+            break;
+        case cmdTextEnd:
+            moveCursor(textLength, mode);
+            break;
+        case cmdNewLine:
+            breakLine();
+            break;
+        case cmdBackSpace:
+            deleteSpan(charBefore(cursor), cursor);
+            break;
+        case cmdDelChar:
+            deleteSpan(cursor, charAfter(cursor));
+            break;
+        case cmdDelWord:
+            deleteSpan(cursor, wordAfter(cursor));
+            break;
+        case cmdDelStart:
+            deleteSpan(startOfLine(cursor), cursor);
+            break;
+        case cmdDelEnd:
+            deleteSpan(cursor, endOfLine(cursor));
+            break;
+        case cmdDelLine:
+            deleteSpan(startOfLine(cursor), lineAfter(cursor));
+            break;
+        case cmdInsMode:
+            toggleOverwrite();
+            break;
+        case cmdStartSelect:
+            beginMark();
+            break;
+        case cmdHideSelect:
+            unmark();
+            break;
+        case cmdIndentMode:
+            autoIndent = !autoIndent;
+            break;
+        default:
+            unlockUpdates();
+            return false;
+    }
+    followCursor(centre);
+    unlockUpdates();
+    return true;
+}
+
+void Editor::typeChar(uint8_t ch, bool centre) {
+    lockUpdates();
+    if (overwrite) {
+        // The character under the cursor goes, never a line break; a selection is dropped.
+        markStart = cursor;
+        if (endOfLine(cursor) != cursor) {
+            markEnd = charAfter(cursor);
+            deleteMarked();
+        } else {
+            markEnd = markStart;
+        }
+    }
+    const char c = static_cast<char>(ch);
+    // Without a line length (an editor nobody configured) nothing wraps.
+    if (wrapColumn == 0 || cursorCol < wrapColumn) {
+        typeText(&c, 1);
+    } else {
+        TextPos p = cursor;
+        while (p > 0 && charAt(charBefore(p)) != ' ' && charAt(charBefore(p)) != '-')
+            p = charBefore(p);
+        const int32_t d = cursor - p;
+        if (d < longWord && ch != ' ') {
+            // The partial word moves to the new line, behind the indentation.
+            moveCursor(p, 0);
+            breakLine();
+            moveCursor(cursor + d, 0);
+            typeText(&c, 1);
+        } else {
+            breakLine();
+            if (ch != ' ') typeText(&c, 1);
+        }
+    }
+    followCursor(centre);
+    unlockUpdates();
+}
+
+void Editor::typeText(const char* text, int32_t length) {
+    markEnd = markStart;
+    replaceMarked(text, length, false);
+}
+
+void Editor::moveCursor(TextPos pos, uint8_t mode) {
+    TextPos anchor = pos;
+    if (mode & selExtend) anchor = cursor == markStart ? markEnd : markStart;
+    if (pos < anchor) {
+        if (mode & selLines) {
+            pos = lineBefore(lineAfter(pos));
+            anchor = lineAfter(lineBefore(anchor));
+        }
+        setMarks(pos, anchor, true);
+    } else {
+        if (mode & selLines) {
+            pos = lineAfter(pos);
+            anchor = lineBefore(lineAfter(anchor));
+        }
+        setMarks(anchor, pos, false);
+    }
+}
+
+void Editor::breakLine() {
+    const TextPos start = startOfLine(cursor);
+    TextPos indentEnd = start;
+    // Only spaces count as indentation.
+    while (indentEnd < cursor && charAt(indentEnd) == ' ') ++indentEnd;
+    static constexpr char lineBreak[] = {CR, LF};
+    insertText(lineBreak, 2, false);
+    if (!autoIndent) return;
+    for (TextPos i = start; i < indentEnd; ++i) insertText(" ", 1, false);
+}
+
+void Editor::deleteSpan(TextPos from, TextPos to) {
+    setMarks(cursor, to, true);
+    deleteMarked();
+    setMarks(from, cursor, false);
+    deleteMarked();
+}
+
+void Editor::toggleOverwrite() {
+    overwrite = !overwrite;
+    setState(sfCursorIns, !getState(sfCursorIns));
+}
+
+void Editor::beginMark() {
+    unmark();
+    extending = true;
+}
+
+void Editor::unmark() {
+    extending = false;
+    setMarks(cursor, cursor, false);
+}
+
+// --- commands
+
+void Editor::setCommandState(uint16_t command, bool enable) {
+    if (enable && getState(sfActive))
+        enableCommand(command);
+    else
+        disableCommand(command);
+}
+
+void Editor::refreshCommands() {
+    if (!isClipboard()) {
+        setCommandState(cmdCut, hasMarked());
+        setCommandState(cmdCopy, hasMarked());
+        setCommandState(cmdPaste, clipboardEditor != nullptr && clipboardEditor->hasMarked());
+    }
+    setCommandState(cmdClear, hasMarked());
+    setCommandState(cmdFind, true);
+    setCommandState(cmdReplace, true);
+    setCommandState(cmdSearchAgain, true);
+    setCommandState(cmdUndo, undoAvailable);
+}
+
+// --- hooks for selection, clipboard, undo and search
+
+void Editor::noteUndo(const Event&) {}
+bool Editor::copyToClipboard() {
+    return false;
+}
+void Editor::cutToClipboard() {}
+void Editor::pasteFromClipboard() {}
+void Editor::undoLast() {}
+void Editor::openFind() {}
+void Editor::openReplace() {}
+void Editor::runFindReplace() {}
+
+}  // namespace pelto

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor.hpp"
+#include "editor/editor_indicator.hpp"
+#include "editor/long_scroll_bar.hpp"
+#include "editor/text_buffer_fakes.hpp"
+#include "framework/desktop.hpp"
+#include "framework/window.hpp"
+#include "support/test_app.hpp"
+
+namespace pelto::test {
+
+// An editor that logs the calls of the hooks that later layers fill.
+class RecordingEditor : public Editor {
+  public:
+    using Editor::Editor;
+    void noteUndo(const Event& event) override {
+        if (event.what == evCommand) noted.push_back(event.message.command);
+    }
+    bool copyToClipboard() override {
+        calls.push_back("copy");
+        return true;
+    }
+    void cutToClipboard() override { calls.push_back("cut"); }
+    void pasteFromClipboard() override { calls.push_back("paste"); }
+    void undoLast() override { calls.push_back("undo"); }
+    void openFind() override { calls.push_back("find"); }
+    void openReplace() override { calls.push_back("replace"); }
+    void runFindReplace() override { calls.push_back("again"); }
+
+    std::vector<std::string> calls;
+    std::vector<uint16_t> noted;
+};
+
+// A window laid out and coloured like an edit window: ten palette entries (9 and 10 are the
+// quote and header entries 128 and 129), the two scroll bars and the indicator on the frame,
+// hidden until the editor makes them show.
+class EditorTestWindow : public Window {
+  public:
+    EditorTestWindow(const Rect& bounds, int32_t capacity) : Window(bounds, "T", 1) {
+        const int w = bounds.width();
+        const int h = bounds.height();
+        hScroll = addHidden(std::make_unique<LongScrollBar>(Rect(18, h - 1, w - 2, h)));
+        vScroll = addHidden(std::make_unique<LongScrollBar>(Rect(w - 1, 1, w, h - 1)));
+        indicator = addHidden(std::make_unique<EditorIndicator>(Rect(2, h - 1, 16, h)));
+        auto e = std::make_unique<RecordingEditor>(Rect(1, 1, w - 1, h - 1), hScroll, vScroll,
+                                                   indicator, capacity);
+        e->initStore();
+        e->wrapColumn = 70;
+        editor = add(std::move(e));
+    }
+    Palette getPalette() const override { return "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81"; }
+
+    template <class T>
+    T* addHidden(std::unique_ptr<T> view) {
+        view->hide();
+        return add(std::move(view));
+    }
+
+    LongScrollBar* hScroll;
+    LongScrollBar* vScroll;
+    EditorIndicator* indicator;
+    RecordingEditor* editor;
+};
+
+// Application attributes of the editor's entries in a blue edit window under the identity
+// palette.
+inline constexpr uint8_t normalAttr = 13;
+inline constexpr uint8_t selectedAttr = 14;
+inline constexpr uint8_t quoteAttr = 128;
+inline constexpr uint8_t headerAttr = 129;
+
+// A scripted terminal that can keep the mouse button held for a number of empty reads (each
+// one an auto-repeat for the application) before it releases it.
+class HoldingTerminal : public ScriptedTerminal {
+  public:
+    using ScriptedTerminal::ScriptedTerminal;
+    void holdThenRelease(int reads, Point where) {
+        holdReads_ = reads;
+        releaseAt_ = where;
+        holding_ = true;
+    }
+    bool readEvent(TerminalEvent& event, int timeoutMs) override {
+        if (holding_ && inputEmpty()) {
+            if (holdReads_-- > 0) return false;
+            holding_ = false;
+            pushMouse(TerminalEvent::Kind::mouseUp, releaseAt_.x, releaseAt_.y);
+        }
+        return ScriptedTerminal::readEvent(event, timeoutMs);
+    }
+
+  private:
+    bool holding_ = false;
+    int holdReads_ = 0;
+    Point releaseAt_;
+};
+
+// An application on the memory terminal with one edit-like window filling the desktop.
+struct EditorFixture : ::testing::Test {
+    // The command set is shared by every view: the editor's changes must not outlive the test.
+    const CommandSet savedCommands = View::currentCommands();
+    HoldingTerminal terminal{80, 25};
+    Application app{terminal};
+    EditorTestWindow* window = nullptr;
+    RecordingEditor* editor = nullptr;
+
+    explicit EditorFixture(Rect bounds = Rect(0, 0, 80, 23), int32_t capacity = 1 << 16) {
+        app.setPalette(identityPalette());
+        window = static_cast<EditorTestWindow*>(
+            app.insertWindow(std::make_unique<EditorTestWindow>(bounds, capacity)));
+        editor = window->editor;
+        app.redrawAll();
+    }
+    ~EditorFixture() override { View::currentCommands() = savedCommands; }
+
+    // Loads text in which "|" marks the cursor and "[" "]" the selection.
+    void load(std::string_view marked) {
+        std::string text;
+        TextPos caret = -1, start = -1, end = -1;
+        for (char c : marked) {
+            const auto here = static_cast<TextPos>(text.size());
+            if (c == '|')
+                caret = here;
+            else if (c == '[')
+                start = here;
+            else if (c == ']')
+                end = here;
+            else
+                text += c;
+        }
+        loadText(*editor, text);
+        if (start < 0) start = end = caret < 0 ? 0 : caret;
+        editor->setMarks(start, end, caret == start);
+    }
+
+    // The text with the markers of load().
+    std::string marked() const {
+        std::string out;
+        const std::string text = textOf(*editor);
+        for (TextPos i = 0; i <= static_cast<TextPos>(text.size()); ++i) {
+            if (editor->hasMarked() && i == editor->markStart) out += '[';
+            if (i == editor->cursor) out += '|';
+            if (editor->hasMarked() && i == editor->markEnd) out += ']';
+            if (i < static_cast<TextPos>(text.size())) out += text[i];
+        }
+        return out;
+    }
+
+    void press(uint16_t key, uint8_t shift = 0) { terminal.pushKey(key, shift); }
+    void run() { pump(app, terminal); }
+
+    // Screen position of an editor cell.
+    Point screenOf(int x, int y) const { return editor->makeGlobal({x, y}); }
+    Cell editorCell(int x, int y) const {
+        const Point p = screenOf(x, y);
+        return terminal.cell(p.x, p.y);
+    }
+    std::string editorRow(int y) const {
+        const Point p = screenOf(0, y);
+        return terminal.text(p.x, p.y, editor->size.x);
+    }
+};
+
+}  // namespace pelto::test

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor_fixture.hpp"
+#include "platform/keys.hpp"
+
+namespace pelto {
+
+namespace {
+using EditorView = test::EditorFixture;
+using test::headerAttr;
+using test::normalAttr;
+using test::quoteAttr;
+using test::selectedAttr;
+}  // namespace
+
+TEST_F(EditorView, LinesTakeNormalQuoteAndHeaderColours) {
+    load(
+        "ab>cd\r\n"           // ">" third: quote
+        "1234567>x\r\n"       // first ">" eighth: normal
+        "\x01> From: a\r\n"   // byte 1 first: header, despite the ">"
+        "> q\r\n\r\n> q\r\n"  // an empty line inside a quoted block: normal
+        "\ttab|");
+    run();
+    const struct {
+        int row;
+        uint8_t attr;
+    } rows[] = {{0, quoteAttr},  {1, normalAttr}, {2, headerAttr}, {3, quoteAttr},
+                {4, normalAttr}, {5, quoteAttr},  {6, normalAttr}, {7, normalAttr}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        // The colour runs past the line end to the edge of the view.
+        EXPECT_EQ(editorCell(0, r.row).attr, r.attr);
+        EXPECT_EQ(editorCell(editor->size.x - 1, r.row).attr, r.attr);
+    }
+    EXPECT_EQ(editorRow(0).substr(0, 6), "ab>cd ");
+    EXPECT_EQ(editorCell(0, 2).ch, 1);
+    EXPECT_EQ(editorCell(0, 6).ch, 9);  // a tab shows as its glyph
+    EXPECT_EQ(editorCell(3, 6).ch, 'b');
+}
+
+TEST_F(EditorView, SelectionColoursOnlyTheSelectedCells) {
+    // From "c" of the first line to the very start of the third line.
+    load("ab[cd\r\n\r\n|]ef\r\n> gh");
+    run();
+    const int last = editor->size.x - 1;
+    const struct {
+        int x, y;
+        uint8_t attr;
+    } cells[] = {
+        {1, 0, normalAttr},      {2, 0, selectedAttr},    {3, 0, selectedAttr},
+        {last, 0, selectedAttr},  // the CR is selected: the rest of the row too
+        {0, 1, selectedAttr},    {last, 1, selectedAttr},  // an empty selected line
+        {0, 2, normalAttr},      {last, 2, normalAttr},    // ends at its very start
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(editorCell(c.x, c.y).attr, c.attr);
+    }
+    // Inside a quote line the selection keeps its own colour.
+    editor->setMarks(12, 13, false);
+    run();
+    EXPECT_EQ(editorCell(0, 3).attr, selectedAttr);
+    EXPECT_EQ(editorCell(1, 3).attr, quoteAttr);
+}
+
+TEST_F(EditorView, LongLinesAreCutAndScrolledHorizontally) {
+    std::string line;
+    for (int i = 0; i < 160; ++i) line += static_cast<char>('a' + i % 26);
+    load("|" + line);
+    press(kb::end);
+    run();
+    // The cursor stands past the 149 shown characters; the view stops at column 150 - width.
+    EXPECT_EQ(editor->scrollCol, 150 - editor->size.x);
+    const int shownEnd = 149 - editor->scrollCol;
+    EXPECT_EQ(editorCell(shownEnd - 1, 0).ch, line[148]);
+    EXPECT_EQ(editorCell(shownEnd, 0).ch, ' ');
+}
+
+TEST_F(EditorView, TypingWrapsScrollsAndShowsPosition) {
+    editor->wrapColumn = 20;
+    // Twenty-five lines of five words: more than the 21 rows of the view.
+    std::string typed;
+    for (int i = 0; i < 25; ++i) typed += "eins zwei drei vier fuenf ";
+    terminal.pushText(typed);
+    run();
+    EXPECT_GT(editor->lineCount, editor->size.y);
+    EXPECT_EQ(editor->scrollLine, editor->cursorLine - editor->size.y + 1);
+    // Every line stays within the line length plus its trailing space.
+    for (int row = 0; row < editor->size.y; ++row) {
+        const std::string text = editorRow(row);
+        EXPECT_EQ(text.find_last_not_of(' ') < 20, true) << row << ": " << text;
+    }
+    // The cursor's row and column on the screen, and the indicator on the frame.
+    const Point cursorAt = screenOf(editor->cursorCol, editor->size.y - 1);
+    EXPECT_EQ(terminal.cursorPosition(), cursorAt);
+    const std::string position =
+        std::to_string(editor->cursorLine + 1) + ":" + std::to_string(editor->cursorCol + 1);
+    const Point ind = window->indicator->makeGlobal({0, 0});
+    EXPECT_NE(terminal.text(ind.x, ind.y, 14).find(position), std::string::npos);
+    EXPECT_EQ(terminal.cell(ind.x, ind.y).ch, 15);  // modified
+}
+
+TEST_F(EditorView, TypingInALineRedrawsOnlyThatLine) {
+    load("ab|\r\ncd");
+    run();
+    terminal.writeCells(screenOf(0, 1).x, screenOf(0, 1).y, std::vector<Cell>{{'#', 1}}.data(), 1);
+    terminal.pushText("x");
+    run();
+    EXPECT_EQ(editorRow(0).substr(0, 3), "abx");
+    EXPECT_EQ(editorCell(0, 1).ch, '#');  // the other line was left alone
+}
+
+TEST_F(EditorView, PageDownAndJumpsCentreTheCursor) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    load("|" + text);
+    const int h = editor->size.y;
+    press(kb::pgDn);
+    run();
+    EXPECT_EQ(editor->cursorLine, h - 1);
+    EXPECT_EQ(editor->scrollLine, 0);  // still in view: scrolled only as needed
+    press(kb::ctrlPgDn);
+    run();
+    EXPECT_EQ(editor->cursorLine, 100);
+    EXPECT_EQ(editor->scrollLine, 101 - h);  // centring stops at the last page
+    press(kb::ctrlPgUp);
+    run();
+    EXPECT_EQ(editor->scrollLine, 0);
+    editor->setMarks(editor->moveLines(0, 60), editor->moveLines(0, 60), false);
+    editor->scrollView(0, 0);
+    press(kb::down);  // the cursor is out of sight: its line comes to the middle
+    run();
+    EXPECT_EQ(editor->scrollLine, 61 - h / 2);
+    EXPECT_EQ(editorRow(h / 2).substr(0, 8), "line 61 ");
+}
+
+TEST_F(EditorView, MouseClickDragAndDoubleClick) {
+    load("|first line\r\nsecond line\r\nthird line");
+    run();
+    using K = TerminalEvent::Kind;
+    const Point a = screenOf(2, 0);
+    const Point b = screenOf(3, 1);
+    terminal.pushMouse(K::mouseDown, a.x, a.y);
+    terminal.pushMouse(K::mouseMove, b.x, b.y);
+    terminal.pushMouse(K::mouseUp, b.x, b.y);
+    run();
+    EXPECT_EQ(marked(), "fi[rst line\r\nsec|]ond line\r\nthird line");
+    EXPECT_EQ(editorCell(2, 0).attr, selectedAttr);
+
+    // A double click selects its line; dragging on extends by whole lines.
+    app.doubleClickTime = std::chrono::hours(1);
+    const Point c = screenOf(4, 1);
+    const Point d = screenOf(1, 2);
+    terminal.pushMouse(K::mouseDown, c.x, c.y);
+    terminal.pushMouse(K::mouseUp, c.x, c.y);
+    terminal.pushMouse(K::mouseDown, c.x, c.y);
+    terminal.pushMouse(K::mouseUp, c.x, c.y);
+    run();
+    EXPECT_EQ(marked(), "first line\r\n[second line\r\n|]third line");
+    terminal.pushMouse(K::mouseDown, c.x, c.y);
+    terminal.pushMouse(K::mouseUp, c.x, c.y);
+    terminal.pushMouse(K::mouseDown, c.x, c.y);
+    terminal.pushMouse(K::mouseMove, d.x, d.y);
+    terminal.pushMouse(K::mouseUp, d.x, d.y);
+    run();
+    EXPECT_EQ(marked(), "first line\r\n[second line\r\nthird line|]");
+
+    // Shift+click extends the selection from its anchor.
+    app.doubleClickTime = std::chrono::milliseconds(0);
+    editor->setMarks(1, 1, false);
+    const Point e = screenOf(5, 0);
+    terminal.pushMouse(K::mouseDown, e.x, e.y);
+    terminal.pushMouse(K::mouseUp, e.x, e.y);
+    run();
+    terminal.pushKey(kb::right, kb::leftShift);
+    run();
+    EXPECT_EQ(marked(), "first[ |]line\r\nsecond line\r\nthird line");
+}
+
+}  // namespace pelto
