@@ -55,7 +55,4 @@ constexpr uint16_t cmdTool4 = 1028;
 constexpr uint16_t cmdTool5 = 1029;
 constexpr uint16_t cmdTool6 = 1030;
 
-// Help contexts beyond the menu items': the help window and its status line.
-constexpr uint16_t hcHelpWindow = 61440;
-
 }  // namespace pelto

@@ -203,8 +203,12 @@ void Application::getEvent(Event& event) {
         if (event.what == evNothing) idle();
     }
     if (statusLine && ((event.what & evKeyDown) ||
-                       (event.what == evMouseDown && statusLine->containsMouse(event))))
+                       (event.what == evMouseDown && statusLine->containsMouse(event)))) {
+        // Keys that follow each other without a pause never reach idle(): the keys must still
+        // be those of the current help context.
+        statusLine->update();
         statusLine->handleEvent(event);
+    }
 }
 
 void Application::handleEvent(Event& event) {

@@ -1,0 +1,144 @@
+#include "app/editor_app.hpp"
+
+#include <thread>
+
+#include "app/clock_view.hpp"
+#include "app/commands.hpp"
+#include "app/error_handlers.hpp"
+#include "app/free_memory_view.hpp"
+#include "app/menu_tree.hpp"
+#include "app/message_box.hpp"
+#include "app/options.hpp"
+#include "framework/help_viewer.hpp"
+#include "framework/menu_view.hpp"
+#include "framework/status_line.hpp"
+#include "platform/child_process.hpp"
+#include "platform/cp437.hpp"
+#include "platform/paths.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr size_t maxFileNameLength = 79;
+
+// The help window's eight colours: application entries 130 to 137.
+std::string helpPalette() {
+    std::string p;
+    for (int entry = 130; entry <= 137; ++entry) p += static_cast<char>(entry);
+    return p;
+}
+
+}  // namespace
+
+EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
+    : Application(terminal),
+      commandLineFile(firstArgument.substr(0, std::min(firstArgument.size(), maxFileNameLength))) {
+    // The editor's German query function is installed here, first, once the editor has it.
+    installStreamErrorHandler();
+    setStreamErrorsFatal(true);
+    registerOptionsType();
+    loadOptions(programDir());
+
+    setMenuBar(makeMenuBar(Rect(0, 0, size.x, 1)));
+    setStatusLine(makeStatusLine(Rect(0, size.y - 1, size.x, size.y)));
+    statusLine->update();
+    installValidatorMessages();
+    loadHistory(programDir());
+
+    screenRows = size.y;
+    screenCols = size.x;
+    disableCommands(editorBoundCommands());
+
+    auto clockView = std::make_unique<ClockView>(Rect(size.x - 9, size.y - 1, size.x, size.y));
+    clockView->growMode = gfGrowAll;
+    clock = add(std::move(clockView));
+    auto memoryView = std::make_unique<FreeMemoryView>(Rect(size.x - 11, 0, size.x - 1, 1));
+    memoryView->growMode = gfGrowLoX | gfGrowHiX;
+    freeMemory = add(std::move(memoryView));
+    windowNumberInUse.fill(false);
+
+    // From here on texts may be open: a damaged stream no longer ends the program.
+    setStreamErrorsFatal(false);
+}
+
+EditorApp::~EditorApp() = default;
+
+Palette EditorApp::getPalette() const {
+    return pelto::options().optPalette;
+}
+
+void EditorApp::getEvent(Event& event) {
+    Application::getEvent(event);
+    if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
+        showHelp(event);
+    else if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton)
+        clearEvent(event);
+}
+
+void EditorApp::showHelp(Event& event) {
+    helpShowing_ = true;
+    auto file = std::make_unique<HelpFile>(programDir() + "pelto.hlp");
+    if (!file->isValid()) {
+        messageBox("Konnte Hilfe-Datei nicht öffnen."_cp, {}, mfError | mfOKButton);
+    } else {
+        HelpWindow window(std::move(file), getHelpCtx(), helpPalette(),
+                          {cmdHelpIndex, cmdHelpPrevious});
+        // Run on the application itself, so its status keys show also over an open menu.
+        if (window.valid(cmdValid)) execView(&window);
+        clearEvent(event);
+    }
+    helpShowing_ = false;
+}
+
+void EditorApp::handleEvent(Event& event) {
+    Application::handleEvent(event);
+    if (event.what != evCommand) return;
+    switch (event.message.command) {
+        case cmdAbout:
+            aboutBox();
+            break;
+        case cmdSaveOptions:
+            saveAllOptions();
+            break;
+        case cmdDosShell:
+            dosShell();
+            break;
+        default:
+            // A command whose work is missing ends here and does nothing.
+            if (!notBuiltYet(event.message.command)) return;
+            break;
+    }
+    clearEvent(event);
+}
+
+void EditorApp::aboutBox() {
+    std::string text = "\x03Pelto Version 1.4\r\x03";
+    text += "Der Editor für E-Mail und News"_cp;
+    messageBox(text, {}, mfInformation | mfOKButton);
+}
+
+void EditorApp::saveAllOptions() {
+    saveOptions(programDir(),
+                [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+}
+
+void EditorApp::dosShell() {
+    runShell(terminal());
+    redrawAll();
+}
+
+bool EditorApp::valid(uint16_t command) {
+    bool windowsAgree = Application::valid(command);
+    if (command == cmdQuit) saveAllOptions();
+    return windowsAgree;
+}
+
+void EditorApp::idle() {
+    Application::idle();
+    clock->update();
+    freeMemory->update();
+    if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();
+}
+
+}  // namespace pelto

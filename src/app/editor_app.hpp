@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/application.hpp"
+
+namespace pelto {
+
+class ClockView;
+class FreeMemoryView;
+
+// The program's application object. Construction is the start-up sequence, destruction the
+// shutdown; in between it routes F1 to the help window, dispatches the program's commands,
+// writes the options on every quit attempt and keeps the gadgets up to date.
+class EditorApp : public Application {
+  public:
+    // firstArgument: the file named on the command line (its first 79 characters are kept).
+    explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {});
+    ~EditorApp() override;
+
+    void getEvent(Event& event) override;
+    Palette getPalette() const override;
+    void handleEvent(Event& event) override;
+    // Every window is asked first; a quit attempt then writes the options and the history,
+    // whatever the windows answered.
+    bool valid(uint16_t command) override;
+    void idle() override;
+
+    int screenRows = 0;
+    int screenCols = 0;
+    ClockView* clock = nullptr;
+    FreeMemoryView* freeMemory = nullptr;
+    std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
+    // Opened in window 1 once edit windows exist.
+    std::string commandLineFile;
+
+  private:
+    void showHelp(Event& event);
+    void aboutBox();
+    void saveAllOptions();
+    void dosShell();
+
+    bool helpShowing_ = false;
+};
+
+}  // namespace pelto

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor_app.hpp"
+#include "framework/help_file.hpp"
+#include "framework/object_stream.hpp"
+#include "support/test_app.hpp"
+
+namespace pelto::test {
+
+// A scripted terminal that also runs checks at chosen points of the input: a check queued
+// after n events runs when the program asks for event n + 1, so it sees the screen and the
+// views as they are at that moment.
+class ProbeTerminal : public ScriptedTerminal {
+  public:
+    using ScriptedTerminal::ScriptedTerminal;
+    void probe(std::function<void()> check) { probes_.push_back({queued_, std::move(check)}); }
+    void key(uint16_t code, uint8_t shift = 0) {
+        pushKey(code, shift);
+        ++queued_;
+    }
+    void mouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons = mbLeftButton) {
+        pushMouse(kind, x, y, buttons);
+        ++queued_;
+    }
+    bool readEvent(TerminalEvent& event, int timeoutMs) override {
+        while (!probes_.empty() && probes_.front().first == read_) {
+            auto check = std::move(probes_.front().second);
+            probes_.pop_front();
+            check();
+        }
+        bool got = ScriptedTerminal::readEvent(event, timeoutMs);
+        if (got) ++read_;
+        return got;
+    }
+    bool probesDone() const { return probes_.empty(); }
+
+  private:
+    std::deque<std::pair<int, std::function<void()>>> probes_;
+    int queued_ = 0;
+    int read_ = 0;
+};
+
+// A help topic of one paragraph whose cross references are the given words in it.
+struct TopicSpec {
+    std::vector<uint16_t> contexts;
+    std::string text;
+    std::vector<std::pair<std::string, uint16_t>> refs;  // word in the text, its target
+};
+
+inline void writeHelpFile(const std::string& path, const std::vector<TopicSpec>& topics) {
+    registerHelpTypes();
+    FileOStream out(path);
+    HelpFileWriter writer(out);
+    for (const TopicSpec& spec : topics) {
+        HelpTopic topic;
+        topic.paragraphs.push_back({spec.text, true});
+        for (const auto& [word, target] : spec.refs)
+            topic.crossRefs.push_back({static_cast<uint32_t>(spec.text.find(word)),
+                                       static_cast<uint16_t>(word.size()), target});
+        writer.addTopic(topic, spec.contexts);
+    }
+    writer.finish();
+    out.close();
+}
+
+// The whole program on a memory terminal of 80 by 25, with PELTO_HOME in a fresh directory.
+struct AppFixture : ::testing::Test {
+    std::filesystem::path home;
+    ProbeTerminal terminal{80, 25};
+    std::unique_ptr<EditorApp> app;
+    CommandSet savedCommands = View::currentCommands();  // the program changes the shared set
+
+    AppFixture() {
+        home = std::filesystem::temp_directory_path() /
+               ("pelto-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(home);
+        setenv("PELTO_HOME", home.c_str(), 1);
+    }
+    ~AppFixture() override {
+        app.reset();
+        View::currentCommands() = savedCommands;
+        unsetenv("PELTO_HOME");
+        std::filesystem::remove_all(home);
+    }
+    void start() {
+        app = std::make_unique<EditorApp>(terminal);
+        app->redrawAll();
+        terminal.flush();
+    }
+    std::string file(const char* name) const { return (home / name).string(); }
+};
+
+}  // namespace pelto::test
