@@ -160,6 +160,8 @@ TEST_F(EditorView, MouseClickDragAndDoubleClick) {
     run();
     EXPECT_EQ(marked(), "first line\r\n[second line\r\n|]third line");
     terminal.pushMouse(K::mouseDown, c.x, c.y);
+    terminal.pushMouse(K::mouseUp, c.x, c.y);
+    terminal.pushMouse(K::mouseDown, c.x, c.y);
     terminal.pushMouse(K::mouseMove, d.x, d.y);
     terminal.pushMouse(K::mouseUp, d.x, d.y);
     run();
