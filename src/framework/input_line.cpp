@@ -1,0 +1,248 @@
+#include "framework/input_line.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/keys.hpp"
+
+namespace pelto {
+
+namespace {
+constexpr int maxStringLength = 255;
+constexpr uint8_t leftArrow = 0x11;
+constexpr uint8_t rightArrow = 0x10;
+}  // namespace
+
+InputLine::InputLine(const Rect& bounds, int aMaxLen, std::unique_ptr<Validator> validator)
+    : View(bounds),
+      maxLen(std::clamp(aMaxLen, 0, maxStringLength)),
+      validator_(std::move(validator)) {
+    state |= sfCursorVis;
+    options |= ofSelectable | ofFirstClick;
+}
+
+Palette InputLine::getPalette() const {
+    // Passive, focused, selected text, arrows.
+    return "\x13\x13\x14\x15";
+}
+
+void InputLine::setValidator(std::unique_ptr<Validator> validator) {
+    validator_ = std::move(validator);
+}
+
+size_t InputLine::dataSize() const {
+    return static_cast<size_t>(maxLen) + 1;
+}
+
+void InputLine::getData(void* record) {
+    auto* bytes = static_cast<unsigned char*>(record);
+    std::memset(bytes, 0, dataSize());
+    bytes[0] = static_cast<unsigned char>(data_.size());
+    std::memcpy(bytes + 1, data_.data(), data_.size());
+}
+
+void InputLine::setData(const void* record) {
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    size_t len = std::min<size_t>(bytes[0], static_cast<size_t>(maxLen));
+    setText(std::string_view(reinterpret_cast<const char*>(bytes + 1), len));
+}
+
+void InputLine::setText(std::string_view text) {
+    data_.assign(text.substr(0, static_cast<size_t>(maxLen)));
+    firstPos_ = 0;
+    selectAll(true);
+}
+
+void InputLine::selectAll(bool enable) {
+    selStart_ = 0;
+    selEnd_ = enable ? static_cast<int>(data_.size()) : 0;
+    curPos_ = selEnd_;
+    firstPos_ = 0;
+    makeCursorVisible();
+    drawView();
+}
+
+void InputLine::makeCursorVisible() {
+    int width = std::max(size.x - 2, 1);
+    if (curPos_ < firstPos_) firstPos_ = curPos_;
+    if (curPos_ - firstPos_ > width - 1) firstPos_ = curPos_ - width + 1;
+    setCursor(curPos_ - firstPos_ + 1, 0);
+}
+
+void InputLine::draw() {
+    bool focused = state & sfFocused;
+    uint8_t colour = getColor(focused ? 2 : 1);
+    int width = size.x - 2;
+    int len = static_cast<int>(data_.size());
+    DrawBuffer b(size.x);
+    b.moveChar(0, ' ', colour, size.x);
+    if (firstPos_ < len) b.moveStr(1, std::string_view(data_).substr(firstPos_, width), colour);
+    if (focused) {
+        uint8_t selected = getColor(3);
+        int from = std::max(selStart_, firstPos_);
+        int to = std::min(selEnd_, firstPos_ + width);
+        for (int i = from; i < to; ++i) b.putAttribute(i - firstPos_ + 1, selected);
+    }
+    uint8_t arrows = getColor(4);
+    if (firstPos_ > 0) b.moveChar(0, leftArrow, arrows, 1);
+    if (len - firstPos_ > width) b.moveChar(size.x - 1, rightArrow, arrows, 1);
+    writeLine(0, 0, size.x, size.y, b);
+    setCursor(curPos_ - firstPos_ + 1, 0);
+}
+
+void InputLine::setState(uint16_t flag, bool enable) {
+    View::setState(flag, enable);
+    if (flag == sfSelected || (flag == sfActive && (state & sfSelected))) selectAll(enable);
+    if (flag & sfFocused) drawView();
+}
+
+bool InputLine::valid(uint16_t command) {
+    if (command == cmdValid || command == cmdCancel || validator_ == nullptr) return true;
+    if (validator_->validate(data_)) return true;
+    select();
+    return false;
+}
+
+void InputLine::restore(const Snapshot& s) {
+    data_ = s.data;
+    curPos_ = s.curPos;
+    firstPos_ = s.firstPos;
+    selStart_ = s.selStart;
+    selEnd_ = s.selEnd;
+}
+
+void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
+    if (validator_ == nullptr) return;
+    std::string text = data_;
+    if (!validator_->isValidInput(text, noAutoFill)) {
+        restore(before);
+        return;
+    }
+    data_ = text.substr(0, static_cast<size_t>(maxLen));
+    curPos_ = std::min(curPos_, static_cast<int>(data_.size()));
+}
+
+bool InputLine::deleteSelection() {
+    if (selStart_ >= selEnd_) return false;
+    data_.erase(static_cast<size_t>(selStart_), static_cast<size_t>(selEnd_ - selStart_));
+    curPos_ = selStart_;
+    selEnd_ = selStart_;
+    return true;
+}
+
+void InputLine::typeChar(char c) {
+    Snapshot before = snapshot();
+    deleteSelection();
+    bool overwrite = state & sfCursorIns;
+    auto at = static_cast<size_t>(curPos_);
+    if (overwrite && at < data_.size()) {
+        data_[at] = c;
+    } else if (static_cast<int>(data_.size()) < maxLen) {
+        data_.insert(at, 1, c);
+    } else {
+        restore(before);
+        return;
+    }
+    ++curPos_;
+    checkValid(before, false);
+}
+
+// Handles one key; false when the key is none of the line's.
+bool InputLine::editKey(const Event& event) {
+    uint16_t key = event.key.keyCode;
+    int len = static_cast<int>(data_.size());
+    int oldPos = curPos_;
+    bool moved = true;
+    switch (key) {
+        case kb::left:
+            curPos_ = std::max(curPos_ - 1, 0);
+            break;
+        case kb::right:
+            curPos_ = std::min(curPos_ + 1, len);
+            break;
+        case kb::home:
+            curPos_ = 0;
+            break;
+        case kb::end:
+            curPos_ = len;
+            break;
+        default:
+            moved = false;
+    }
+    if (moved) {
+        if (event.shiftState & kb::shift) {
+            // The end of the selection away from the cursor stays put.
+            int anchor =
+                selStart_ == selEnd_ ? oldPos : (oldPos == selStart_ ? selEnd_ : selStart_);
+            selStart_ = std::min(anchor, curPos_);
+            selEnd_ = std::max(anchor, curPos_);
+        } else {
+            selStart_ = selEnd_ = 0;
+        }
+        return true;
+    }
+    Snapshot before = snapshot();
+    switch (key) {
+        case kb::back:
+            if (!deleteSelection() && curPos_ > 0) {
+                data_.erase(static_cast<size_t>(curPos_ - 1), 1);
+                --curPos_;
+            }
+            checkValid(before, true);
+            return true;
+        case kb::del:
+            if (!deleteSelection() && curPos_ < len) data_.erase(static_cast<size_t>(curPos_), 1);
+            checkValid(before, true);
+            return true;
+        case kb::ins:
+            setState(sfCursorIns, !(state & sfCursorIns));
+            return true;
+        case kb::ctrlY:
+            data_.clear();
+            curPos_ = selStart_ = selEnd_ = 0;
+            checkValid(before, true);
+            return true;
+        default:
+            break;
+    }
+    auto c = event.key.charCode();
+    if (c < ' ' || c == 0x7F || (event.shiftState & (kb::ctrlShift | kb::altShift))) return false;
+    typeChar(static_cast<char>(c));
+    return true;
+}
+
+int InputLine::mousePos(const Event& event) const {
+    int x = makeLocal(event.mouse.where).x;
+    return std::clamp(firstPos_ + x - 1, 0, static_cast<int>(data_.size()));
+}
+
+void InputLine::trackMouse(Event& event) {
+    int anchor = mousePos(event);
+    do {
+        // Holding the mouse on an arrow scrolls that way.
+        curPos_ = mousePos(event);
+        selStart_ = std::min(anchor, curPos_);
+        selEnd_ = std::max(anchor, curPos_);
+        makeCursorVisible();
+        drawView();
+    } while (mouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+void InputLine::handleEvent(Event& event) {
+    View::handleEvent(event);
+    if (event.what == evMouseDown) {
+        if (event.mouse.doubleClick)
+            selectAll(true);
+        else
+            trackMouse(event);
+        clearEvent(event);
+    } else if (event.what == evKeyDown && (state & sfFocused)) {
+        if (editKey(event)) {
+            makeCursorVisible();
+            drawView();
+            clearEvent(event);
+        }
+    }
+}
+
+}  // namespace pelto

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/validator.hpp"
+#include "framework/view.hpp"
+
+namespace pelto {
+
+// A one-line text field of at most maxLen CP437 characters (255 at most). The text scrolls
+// sideways with arrows at the sides; Shift with the cursor keys selects, and the whole text is
+// selected whenever the line takes the focus. Ins switches between insert and overwrite (block
+// cursor). Its dialog data is a string record: a length byte and maxLen bytes.
+class InputLine : public View {
+  public:
+    InputLine(const Rect& bounds, int maxLen, std::unique_ptr<Validator> validator = nullptr);
+
+    void draw() override;
+    void handleEvent(Event& event) override;
+    void setState(uint16_t flag, bool enable) override;
+    Palette getPalette() const override;
+    // Every check but Cancel runs the validator, which reports a refused text itself; the line
+    // then takes the focus.
+    bool valid(uint16_t command) override;
+
+    size_t dataSize() const override;
+    void getData(void* record) override;
+    void setData(const void* record) override;
+
+    const std::string& text() const { return data_; }
+    // Replaces the text (cut to maxLen) and selects all of it.
+    void setText(std::string_view text);
+    void selectAll(bool enable);
+    int cursorPos() const { return curPos_; }
+    int selectionStart() const { return selStart_; }
+    int selectionEnd() const { return selEnd_; }
+    int firstPos() const { return firstPos_; }
+
+    void setValidator(std::unique_ptr<Validator> validator);
+    Validator* validator() const { return validator_.get(); }
+
+    const int maxLen;
+
+  private:
+    struct Snapshot {
+        std::string data;
+        int curPos, firstPos, selStart, selEnd;
+    };
+    Snapshot snapshot() const { return {data_, curPos_, firstPos_, selStart_, selEnd_}; }
+    void restore(const Snapshot& s);
+    bool editKey(const Event& event);
+    void typeChar(char c);
+    bool deleteSelection();
+    // Lets the validator see the edited text; an edit it refuses is undone.
+    void checkValid(const Snapshot& before, bool noAutoFill);
+    int mousePos(const Event& event) const;
+    void trackMouse(Event& event);
+    void makeCursorVisible();
+
+    std::string data_;
+    int curPos_ = 0;    // 0 … text length
+    int firstPos_ = 0;  // first character shown, in column 1
+    int selStart_ = 0;  // selection [selStart_, selEnd_), empty when equal
+    int selEnd_ = 0;
+    std::unique_ptr<Validator> validator_;
+};
+
+}  // namespace pelto

@@ -1,0 +1,176 @@
+#include "framework/input_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dialog_fixture.hpp"
+#include "platform/cp437.hpp"
+#include "platform/keys.hpp"
+
+namespace pelto {
+
+namespace {
+
+struct Key {
+    uint16_t code;
+    uint8_t shift = 0;
+};
+
+constexpr uint8_t withShift = kb::leftShift;
+
+struct InputLineTest : test::DialogFixture {
+    InputLine* line = nullptr;
+
+    // A dialog at the desktop's corner with the line at dialog (2,1), screen (2,2).
+    InputLine* showLine(int width, int maxLen, std::string_view text,
+                        std::unique_ptr<Validator> validator = nullptr) {
+        auto dialog = std::make_unique<Dialog>(Rect(0, 0, 40, 6), "");
+        line = dialog->add(
+            std::make_unique<InputLine>(Rect(2, 1, 2 + width, 2), maxLen, std::move(validator)));
+        line->setText(text);
+        show(std::move(dialog));
+        return line;
+    }
+    void press(const std::vector<Key>& keys) {
+        for (Key k : keys) terminal.pushKey(k.code, k.shift);
+        test::pump(app, terminal);
+    }
+};
+
+// Digits only; counts the checks made while deleting.
+struct DigitValidator : Validator {
+    int* deletions;
+    explicit DigitValidator(int* counter) : deletions(counter) {}
+    bool isValidInput(std::string& text, bool noAutoFill) override {
+        if (noAutoFill) ++*deletions;
+        return text.find_first_not_of("0123456789") == std::string::npos;
+    }
+};
+
+// Completes what is typed to capitals.
+struct UpperValidator : Validator {
+    bool isValidInput(std::string& text, bool noAutoFill) override {
+        if (!noAutoFill)
+            for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(InputLineTest, EditingKeys) {
+    struct Case {
+        const char* start;
+        std::vector<Key> keys;
+        std::string typed;
+        std::string text;
+        int cursor;
+    };
+    const std::vector<Case> cases = {
+        {"Hallo", {{kb::end}}, "!", "Hallo!", 6},
+        {"Hallo", {}, "x", "x", 1},  // the whole text was selected: typing replaces it
+        {"Hallo", {{kb::home}, {kb::del}}, "", "allo", 0},
+        {"Hallo", {{kb::home}, {kb::back}}, "", "Hallo", 0},
+        {"Hallo", {{kb::end}, {kb::left}, {kb::back}}, "", "Halo", 3},
+        {"Hallo",
+         {{kb::home}, {kb::right, withShift}, {kb::right, withShift}, {kb::back}},
+         "",
+         "llo",
+         0},
+        {"Hallo", {{kb::end}, {kb::left, withShift}, {kb::left, withShift}}, "X", "HalX", 4},
+        {"Hallo", {{kb::home}, {kb::end, withShift}, {kb::del}}, "", "", 0},
+        {"Hallo", {{kb::ins}, {kb::home}}, "J", "Jallo", 1},  // overwrite
+        {"Hallo", {{kb::ins}, {kb::end}}, "!", "Hallo!", 6},  // overwrite appends at the end
+        {"Hallo", {{kb::ctrlY}}, "neu", "neu", 3},
+        {"", {}, "M\x84rz", "M\x84rz", 4},  // CP437 umlauts are typed like any letter
+        {"abcdefghij", {{kb::end}}, "x", "abcdefghij", 10},  // maximum length reached
+    };
+    for (const Case& c : cases) {
+        showLine(20, 10, c.start);
+        for (Key k : c.keys) terminal.pushKey(k.code, k.shift);
+        type(c.typed);
+        test::pump(app, terminal);
+        EXPECT_EQ(line->text(), c.text) << "start " << c.start << " typed " << c.typed;
+        EXPECT_EQ(line->cursorPos(), c.cursor) << "start " << c.start << " typed " << c.typed;
+        app.desktop->remove(app.desktop->current);
+    }
+}
+
+TEST_F(InputLineTest, ShiftKeysMoveOneEndOfTheSelection) {
+    showLine(20, 20, "abcdef");  // all selected, cursor at the end
+    press({{kb::left, withShift}});
+    EXPECT_EQ(line->selectionStart(), 0);
+    EXPECT_EQ(line->selectionEnd(), 5);
+    press({{kb::home}, {kb::right, withShift}, {kb::right, withShift}, {kb::left, withShift}});
+    EXPECT_EQ(line->selectionStart(), 0);
+    EXPECT_EQ(line->selectionEnd(), 1);
+    press({{kb::right}});
+    EXPECT_EQ(line->selectionStart(), line->selectionEnd());
+}
+
+TEST_F(InputLineTest, ScrollsSidewaysWithArrowsAtTheSides) {
+    // 8 columns: text in columns 1-6, arrows in 0 and 7.
+    showLine(8, 20, "abcdefghij");
+    press({{kb::end}});
+    EXPECT_EQ(line->firstPos(), 5);
+    EXPECT_EQ(screen(2, 2, 8),
+              "\x11"
+              "fghij  ");
+    EXPECT_EQ(attr(2, 2), test::grayEntry(21));
+    EXPECT_EQ(attr(3, 2), test::grayEntry(19));
+    EXPECT_EQ(terminal.cursorPosition(), (Point{8, 2}));
+    press({{kb::home}});
+    EXPECT_EQ(screen(2, 2, 8), " abcdef\x10");
+    EXPECT_EQ(terminal.cursorPosition(), (Point{3, 2}));
+    press({{kb::end, withShift}});
+    EXPECT_EQ(attr(4, 2), test::grayEntry(20));  // selected text
+}
+
+TEST_F(InputLineTest, MouseClickPlacesTheCursorAndDragSelects) {
+    showLine(20, 20, "abcdef");
+    click(5, 2);  // column 3 of the line: between "b" and "c"
+    test::pump(app, terminal);
+    EXPECT_EQ(line->cursorPos(), 2);
+    EXPECT_EQ(line->selectionStart(), line->selectionEnd());
+    terminal.pushMouse(TerminalEvent::Kind::mouseDown, 4, 2);
+    terminal.pushMouse(TerminalEvent::Kind::mouseMove, 7, 2);
+    terminal.pushMouse(TerminalEvent::Kind::mouseUp, 7, 2);
+    test::pump(app, terminal);
+    EXPECT_EQ(line->selectionStart(), 1);
+    EXPECT_EQ(line->selectionEnd(), 4);
+}
+
+TEST_F(InputLineTest, ValidatorFiltersEachEdit) {
+    int deletions = 0;
+    showLine(20, 10, "", std::make_unique<DigitValidator>(&deletions));
+    type("1a2b3");
+    press({{kb::back}});
+    EXPECT_EQ(line->text(), "12");
+    EXPECT_EQ(deletions, 1);
+
+    showLine(20, 10, "", std::make_unique<UpperValidator>());
+    type("abc");
+    test::pump(app, terminal);
+    EXPECT_EQ(line->text(), "ABC");
+}
+
+TEST_F(InputLineTest, DataRecordIsALengthByteAndMaxLenBytes) {
+    InputLine l(Rect(0, 0, 10, 1), 10);
+    EXPECT_EQ(l.dataSize(), 11u);
+    unsigned char in[11] = {3, 'A', 'b', 'c', 'x', 'x'};
+    l.setData(in);
+    EXPECT_EQ(l.text(), "Abc");
+    unsigned char out[11];
+    std::memset(out, 0xFF, sizeof out);
+    l.getData(out);
+    const unsigned char expected[11] = {3, 'A', 'b', 'c'};
+    EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
+    // A stored length beyond the maximum is cut to it.
+    unsigned char tooLong[11] = {200, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    l.setData(tooLong);
+    EXPECT_EQ(l.text(), "0123456789");
+}
+
+}  // namespace pelto
