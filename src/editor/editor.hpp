@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editor/text_buffer.hpp"
 #include "framework/view.hpp"
@@ -13,6 +14,9 @@ class LongScrollBar;
 // Select modes of moveCursor.
 inline constexpr uint8_t selExtend = 1;  // keep the other end of the selection as anchor
 inline constexpr uint8_t selLines = 2;   // extend to whole lines (double click)
+
+// Longest deletion that undo can restore; only its first bytes are kept.
+inline constexpr int32_t maxUndoLength = 65280;
 
 // The editing view over one text buffer: draws the visible lines in their colours, follows the
 // cursor, turns keys and the mouse into editing commands and keeps the window's scroll bars,
@@ -73,12 +77,30 @@ class Editor : public View, public TextBuffer {
     void beginMark();
     void unmark();
 
-    // --- selection, clipboard, undo and search; carried out by the descendants that hold them
-    virtual void noteUndo(const Event& event);
+    // --- clipboard
+    // Copies the selection into the clipboard, whose selection becomes exactly that text (an
+    // empty selection empties it). False without a clipboard or in the clipboard itself.
     virtual bool copyToClipboard();
+    // Copies, then deletes the selection when the copy succeeded.
     virtual void cutToClipboard();
+    // Replaces the selection by the clipboard's selection.
     virtual void pasteFromClipboard();
+    // Replaces the selection by the text selected in source, which is not changed; in the
+    // clipboard the inserted text stays selected. Without memory: reported, the selection
+    // collapses to its start, false.
+    virtual bool insertFromEditor(const Editor& source);
+
+    // --- one-step undo of deletions
+    // Called before the event is carried out: keeps the text that a block or line deletion is
+    // about to remove, and forgets it on typing and the other text changes of the keyboard.
+    virtual void noteUndo(const Event& event);
+    void clearUndo();
+    // Copies undoLen bytes from undoPos (at most maxUndoLength); without memory nothing is kept.
+    void keepUndoText();
+    // Puts the kept text back at its place, the cursor behind it; nothing when none is kept.
     virtual void undoLast();
+
+    // --- search; carried out by the descendants that hold it
     virtual void openFind();
     virtual void openReplace();
     virtual void runFindReplace();
@@ -88,8 +110,15 @@ class Editor : public View, public TextBuffer {
     EditorIndicator* posIndicator;
     bool overwrite = false;
     bool autoIndent = false;
-    uint16_t prefixState = 0;    // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
-    bool undoAvailable = false;  // an undo text is held
+    uint16_t prefixState = 0;          // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
+    bool undoAvailable = false;        // an undo text is held
+    TextPos undoPos = 0;               // where the kept text was deleted
+    int32_t undoLen = 0;               // bytes kept, 0 .. maxUndoLength
+    std::unique_ptr<char[]> undoText;  // undoLen bytes, or null when undoLen is 0
+
+  protected:
+    // The block for the undo copy; null when it cannot be had.
+    virtual std::unique_ptr<char[]> allocUndoText(int32_t length);
 
   private:
     void trackMouse(Event& event, uint8_t mode);

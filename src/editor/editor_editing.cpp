@@ -294,15 +294,8 @@ void Editor::refreshCommands() {
     setCommandState(cmdUndo, undoAvailable);
 }
 
-// --- hooks for selection, clipboard, undo and search
+// --- hooks for search
 
-void Editor::noteUndo(const Event&) {}
-bool Editor::copyToClipboard() {
-    return false;
-}
-void Editor::cutToClipboard() {}
-void Editor::pasteFromClipboard() {}
-void Editor::undoLast() {}
 void Editor::openFind() {}
 void Editor::openReplace() {}
 void Editor::runFindReplace() {}

@@ -277,8 +277,23 @@ void TextBuffer::setMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart) 
 }
 
 bool TextBuffer::replaceMarked(const char* text, int32_t length, bool markInserted) {
-    extending = false;
     length = std::max(length, 0);
+    return replaceWith(length, markInserted, [&](uint8_t* dest) {
+        if (length > 0) std::memcpy(dest, text, length);
+    });
+}
+
+bool TextBuffer::replaceMarkedFrom(const TextBuffer& source, bool markInserted) {
+    // Our own store may move while it grows, and the copy would read across our own gap.
+    if (&source == this) return false;
+    return replaceWith(source.markEnd - source.markStart, markInserted, [&](uint8_t* dest) {
+        source.copyOut(reinterpret_cast<char*>(dest), source.markStart, source.markEnd - 1);
+    });
+}
+
+bool TextBuffer::replaceWith(int32_t length, bool markInserted,
+                             const std::function<void(uint8_t*)>& fill) {
+    extending = false;
     const int32_t selLen = markEnd - markStart;
     if (selLen == 0 && length == 0) return true;
     const int32_t selLines = countLines(markStart, selLen);
@@ -304,7 +319,7 @@ bool TextBuffer::replaceMarked(const char* text, int32_t length, bool markInsert
 
     // With the cursor at markStart the selected bytes join the gap above it here.
     const TextPos insertAt = cursor;
-    if (length > 0) std::memcpy(store + cursor, text, length);
+    fill(store + cursor);
     cursor += length;
     textLength = static_cast<int32_t>(newLen);
     gapSize = gapSize - length + selLen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace pelto {
 
@@ -89,6 +90,9 @@ class TextBuffer {
     // markInserted the new bytes stay selected. Without memory: reported, selection collapsed
     // to its start, nothing else changed, false.
     bool replaceMarked(const char* text, int32_t length, bool markInserted);
+    // Replaces the selection as replaceMarked does by the text selected in source, which is not
+    // changed. False, changing nothing, when source is this buffer.
+    bool replaceMarkedFrom(const TextBuffer& source, bool markInserted);
     bool insertText(const char* text, uint16_t length, bool markInserted) {
         return replaceMarked(text, length, markInserted);
     }
@@ -144,6 +148,8 @@ class TextBuffer {
     bool resizeStoreInSteps(int32_t n);
 
   private:
+    // replaceMarked with the new bytes written by fill at the given store address.
+    bool replaceWith(int32_t length, bool markInserted, const std::function<void(uint8_t*)>& fill);
     // The only place where the gap moves; keeps cursorLine.
     void moveGapTo(TextPos target);
     // Resets the drawing anchor and the column to the cursor's line.

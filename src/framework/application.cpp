@@ -133,10 +133,11 @@ bool Application::translateTerminalEvent(const TerminalEvent& in, Event& out) {
             out.mouse.where = in.where;
             out.mouse.buttons = in.buttons;
             out.mouse.doubleClick = in.buttons == lastPressButtons_ &&
-                                    in.where == lastPressWhere_ &&
-                                    now - lastPress_ <= doubleClickTime;
+                                    in.where == lastPressWhere_ && lastPress_ &&
+                                    now - *lastPress_ <= doubleClickTime;
             // A third click starts a new pair.
-            lastPress_ = out.mouse.doubleClick ? std::chrono::steady_clock::time_point{} : now;
+            lastPress_.reset();
+            if (!out.mouse.doubleClick) lastPress_ = now;
             lastPressWhere_ = in.where;
             lastPressButtons_ = in.buttons;
             buttons_ = in.buttons;

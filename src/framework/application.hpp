@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ class Application : public Group {
     // Mouse state for double clicks and auto-repeat.
     uint8_t buttons_ = 0;
     Point lastMouse_;
-    std::chrono::steady_clock::time_point lastPress_{};
+    std::optional<std::chrono::steady_clock::time_point> lastPress_;  // none after a pair
     std::chrono::steady_clock::time_point lastMouseEvent_{};
     Point lastPressWhere_;
     uint8_t lastPressButtons_ = 0;
