@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/commands.hpp"
+#include "editor/editor_commands.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -13,11 +14,6 @@
 namespace pelto {
 
 namespace {
-
-// The editor engine's commands that the menus offer.
-constexpr uint16_t cmdCut = 20, cmdCopy = 21, cmdPaste = 22, cmdUndo = 23, cmdClear = 24;
-constexpr uint16_t cmdSave = 32, cmdSaveAs = 33;
-constexpr uint16_t cmdFind = 82, cmdReplace = 83, cmdSearchAgain = 84;
 
 constexpr std::array notBuilt{
     cmdSpellingOptions,

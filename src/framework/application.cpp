@@ -16,6 +16,9 @@ Application* theApplication = nullptr;
 Application::Application(Terminal& terminal)
     : Group(Rect({0, 0}, terminal.size())), terminal_(terminal) {
     theApplication = this;
+    // Every command starts enabled; views disable what they cannot serve.
+    currentCommands() = CommandSet::all();
+    commandSetChanged() = false;
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed | sfActive;
     options = 0;
     setDesktop(std::make_unique<Desktop>(Rect(0, 1, size.x, size.y - 1)));

@@ -12,6 +12,7 @@
 #include "app/options.hpp"
 #include "app/wait_box.hpp"
 #include "colours/palette_presets.hpp"
+#include "editor/editor_commands.hpp"
 #include "framework/button.hpp"
 #include "framework/desktop.hpp"
 #include "framework/help_viewer.hpp"
@@ -25,9 +26,6 @@ namespace pelto {
 namespace {
 
 using test::TopicSpec;
-
-constexpr uint16_t cmdCut = 20, cmdCopy = 21, cmdPaste = 22, cmdUndo = 23, cmdClear = 24,
-                   cmdSave = 32, cmdSaveAs = 33, cmdFind = 82, cmdReplace = 83, cmdSearchAgain = 84;
 
 struct ItemRow {
     std::string_view label;  // UTF-8

@@ -12,12 +12,8 @@ namespace pelto {
 
 namespace {
 
-struct Key {
-    uint16_t code;
-    uint8_t shift = 0;
-};
-
 using test::ctrl;
+using test::Key;
 using test::letter;
 
 struct EditCase {

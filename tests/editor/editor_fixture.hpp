@@ -42,16 +42,17 @@ class RecordingEditor : public Editor {
 // A window laid out and coloured like an edit window: ten palette entries (9 and 10 are the
 // quote and header entries 128 and 129), the two scroll bars and the indicator on the frame,
 // hidden until the editor makes them show.
-class EditorTestWindow : public Window {
+template <class EditorType>
+class EditorWindowOf : public Window {
   public:
-    EditorTestWindow(const Rect& bounds, int32_t capacity) : Window(bounds, "T", 1) {
+    EditorWindowOf(const Rect& bounds, int32_t capacity) : Window(bounds, "T", 1) {
         const int w = bounds.width();
         const int h = bounds.height();
         hScroll = addHidden(std::make_unique<LongScrollBar>(Rect(18, h - 1, w - 2, h)));
         vScroll = addHidden(std::make_unique<LongScrollBar>(Rect(w - 1, 1, w, h - 1)));
         indicator = addHidden(std::make_unique<EditorIndicator>(Rect(2, h - 1, 16, h)));
-        auto e = std::make_unique<RecordingEditor>(Rect(1, 1, w - 1, h - 1), hScroll, vScroll,
-                                                   indicator, capacity);
+        auto e = std::make_unique<EditorType>(Rect(1, 1, w - 1, h - 1), hScroll, vScroll, indicator,
+                                              capacity);
         e->initStore();
         e->wrapColumn = 70;
         editor = add(std::move(e));
@@ -67,8 +68,9 @@ class EditorTestWindow : public Window {
     LongScrollBar* hScroll;
     LongScrollBar* vScroll;
     EditorIndicator* indicator;
-    RecordingEditor* editor;
+    EditorType* editor;
 };
+using EditorTestWindow = EditorWindowOf<RecordingEditor>;
 
 // Application attributes of the editor's entries in a blue edit window under the identity
 // palette.
@@ -102,56 +104,60 @@ class HoldingTerminal : public ScriptedTerminal {
     Point releaseAt_;
 };
 
+// Loads text in which "|" marks the cursor and "[" "]" the selection.
+inline void loadMarked(TextBuffer& b, std::string_view marked) {
+    std::string text;
+    TextPos caret = -1, start = -1, end = -1;
+    for (char c : marked) {
+        const auto here = static_cast<TextPos>(text.size());
+        if (c == '|')
+            caret = here;
+        else if (c == '[')
+            start = here;
+        else if (c == ']')
+            end = here;
+        else
+            text += c;
+    }
+    loadText(b, text);
+    if (start < 0) start = end = caret < 0 ? 0 : caret;
+    b.setMarks(start, end, caret == start);
+}
+
+// The text with the markers of loadMarked().
+inline std::string markedText(const TextBuffer& b) {
+    std::string out;
+    const std::string text = textOf(b);
+    for (TextPos i = 0; i <= static_cast<TextPos>(text.size()); ++i) {
+        if (b.hasMarked() && i == b.markStart) out += '[';
+        if (i == b.cursor) out += '|';
+        if (b.hasMarked() && i == b.markEnd) out += ']';
+        if (i < static_cast<TextPos>(text.size())) out += text[i];
+    }
+    return out;
+}
+
 // An application on the memory terminal with one edit-like window filling the desktop.
-struct EditorFixture : ::testing::Test {
+template <class EditorType>
+struct EditorFixtureOf : ::testing::Test {
     // The command set is shared by every view: the editor's changes must not outlive the test.
     const CommandSet savedCommands = View::currentCommands();
     HoldingTerminal terminal{80, 25};
     Application app{terminal};
-    EditorTestWindow* window = nullptr;
-    RecordingEditor* editor = nullptr;
+    EditorWindowOf<EditorType>* window = nullptr;
+    EditorType* editor = nullptr;
 
-    explicit EditorFixture(Rect bounds = Rect(0, 0, 80, 23), int32_t capacity = 1 << 16) {
+    explicit EditorFixtureOf(Rect bounds = Rect(0, 0, 80, 23), int32_t capacity = 1 << 16) {
         app.setPalette(identityPalette());
-        window = static_cast<EditorTestWindow*>(
-            app.insertWindow(std::make_unique<EditorTestWindow>(bounds, capacity)));
+        window = static_cast<EditorWindowOf<EditorType>*>(
+            app.insertWindow(std::make_unique<EditorWindowOf<EditorType>>(bounds, capacity)));
         editor = window->editor;
         app.redrawAll();
     }
-    ~EditorFixture() override { View::currentCommands() = savedCommands; }
+    ~EditorFixtureOf() override { View::currentCommands() = savedCommands; }
 
-    // Loads text in which "|" marks the cursor and "[" "]" the selection.
-    void load(std::string_view marked) {
-        std::string text;
-        TextPos caret = -1, start = -1, end = -1;
-        for (char c : marked) {
-            const auto here = static_cast<TextPos>(text.size());
-            if (c == '|')
-                caret = here;
-            else if (c == '[')
-                start = here;
-            else if (c == ']')
-                end = here;
-            else
-                text += c;
-        }
-        loadText(*editor, text);
-        if (start < 0) start = end = caret < 0 ? 0 : caret;
-        editor->setMarks(start, end, caret == start);
-    }
-
-    // The text with the markers of load().
-    std::string marked() const {
-        std::string out;
-        const std::string text = textOf(*editor);
-        for (TextPos i = 0; i <= static_cast<TextPos>(text.size()); ++i) {
-            if (editor->hasMarked() && i == editor->markStart) out += '[';
-            if (i == editor->cursor) out += '|';
-            if (editor->hasMarked() && i == editor->markEnd) out += ']';
-            if (i < static_cast<TextPos>(text.size())) out += text[i];
-        }
-        return out;
-    }
+    void load(std::string_view marked) { loadMarked(*editor, marked); }
+    std::string marked() const { return markedText(*editor); }
 
     void press(uint16_t key, uint8_t shift = 0) { terminal.pushKey(key, shift); }
     void run() { pump(app, terminal); }
@@ -167,5 +173,7 @@ struct EditorFixture : ::testing::Test {
         return terminal.text(p.x, p.y, editor->size.x);
     }
 };
+
+using EditorFixture = EditorFixtureOf<RecordingEditor>;
 
 }  // namespace pelto::test

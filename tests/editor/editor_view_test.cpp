@@ -163,6 +163,8 @@ TEST_F(EditorView, MouseClickDragAndDoubleClick) {
     terminal.pushMouse(K::mouseDown, c.x, c.y);
     terminal.pushMouse(K::mouseUp, c.x, c.y);
     terminal.pushMouse(K::mouseDown, c.x, c.y);
+    terminal.pushMouse(K::mouseUp, c.x, c.y);
+    terminal.pushMouse(K::mouseDown, c.x, c.y);
     terminal.pushMouse(K::mouseMove, d.x, d.y);
     terminal.pushMouse(K::mouseUp, d.x, d.y);
     run();

@@ -55,7 +55,7 @@ namespace {
 
 // A text of 40,000 lines in the edit-like window.
 struct LongText : test::EditorFixture {
-    LongText() : EditorFixture(Rect(0, 0, 80, 23), 1 << 20) {
+    LongText() : test::EditorFixture(Rect(0, 0, 80, 23), 1 << 20) {
         std::string text;
         for (int i = 1; i <= lines; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
         text.resize(text.size() - 2);

@@ -77,7 +77,7 @@ TEST_F(DialogTest, DataRecordRunsInControlOrder) {
     keys({kb::enter});
     EXPECT_EQ(run(*dialog, &out), cmdOK);
     EXPECT_EQ(out.nameText(), "Otto");
-    EXPECT_EQ(out.boxes, 2);
+    EXPECT_EQ(int{out.boxes}, 2);
     EXPECT_EQ(out.cityText(), "Ulm");
 }
 
@@ -96,7 +96,7 @@ TEST_F(DialogTest, TabAndShiftTabFollowInsertionOrder) {
     type(" ");
     EXPECT_EQ(run(*dialog, &r), cmdOK);
     EXPECT_EQ(r.nameText(), "Anna");
-    EXPECT_EQ(r.boxes, 3);
+    EXPECT_EQ(int{r.boxes}, 3);
     EXPECT_EQ(r.cityText(), "Bonn");
 }
 
@@ -138,7 +138,7 @@ TEST_F(DialogTest, HotLettersOfButtonsLabelsAndClusterItems) {
     type("x");
     keys({kb::altJ});
     EXPECT_EQ(run(*dialog, &r), cmdYes);
-    EXPECT_EQ(r.boxes, 2);
+    EXPECT_EQ(int{r.boxes}, 2);
     EXPECT_EQ(r.cityText(), "n");
     EXPECT_EQ(r.nameText(), "x");
 }
@@ -152,7 +152,7 @@ TEST_F(DialogTest, PlainHotLetterActsOnlyWhenTheFocusedControlLeavesIt) {
     type("j");
     EXPECT_EQ(run(*dialog, &r), cmdYes);
     EXPECT_EQ(r.nameText(), "j");
-    EXPECT_EQ(r.boxes, 1);
+    EXPECT_EQ(int{r.boxes}, 1);
 }
 
 TEST_F(DialogTest, RefusedInputKeepsTheDialogOpenWithTheFocusOnThatLine) {

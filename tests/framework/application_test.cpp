@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "support/test_app.hpp"
+
+namespace pelto {
+
+TEST(ApplicationMouse, AThirdClickStartsANewPair) {
+    test::ScriptedTerminal terminal(80, 25);
+    Application app(terminal);
+    app.doubleClickTime = std::chrono::hours(1);
+    using K = TerminalEvent::Kind;
+    for (int i = 0; i < 4; ++i) {
+        terminal.pushMouse(K::mouseDown, 10, 10);
+        terminal.pushMouse(K::mouseUp, 10, 10);
+    }
+    std::vector<bool> doubles;
+    for (int i = 0; i < 8; ++i) {
+        Event e;
+        app.getEvent(e);
+        if (e.what == evMouseDown) doubles.push_back(e.mouse.doubleClick);
+    }
+    EXPECT_EQ(doubles, (std::vector<bool>{false, true, false, true}));
+}
+
+}  // namespace pelto
