@@ -77,7 +77,9 @@ TEST_F(MailDirectory, ModifiedTextIsOfferedForSavingOnQuit) {
     ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
     s.send("Ja, ");
     s.send(altX);
-    ASSERT_TRUE(s.waitForText("message.txt wurde geändert. Speichern?")) << s.screenText();
+    // The box breaks the line after the name's sentence.
+    ASSERT_TRUE(s.waitForText("message.txt wurde geändert.")) << s.screenText();
+    EXPECT_TRUE(s.waitForText("Speichern?")) << s.screenText();
     s.send("j");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), "Ja, Hallo\r\n");

@@ -159,9 +159,6 @@ TEST_F(EditorView, MouseClickDragAndDoubleClick) {
     terminal.pushMouse(K::mouseUp, c.x, c.y);
     run();
     EXPECT_EQ(marked(), "first line\r\n[second line\r\n|]third line");
-    // The press that makes the double click is the one that drags.
-    terminal.pushMouse(K::mouseDown, c.x, c.y);
-    terminal.pushMouse(K::mouseUp, c.x, c.y);
     terminal.pushMouse(K::mouseDown, c.x, c.y);
     terminal.pushMouse(K::mouseUp, c.x, c.y);
     terminal.pushMouse(K::mouseDown, c.x, c.y);
