@@ -56,8 +56,7 @@ bool MailEditor::convertWindowsText() {
                    "Windows-Umlaute trotzdem Ersetzen ?",
                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
-    for (int32_t i = gapSize; i < storeSize; ++i)
-        writeStoreByte(i, convertWindowsUmlaut(readStoreByte(i)));
+    convertWindowsUmlauts(text, static_cast<size_t>(textLength));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "message/special_chars.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/options.hpp"
 #include "editor/editor.hpp"
@@ -30,13 +31,50 @@ std::string_view spellingOf(uint8_t ch) {
     return {};
 }
 
-bool isSpecialChar(uint8_t ch) {
-    return !spellingOf(ch).empty();
+// Byte tables, so the whole-text scans of long messages cost one lookup per byte.
+struct ByteTables {
+    std::array<bool, 256> special{};
+    std::array<bool, 256> graphic{};
+    std::array<uint8_t, 256> fromWindows{};
+};
+
+constexpr ByteTables makeTables() {
+    ByteTables t;
+    for (int b = 0; b < 256; ++b) t.fromWindows[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
+    for (const auto& u : windowsUmlauts) {
+        t.graphic[u.ansi] = true;
+        t.fromWindows[u.ansi] = u.cp437;
+    }
+    for (const auto& u : UmlautTransliteration) t.special[u.ch] = true;
+    return t;
 }
 
-bool isGraphicChar(uint8_t ch) {
-    return std::any_of(windowsUmlauts.begin(), windowsUmlauts.end(),
-                       [ch](const WindowsUmlaut& u) { return u.ansi == ch; });
+constexpr ByteTables tables = makeTables();
+
+bool isSpecialChar(uint8_t ch) {
+    return tables.special[ch];
+}
+
+// Calls check(i) for each byte of bytes[0 .. n) that lies at or above 0x80, until it answers
+// true. Every character these scans look for is such a byte, so runs of plain ASCII are passed
+// over eight bytes at a time.
+template <class Check>
+bool anyHighByte(const uint8_t* bytes, size_t n, Check check) {
+    constexpr uint64_t highBits = 0x8080808080808080ull;
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & highBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if ((bytes[i] & 0x80) && check(i)) return true;
+        ++i;
+    }
+    return false;
 }
 
 bool skipQuotes() {
@@ -73,11 +111,13 @@ bool isQuoteLine(const TextBuffer& text, TextPos first, TextPos last) {
 bool containsGermanSpecialChars(const TextBuffer& text) {
     if (!skipQuotes()) {
         // Every line counts: the two halves of the store are searched as they lie.
-        const auto special = [](uint8_t ch) { return isSpecialChar(ch); };
         const uint8_t* s = text.store;
-        const TextPos cursor = text.cursor;
-        return std::any_of(s, s + cursor, special) ||
-               std::any_of(s + cursor + text.gapSize, s + text.storeSize, special);
+        const auto cursor = static_cast<size_t>(text.cursor);
+        const uint8_t* after = s + cursor + text.gapSize;
+        const auto afterLength = static_cast<size_t>(text.textLength) - cursor;
+        return anyHighByte(s, cursor, [s](size_t i) { return isSpecialChar(s[i]); }) ||
+               anyHighByte(after, afterLength,
+                           [after](size_t i) { return isSpecialChar(after[i]); });
     }
     return walkLines(text, [&text](TextPos first) {
         for (TextPos i = first, last = lastOfLine(text, first); i <= last; ++i)
@@ -102,18 +142,23 @@ void replaceGermanSpecialChars(Editor& editor) {
     });
 }
 
-bool seemsToHoldGraphics(std::string_view bytes) {
-    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-        const auto ch = static_cast<uint8_t>(bytes[i]);
-        if (ch == static_cast<uint8_t>(bytes[i + 1]) && isGraphicChar(ch)) return true;
-    }
-    return false;
+bool seemsToHoldGraphics(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t n = text.size();
+    return anyHighByte(bytes, n, [bytes, n](size_t i) {
+        return i + 1 < n && bytes[i] == bytes[i + 1] && tables.graphic[bytes[i]];
+    });
 }
 
 uint8_t convertWindowsUmlaut(uint8_t ch) {
-    for (const auto& u : windowsUmlauts)
-        if (u.ansi == ch) return u.cp437;
-    return ch;
+    return tables.fromWindows[ch];
+}
+
+void convertWindowsUmlauts(uint8_t* bytes, size_t n) {
+    anyHighByte(bytes, n, [bytes](size_t i) {
+        bytes[i] = tables.fromWindows[bytes[i]];
+        return false;
+    });
 }
 
 }  // namespace pelto

@@ -46,5 +46,7 @@ bool seemsToHoldGraphics(std::string_view bytes);
 
 // The CP437 code of a Windows (ANSI) umlaut; every other byte unchanged.
 uint8_t convertWindowsUmlaut(uint8_t ch);
+// The same for a run of bytes, in place.
+void convertWindowsUmlauts(uint8_t* bytes, size_t n);
 
 }  // namespace pelto
