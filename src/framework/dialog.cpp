@@ -3,6 +3,7 @@
 #include <array>
 
 #include "framework/draw_buffer.hpp"
+#include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 
 namespace pelto {
@@ -20,20 +21,6 @@ constexpr std::array<char, dialogEntries> dialogPalette(int first) {
 constexpr auto grayDialog = dialogPalette(32);
 constexpr auto blueDialog = dialogPalette(64);
 constexpr auto cyanDialog = dialogPalette(96);
-
-uint8_t upperCase(uint8_t c) {
-    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
-    switch (c) {
-        case 0x84:  // ä
-            return 0x8E;
-        case 0x94:  // ö
-            return 0x99;
-        case 0x81:  // ü
-            return 0x9A;
-        default:
-            return c;
-    }
-}
 
 }  // namespace
 
@@ -101,13 +88,13 @@ uint16_t Dialog::execute() {
 
 bool isHotKey(const Event& event, std::string_view text, bool plainLetter) {
     if (event.what != evKeyDown) return false;
-    auto hot = upperCase(static_cast<uint8_t>(hotKeyOf(text)));
+    auto hot = cp437::upperCase(static_cast<uint8_t>(hotKeyOf(text)));
     if (hot == 0) return false;
     auto alt = static_cast<uint8_t>(kb::charOfAltCode(event.key.keyCode));
     if (alt != 0) return alt == hot;
     // Ctrl and Alt combinations carry no typed letter.
     if (!plainLetter || (event.shiftState & (kb::ctrlShift | kb::altShift))) return false;
-    return upperCase(event.key.charCode()) == hot;
+    return cp437::upperCase(event.key.charCode()) == hot;
 }
 
 bool plainHotKeyAllowed(const View& control) {

@@ -3,26 +3,12 @@
 #include <utility>
 
 #include "framework/group.hpp"
+#include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 
 namespace pelto {
 
 namespace {
-
-// Upper case for hot letters, the German letters of CP437 included.
-uint8_t upperCase(uint8_t c) {
-    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
-    switch (c) {
-        case 0x84:  // ä
-            return 0x8E;
-        case 0x94:  // ö
-            return 0x99;
-        case 0x81:  // ü
-            return 0x9A;
-        default:
-            return c;
-    }
-}
 
 // Moves a rectangle the least distance that puts it inside limits (its top-left corner wins
 // when it is larger).
@@ -88,10 +74,10 @@ MenuItem* MenuView::findHotKey(uint16_t keyCode) {
 
 MenuItem* MenuView::findAltShortcut(char letter) {
     if (letter == 0 || menu == nullptr) return nullptr;
-    uint8_t wanted = upperCase(static_cast<uint8_t>(letter));
+    uint8_t wanted = cp437::upperCase(static_cast<uint8_t>(letter));
     for (MenuItem& item : menu->items) {
         char hot = hotKeyOf(item.name);
-        if (hot != 0 && upperCase(static_cast<uint8_t>(hot)) == wanted && item.enabled())
+        if (hot != 0 && cp437::upperCase(static_cast<uint8_t>(hot)) == wanted && item.enabled())
             return &item;
     }
     return nullptr;

@@ -19,6 +19,16 @@ int fromUnicode(char32_t cp) {
     return it == reverse.end() ? -1 : it->second;
 }
 
+uint8_t upperCase(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+    switch (c) {
+        case 0x84: return 0x8E;  // ä
+        case 0x94: return 0x99;  // ö
+        case 0x81: return 0x9A;  // ü
+        default: return c;
+    }
+}
+
 char32_t decodeUtf8(std::string_view text, size_t& pos) {
     auto b = static_cast<unsigned char>(text[pos]);
     size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;

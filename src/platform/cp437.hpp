@@ -23,6 +23,9 @@ std::string fileNameToUtf8(std::string_view cp437Name);
 // UTF-8 file name to CP437; characters CP437 lacks become '?'.
 std::string fileNameFromUtf8(std::string_view utf8Name);
 
+// The capital of a letter: a-z and the German ä, ö, ü; every other byte unchanged.
+uint8_t upperCase(uint8_t c);
+
 // Decodes one UTF-8 sequence at text[pos]; advances pos. Invalid bytes yield U+FFFD.
 char32_t decodeUtf8(std::string_view text, size_t& pos);
 void appendUtf8(std::string& out, char32_t cp);
