@@ -52,23 +52,23 @@ class ProbeTerminal : public ScriptedTerminal {
 };
 
 // A help topic of one paragraph whose cross references are the given words in it.
-struct TopicSpec {
+struct TopicSource {
     std::vector<uint16_t> contexts;
     std::string text;
     std::vector<std::pair<std::string, uint16_t>> refs;  // word in the text, its target
 };
 
-inline void writeHelpFile(const std::string& path, const std::vector<TopicSpec>& topics) {
+inline void writeHelpFile(const std::string& path, const std::vector<TopicSource>& topics) {
     registerHelpTypes();
     FileOStream out(path);
     HelpFileWriter writer(out);
-    for (const TopicSpec& spec : topics) {
+    for (const TopicSource& source : topics) {
         HelpTopic topic;
-        topic.paragraphs.push_back({spec.text, true});
-        for (const auto& [word, target] : spec.refs)
-            topic.crossRefs.push_back({static_cast<uint32_t>(spec.text.find(word)),
+        topic.paragraphs.push_back({source.text, true});
+        for (const auto& [word, target] : source.refs)
+            topic.crossRefs.push_back({static_cast<uint32_t>(source.text.find(word)),
                                        static_cast<uint16_t>(word.size()), target});
-        writer.addTopic(topic, spec.contexts);
+        writer.addTopic(topic, source.contexts);
     }
     writer.finish();
     out.close();

@@ -25,7 +25,7 @@ namespace pelto {
 
 namespace {
 
-using test::TopicSpec;
+using test::TopicSource;
 
 struct ItemRow {
     std::string_view label;  // UTF-8
