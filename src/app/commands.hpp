@@ -3,29 +3,18 @@
 #include <cstdint>
 
 #include "framework/commands.hpp"
+#include "message/message_commands.hpp"
 
-// The program's own commands. The framework's (quit, close, zoom, OK, ...) are in
+// The application's own commands. The framework's (quit, close, zoom, OK, ...) are in
 // framework/commands.hpp, the editor's (cut, copy, save, find, cursor movement) in
-// editor/editor_commands.hpp.
+// editor/editor_commands.hpp, the mail editor's in message/message_commands.hpp.
 namespace pelto {
 
 constexpr uint16_t cmdNew = 30;
 constexpr uint16_t cmdOpen = 31;
-constexpr uint16_t cmdPrint = 243;
-constexpr uint16_t cmdInsertChar = 244;
-constexpr uint16_t cmdAddressFromText = 245;
-constexpr uint16_t cmdAddressInsert = 246;
-constexpr uint16_t cmdInsertFile = 247;
-constexpr uint16_t cmdLearnWord = 248;
-constexpr uint16_t cmdLearnText = 249;
-constexpr uint16_t cmdSpellCheck = 250;
-constexpr uint16_t cmdReplaceSpecialChars = 251;
 constexpr uint16_t cmdSpellingOptions = 252;
 constexpr uint16_t cmdSaveOptions = 253;
-constexpr uint16_t cmdFormatText = 254;
-constexpr uint16_t cmdQuote = 255;
 constexpr uint16_t cmdShowClipboard = 260;
-constexpr uint16_t cmdEditorOptions = 1000;
 constexpr uint16_t cmdColours = 1001;
 constexpr uint16_t cmdNewDictionary = 1002;
 constexpr uint16_t cmdLoadDictionary = 1003;
@@ -36,7 +25,6 @@ constexpr uint16_t cmdDictionaryInfo = 1008;
 constexpr uint16_t cmdHelpIndex = 1009;
 constexpr uint16_t cmdHelpPrevious = 1010;
 constexpr uint16_t cmdSaveDictionaryAsText = 1011;
-constexpr uint16_t cmdAddressBook = 1012;
 constexpr uint16_t cmdAddressNew = 1013;
 constexpr uint16_t cmdAddressDelete = 1014;
 constexpr uint16_t cmdAddressChange = 1015;

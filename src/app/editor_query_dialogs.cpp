@@ -75,6 +75,11 @@ uint16_t germanEditorQuery(uint16_t code, void* info) {
                        ? cmdOK
                        : cmdCancel;
         }
+        case qryMessage: {
+            if (info == nullptr) return cmdCancel;
+            const auto& query = *static_cast<const MessageQuery*>(info);
+            return messageBox(query.text, query.params, query.flags);
+        }
         default:
             return cmdCancel;
     }

@@ -46,11 +46,6 @@ std::string pathIn(std::string_view dir, std::string_view name) {
 
 }  // namespace
 
-Options& options() {
-    static Options record;
-    return record;
-}
-
 void setDefaultOptions(Options& o) {
     o.optSpecialCharFlags = specialWarnBeforeClose;
     o.optSpellFlags = spellSkipQuotes;

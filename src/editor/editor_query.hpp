@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "framework/message_box_layout.hpp"
 
 namespace pelto {
 
@@ -20,8 +24,20 @@ inline constexpr uint16_t qryFind = 7;            // find record, edited in plac
 inline constexpr uint16_t qrySearchFailed = 8;    // none
 inline constexpr uint16_t qryReplace = 9;         // replace record, edited in place
 inline constexpr uint16_t qryReplacePrompt = 10;  // cursor position on the screen
+inline constexpr uint16_t qryMessage = 11;        // MessageQuery: any other message of the engine
+
+// A message box asked for by the engine: its text (with "%s"/"%d" directives), the values for
+// them, and the box kind and buttons (mf... flags).
+struct MessageQuery {
+    std::string_view text;
+    const std::vector<FormatParam>& params;
+    uint16_t flags;
+};
 
 // Until the application installs its own, the hook shows nothing and answers Cancel (11).
 extern EditorQuery editorQuery;
+
+// Shows a message through editorQuery and returns the command it answered.
+uint16_t showMessage(std::string_view text, const std::vector<FormatParam>& params, uint16_t flags);
 
 }  // namespace pelto

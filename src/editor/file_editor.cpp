@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/message_box.hpp"
 #include "editor/editor_commands.hpp"
 #include "editor/editor_query.hpp"
 #include "platform/cp437.hpp"
@@ -86,7 +85,7 @@ bool FileEditor::saveFileAs() {
     }
     fileName = expandPath(fileName);
     if (fileReadable(fileName) &&
-        messageBox("\x03"
+        showMessage("\x03"
                    "Eine Datei dieses Namens existiert bereits! Überschreiben?"_cp,
                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes) {
         fileName = previous;
@@ -129,7 +128,7 @@ bool FileEditor::writeBlocks(FileWriter& out, const uint8_t* from, int32_t count
 }
 
 void FileEditor::reportReadOnly() {
-    messageBox(
+    showMessage(
         "\x03%s kann nicht gespeichert werden. Möglicherweise ist die Datei schreibgeschützt."_cp,
         {fileName}, mfError | mfOKButton);
 }

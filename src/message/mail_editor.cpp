@@ -1,8 +1,8 @@
 #include "message/mail_editor.hpp"
 
-#include "app/commands.hpp"
-#include "app/message_box.hpp"
-#include "app/options.hpp"
+#include "editor/editor_query.hpp"
+#include "editor/options.hpp"
+#include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -51,7 +51,7 @@ bool MailEditor::convertWindowsText() {
     uint8_t* text = store + gapSize;
     if (seemsToHoldGraphics(
             {reinterpret_cast<const char*>(text), static_cast<size_t>(textLength)}) &&
-        messageBox("\x03"
+        showMessage("\x03"
                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
                    "Windows-Umlaute trotzdem Ersetzen ?",
                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
@@ -90,7 +90,7 @@ void MailEditor::replaceSpecialCharsCommand() {
     if (containsGermanSpecialChars(*this))
         replaceGermanSpecialChars(*this);
     else
-        messageBox("\x03Keine deutschen Sonderzeichen gefunden", {}, mfInformation | mfOKButton);
+        showMessage("\x03Keine deutschen Sonderzeichen gefunden", {}, mfInformation | mfOKButton);
 }
 
 void MailEditor::refreshCommands() {
@@ -103,7 +103,7 @@ bool MailEditor::valid(uint16_t command) {
     bool result = true;
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
         containsGermanSpecialChars(*this) &&
-        messageBox("\x03%s enthält Sonderzeichen.\r\x03"
+        showMessage("\x03%s enthält Sonderzeichen.\r\x03"
                    "Ersetzen und speichern ?"_cp,
                    {shortFileName(fileName)}, mfInformation | mfYesButton | mfNoButton) == cmdYes) {
         replaceGermanSpecialChars(*this);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/options.hpp"
+#include "editor/options.hpp"
 #include "editor/editor.hpp"
 
 namespace pelto {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/options.hpp"
+#include "editor/options.hpp"
 #include "editor/editor.hpp"
 #include "platform/cp437.hpp"
 

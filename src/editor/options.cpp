@@ -1,0 +1,10 @@
+#include "editor/options.hpp"
+
+namespace pelto {
+
+Options& options() {
+    static Options record;
+    return record;
+}
+
+}  // namespace pelto

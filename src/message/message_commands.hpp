@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// The commands that the mail editor handles or enables while it is active.
+namespace pelto {
+
+constexpr uint16_t cmdPrint = 243;
+constexpr uint16_t cmdInsertChar = 244;
+constexpr uint16_t cmdAddressFromText = 245;
+constexpr uint16_t cmdAddressInsert = 246;
+constexpr uint16_t cmdInsertFile = 247;
+constexpr uint16_t cmdLearnWord = 248;
+constexpr uint16_t cmdLearnText = 249;
+constexpr uint16_t cmdSpellCheck = 250;
+constexpr uint16_t cmdReplaceSpecialChars = 251;
+constexpr uint16_t cmdFormatText = 254;
+constexpr uint16_t cmdQuote = 255;
+constexpr uint16_t cmdEditorOptions = 1000;
+constexpr uint16_t cmdAddressBook = 1012;
+
+}  // namespace pelto
