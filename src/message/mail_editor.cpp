@@ -2,6 +2,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
+#include "message/address_book.hpp"
 #include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
@@ -80,6 +81,9 @@ void MailEditor::handleEvent(Event& event) {
         case cmdReplaceSpecialChars:
             replaceSpecialCharsCommand();
             break;
+        case cmdAddressBook:
+            runAddressBook(this);
+            break;
         default:
             return;
     }
@@ -95,7 +99,8 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    setCommandState(cmdReplaceSpecialChars, true);
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert})
+        setCommandState(command, true);
 }
 
 bool MailEditor::valid(uint16_t command) {
