@@ -3,6 +3,8 @@
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "message/address_book.hpp"
+#include "message/char_table.hpp"
+#include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
@@ -84,6 +86,12 @@ void MailEditor::handleEvent(Event& event) {
         case cmdAddressBook:
             runAddressBook(this);
             break;
+        case cmdInsertChar:
+            runCharTable(*this);
+            break;
+        case cmdInsertFile:
+            insertFileCommand(*this);
+            break;
         default:
             return;
     }
@@ -99,7 +107,8 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert})
+    for (uint16_t command :
+         {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert, cmdInsertChar, cmdInsertFile})
         setCommandState(command, true);
 }
 
