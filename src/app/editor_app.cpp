@@ -37,6 +37,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
     installStreamErrorHandler();
+    installCriticalErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
     registerAddressTypes();
@@ -130,7 +131,7 @@ void EditorApp::aboutBox() {
 
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
-                [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+                [](std::string_view text, uint16_t flags) { messageBox(text, {}, flags); });
 }
 
 void EditorApp::dosShell() {
