@@ -11,6 +11,7 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -34,6 +35,7 @@ std::string helpPalette() {
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
+    editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
