@@ -3,6 +3,7 @@
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "editor/paragraph_format.hpp"
+#include "message/address_book.hpp"
 #include "message/message_commands.hpp"
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
@@ -93,6 +94,9 @@ void MailEditor::handleEvent(Event& event) {
             followCursor(false);
             unlockUpdates();
             break;
+        case cmdAddressBook:
+            runAddressBook(this);
+            break;
         default:
             return;
     }
@@ -118,7 +122,8 @@ void MailEditor::quoteCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    setCommandState(cmdReplaceSpecialChars, true);
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert})
+        setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());
 }
