@@ -4,6 +4,8 @@
 #include "editor/options.hpp"
 #include "editor/paragraph_format.hpp"
 #include "message/address_book.hpp"
+#include "message/char_table.hpp"
+#include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
@@ -97,6 +99,12 @@ void MailEditor::handleEvent(Event& event) {
         case cmdAddressBook:
             runAddressBook(this);
             break;
+        case cmdInsertChar:
+            runCharTable(*this);
+            break;
+        case cmdInsertFile:
+            insertFileCommand(*this);
+            break;
         default:
             return;
     }
@@ -122,7 +130,8 @@ void MailEditor::quoteCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert})
+    for (uint16_t command :
+         {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert, cmdInsertChar, cmdInsertFile})
         setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());
