@@ -6,6 +6,7 @@
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
 #include "message/insert_file.hpp"
+#include "message/print.hpp"
 #include "message/message_commands.hpp"
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
@@ -105,6 +106,9 @@ void MailEditor::handleEvent(Event& event) {
         case cmdInsertFile:
             insertFileCommand(*this);
             break;
+        case cmdPrint:
+            printCommand(*this);
+            break;
         default:
             return;
     }
@@ -130,8 +134,8 @@ void MailEditor::quoteCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    for (uint16_t command :
-         {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert, cmdInsertChar, cmdInsertFile})
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
+                             cmdInsertChar, cmdInsertFile, cmdPrint})
         setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());
