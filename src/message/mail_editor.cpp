@@ -6,6 +6,9 @@
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "spelling/learning.hpp"
+#include "spelling/program_dictionary.hpp"
+#include "spelling/spell_check.hpp"
 
 namespace pelto {
 
@@ -80,6 +83,15 @@ void MailEditor::handleEvent(Event& event) {
         case cmdReplaceSpecialChars:
             replaceSpecialCharsCommand();
             break;
+        case cmdSpellCheck:
+            spellCheck(*this, dictionary());
+            break;
+        case cmdLearnWord:
+            learnWord(*this, dictionary());
+            break;
+        case cmdLearnText:
+            learnText(*this, dictionary());
+            break;
         default:
             return;
     }
@@ -95,7 +107,8 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    setCommandState(cmdReplaceSpecialChars, true);
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdSpellCheck, cmdLearnWord, cmdLearnText})
+        setCommandState(command, true);
 }
 
 bool MailEditor::valid(uint16_t command) {

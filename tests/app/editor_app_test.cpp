@@ -163,8 +163,11 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
     EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
-                                             cmdShowClipboard, cmdSaveOptions, cmdTile, cmdCascade,
-                                             cmdNext, cmdPrev, cmdAbout}));
+                                             cmdShowClipboard, cmdNewDictionary, cmdLoadDictionary,
+                                             cmdSaveDictionary, cmdSaveDictionaryAs,
+                                             cmdSaveDictionaryAsText, cmdDictionaryInfo,
+                                             cmdRemoveWord, cmdSpellingOptions, cmdSaveOptions,
+                                             cmdTile, cmdCascade, cmdNext, cmdPrev, cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);
