@@ -33,8 +33,9 @@ constexpr uint16_t hcSaveAsText = 33;
 // Linux names keep their case, so the default name is caught however it was typed.
 bool isUnnamed(std::string_view path) {
     std::string upper(path);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return static_cast<char>(cp437::upperCase(static_cast<uint8_t>(c))); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+        return static_cast<char>(cp437::upperCase(static_cast<uint8_t>(c)));
+    });
     return upper.find(unnamedDictionary) != std::string::npos;
 }
 
@@ -62,9 +63,10 @@ void fileError(uint16_t code, std::string name) {
 }
 
 uint16_t askSaveChanges(uint16_t buttons) {
-    return messageBox("\x03"
-                      "Das derzeitige Wörterbuch mit Namen %s wurde geändert !\r\x03Speichern?"_cp,
-                      {shortFileName(dictionary().fileName)}, mfInformation | buttons);
+    return messageBox(
+        "\x03"
+        "Das derzeitige Wörterbuch mit Namen %s wurde geändert !\r\x03Speichern?"_cp,
+        {shortFileName(dictionary().fileName)}, mfInformation | buttons);
 }
 
 // Whether the file may be written: it does not exist, or the user agrees to overwrite it.
@@ -126,8 +128,8 @@ void newDictionary() {
 
 void loadDictionary() {
     std::string path = "*.wob";
-    if (!chooseFile(path, "Wörterbuch laden"_cp, fdOpenButton, dictionaryHistory,
-                    hcLoadDictionary, "*.wob"))
+    if (!chooseFile(path, "Wörterbuch laden"_cp, fdOpenButton, dictionaryHistory, hcLoadDictionary,
+                    "*.wob"))
         return;
     Dictionary& d = dictionary();
     int16_t error;
@@ -219,7 +221,8 @@ bool handleDictionaryCommand(uint16_t command) {
 }
 
 void dictionaryQuitCheck() {
-    if (dictionary().modified && askSaveChanges(mfYesButton | mfNoButton) == cmdYes) saveDictionary();
+    if (dictionary().modified && askSaveChanges(mfYesButton | mfNoButton) == cmdYes)
+        saveDictionary();
 }
 
 }  // namespace pelto

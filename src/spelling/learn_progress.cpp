@@ -52,7 +52,8 @@ LearnProgress::~LearnProgress() {
 
 void LearnProgress::show(std::string_view state, int32_t count, std::string_view hint) {
     if (window_ == nullptr) return;
-    counter_->text = formatMessage("%s\rGelernte Wörter : %d"_cp, {std::string(state), long{count}});
+    counter_->text =
+        formatMessage("%s\rGelernte Wörter : %d"_cp, {std::string(state), long{count}});
     hint_->text = "\x03" + std::string(hint);
     window_->drawView();
     Application::instance()->terminal().flush();
@@ -63,10 +64,10 @@ bool LearnProgress::update(int32_t count) {
     if (window_ == nullptr || now < nextLook_) return true;
     nextLook_ = now + lookInterval;
     show("Lernvorgang läuft..."_cp, count, "Esc zum Abbruch");
+    // One waiting key at a time: Esc stops, any other is dropped.
     TerminalEvent event;
-    while (Application::instance()->terminal().readEvent(event, 0))
-        if (event.kind == TerminalEvent::Kind::key && event.keyCode == kb::esc) return false;
-    return true;
+    return !(Application::instance()->terminal().readEvent(event, 0) &&
+             event.kind == TerminalEvent::Kind::key && event.keyCode == kb::esc);
 }
 
 void LearnProgress::finish(int32_t count) {

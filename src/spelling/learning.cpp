@@ -24,11 +24,11 @@ bool skipQuoteLines() {
 }
 
 bool confirmLearnText(bool skipQuotes) {
-    const std::string text =
-        formatMessage("Alle im Text vorhandenen Wörter werden nun in das Wörterbuch "
-                      "aufgenommen.\r\rWARNUNG: Ein Entfernen ist nur für einzelne Wörter "
-                      "möglich.\r\rZeilen die Quote-Zeichen enthalten werden %sberücksichtigt."_cp,
-                      {std::string(skipQuotes ? "nicht " : "")});
+    const std::string text = formatMessage(
+        "Alle im Text vorhandenen Wörter werden nun in das Wörterbuch "
+        "aufgenommen.\r\rWARNUNG: Ein Entfernen ist nur für einzelne Wörter "
+        "möglich.\r\rZeilen die Quote-Zeichen enthalten werden %sberücksichtigt."_cp,
+        {std::string(skipQuotes ? "nicht " : "")});
     return runLearnTextQuestion(text) == cmdOK;
 }
 
@@ -71,8 +71,8 @@ void learnText(Editor& editor, Dictionary& dictionary) {
     const bool skipQuotes = skipQuoteLines();
     if (!confirmLearnText(skipQuotes)) return;
     LearnProgress progress;
-    const LearnedWords learned =
-        learnWords(editor, dictionary, skipQuotes, [&](int32_t count) { return progress.update(count); });
+    const LearnedWords learned = learnWords(editor, dictionary, skipQuotes,
+                                            [&](int32_t count) { return progress.update(count); });
     progress.finish(learned.count);
     if (learned.failed)
         showMessage("Lernvorgang aufgrund von Speichermangel abgebrochen", {},
@@ -84,16 +84,18 @@ void learnWord(Editor& editor, Dictionary& dictionary) {
     std::string word = firstSelectedWord(editor).substr(0, maxDialogWord);
     if (!runWordDialog(WordDialog::learn, word) || word.empty()) return;
     if (!dictionary.Insert(word))
-        showMessage("Wort aufgrund von Speichermangel nicht eingefügt"_cp, {}, mfError | mfOKButton);
+        showMessage("Wort aufgrund von Speichermangel nicht eingefügt"_cp, {},
+                    mfError | mfOKButton);
 }
 
 void removeWord(Dictionary& dictionary) {
     std::string word;
     if (!runWordDialog(WordDialog::remove, word)) return;
     if (!dictionary.Contains(word))
-        showMessage("\x03"
-                    "Dieses Wort ist im Wörterbuch nicht vorhanden"_cp,
-                    {}, mfInformation | mfOKButton);
+        showMessage(
+            "\x03"
+            "Dieses Wort ist im Wörterbuch nicht vorhanden"_cp,
+            {}, mfInformation | mfOKButton);
     else
         dictionary.Remove(word);
 }

@@ -12,7 +12,7 @@ class Dictionary;
 class Editor;
 
 struct LearnedWords {
-    int32_t count = 0;   // words new to the dictionary
+    int32_t count = 0;    // words new to the dictionary
     bool failed = false;  // an insertion failed and ended the walk
 };
 
