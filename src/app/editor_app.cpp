@@ -15,6 +15,8 @@
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
+#include "message/address_book.hpp"
+#include "message/address_list.hpp"
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -39,6 +41,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
+    registerAddressTypes();
     loadOptions(programDir());
 
     setMenuBar(makeMenuBar(Rect(0, 0, size.x, 1)));
@@ -107,6 +110,9 @@ void EditorApp::handleEvent(Event& event) {
             break;
         case cmdDosShell:
             dosShell();
+            break;
+        case cmdAddressBook:
+            runAddressBook(nullptr);
             break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;

@@ -19,7 +19,6 @@ constexpr std::array notBuilt{
     cmdColours,
     cmdEditorOptions,
     cmdTools,
-    cmdAddressBook,
     cmdTranslate,
     cmdTool1,
     cmdTool2,

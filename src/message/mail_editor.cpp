@@ -2,6 +2,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
+#include "message/address_book.hpp"
 #include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
@@ -92,6 +93,9 @@ void MailEditor::handleEvent(Event& event) {
         case cmdLearnText:
             learnText(*this, dictionary());
             break;
+        case cmdAddressBook:
+            runAddressBook(this);
+            break;
         default:
             return;
     }
@@ -107,7 +111,8 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    for (uint16_t command : {cmdReplaceSpecialChars, cmdSpellCheck, cmdLearnWord, cmdLearnText})
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdSpellCheck, cmdLearnWord, cmdLearnText,
+                             cmdAddressFromText, cmdAddressInsert})
         setCommandState(command, true);
 }
 

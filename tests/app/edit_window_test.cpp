@@ -56,22 +56,6 @@ struct EditWindows : test::AppFixture {
         historyBlock().clear();  // the file dialogs recorded names
     }
 
-    // Letters, digits, punctuation and umlauts; no blanks or frame lines, so that a text wrapped
-    // in a message box reads as one.
-    static std::string essence(std::string_view cp437Text) {
-        std::string out;
-        for (char c : cp437Text) {
-            const auto b = static_cast<uint8_t>(c);
-            if ((b > ' ' && b < 0x7F) || (b >= 0x80 && (b < 0xB0 || b > 0xDF))) out += c;
-        }
-        return out;
-    }
-    // True when the UTF-8 text shows on the screen, also across the rows of a message box.
-    bool shows(std::string_view utf8) {
-        std::string screen;
-        for (int y = 0; y < 25; ++y) screen += terminal.rowText(y);
-        return essence(screen).find(essence(cp437::fromUtf8(utf8))) != std::string::npos;
-    }
     // Checks that the text shows when the next key is read, then sends the key.
     void answer(std::string_view expected, uint16_t key) {
         terminal.probe([this, expected] { EXPECT_TRUE(shows(expected)) << expected; });

@@ -163,7 +163,7 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
     EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
-                                             cmdShowClipboard, cmdNewDictionary, cmdLoadDictionary,
+                                             cmdShowClipboard, cmdAddressBook, cmdNewDictionary, cmdLoadDictionary,
                                              cmdSaveDictionary, cmdSaveDictionaryAs,
                                              cmdSaveDictionaryAsText, cmdDictionaryInfo,
                                              cmdRemoveWord, cmdSpellingOptions, cmdSaveOptions,
@@ -200,7 +200,7 @@ TEST_F(Shell, StatusAndMenuKeysGiveTheirCommands) {
 
 TEST_F(Shell, CommandsWithoutTheirWorkEndAtTheApplication) {
     start();
-    for (uint16_t c : {cmdTool2, cmdTranslate, cmdColours, cmdAddressBook}) {
+    for (uint16_t c : {cmdTool2, cmdColours}) {
         Event e = Event::command(c);
         app->handleEvent(e);
         EXPECT_EQ(e.what, evNothing) << c;
