@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/commands.hpp"
-#include "app/editor_query_dialogs.hpp"
 #include "app/message_box.hpp"
 #include "app/wait_box.hpp"
 #include "editor/editor_query.hpp"

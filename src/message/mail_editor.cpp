@@ -3,6 +3,8 @@
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "message/address_book.hpp"
+#include "message/char_table.hpp"
+#include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
@@ -96,6 +98,12 @@ void MailEditor::handleEvent(Event& event) {
         case cmdAddressBook:
             runAddressBook(this);
             break;
+        case cmdInsertChar:
+            runCharTable(*this);
+            break;
+        case cmdInsertFile:
+            insertFileCommand(*this);
+            break;
         default:
             return;
     }
@@ -112,7 +120,7 @@ void MailEditor::replaceSpecialCharsCommand() {
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
     for (uint16_t command : {cmdReplaceSpecialChars, cmdSpellCheck, cmdLearnWord, cmdLearnText,
-                             cmdAddressFromText, cmdAddressInsert})
+                             cmdAddressFromText, cmdAddressInsert, cmdInsertChar, cmdInsertFile})
         setCommandState(command, true);
 }
 

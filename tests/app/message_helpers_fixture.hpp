@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,8 +30,13 @@ inline std::string textOf(const Editor& editor) {
 }
 
 // The program with a message open in window 1, driven by commands and scripted keys.
+// The current directory is the home, so that the file dialogs list it.
 struct MessageHelpers : AppFixture {
     MailEditor* editor = nullptr;
+    std::filesystem::path previousDir = std::filesystem::current_path();
+
+    MessageHelpers() { std::filesystem::current_path(home); }
+    ~MessageHelpers() override { std::filesystem::current_path(previousDir); }
 
     void startWith(const std::string& bytes) {
         writeBytes(file("msg.txt"), bytes);
