@@ -6,6 +6,7 @@
 #include "message/char_table.hpp"
 #include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
+#include "message/print.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -58,9 +59,9 @@ bool MailEditor::convertWindowsText() {
     if (seemsToHoldGraphics(
             {reinterpret_cast<const char*>(text), static_cast<size_t>(textLength)}) &&
         showMessage("\x03"
-                   "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
-                   "Windows-Umlaute trotzdem Ersetzen ?",
-                   {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
+                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
+                    "Windows-Umlaute trotzdem Ersetzen ?",
+                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
     convertWindowsUmlauts(text, static_cast<size_t>(textLength));
     return true;
@@ -104,6 +105,9 @@ void MailEditor::handleEvent(Event& event) {
         case cmdInsertFile:
             insertFileCommand(*this);
             break;
+        case cmdPrint:
+            printCommand(*this);
+            break;
         default:
             return;
     }
@@ -119,8 +123,10 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    for (uint16_t command : {cmdReplaceSpecialChars, cmdSpellCheck, cmdLearnWord, cmdLearnText,
-                             cmdAddressFromText, cmdAddressInsert, cmdInsertChar, cmdInsertFile})
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
+                             cmdInsertChar, cmdInsertFile, cmdPrint})
+        setCommandState(command, true);
+    for (uint16_t command : {cmdSpellCheck, cmdLearnWord, cmdLearnText})
         setCommandState(command, true);
 }
 
@@ -130,8 +136,9 @@ bool MailEditor::valid(uint16_t command) {
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
         containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
-                   "Ersetzen und speichern ?"_cp,
-                   {shortFileName(fileName)}, mfInformation | mfYesButton | mfNoButton) == cmdYes) {
+                    "Ersetzen und speichern ?"_cp,
+                    {shortFileName(fileName)},
+                    mfInformation | mfYesButton | mfNoButton) == cmdYes) {
         replaceGermanSpecialChars(*this);
         result = TextBuffer::valid && saveFile();
     }
