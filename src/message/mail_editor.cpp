@@ -5,8 +5,8 @@
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
 #include "message/insert_file.hpp"
-#include "message/message_commands.hpp"
 #include "message/print.hpp"
+#include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -59,9 +59,9 @@ bool MailEditor::convertWindowsText() {
     if (seemsToHoldGraphics(
             {reinterpret_cast<const char*>(text), static_cast<size_t>(textLength)}) &&
         showMessage("\x03"
-                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
-                    "Windows-Umlaute trotzdem Ersetzen ?",
-                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
+                   "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
+                   "Windows-Umlaute trotzdem Ersetzen ?",
+                   {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
     convertWindowsUmlauts(text, static_cast<size_t>(textLength));
     return true;
@@ -136,9 +136,8 @@ bool MailEditor::valid(uint16_t command) {
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
         containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
-                    "Ersetzen und speichern ?"_cp,
-                    {shortFileName(fileName)},
-                    mfInformation | mfYesButton | mfNoButton) == cmdYes) {
+                   "Ersetzen und speichern ?"_cp,
+                   {shortFileName(fileName)}, mfInformation | mfYesButton | mfNoButton) == cmdYes) {
         replaceGermanSpecialChars(*this);
         result = TextBuffer::valid && saveFile();
     }
