@@ -11,6 +11,7 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/translate_command.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -110,6 +111,9 @@ void EditorApp::handleEvent(Event& event) {
             break;
         case cmdAddressBook:
             runAddressBook(nullptr);
+            break;
+        case cmdTranslate:
+            translateCommand();
             break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
