@@ -19,7 +19,6 @@ constexpr std::array notBuilt{
     cmdColours,
     cmdEditorOptions,
     cmdTools,
-    cmdTranslate,
     cmdTool1,
     cmdTool2,
     cmdTool3,
