@@ -14,6 +14,9 @@
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "platform/system_info.hpp"
+#include "spelling/learning.hpp"
+#include "spelling/program_dictionary.hpp"
+#include "spelling/spell_check.hpp"
 
 namespace pelto {
 
@@ -97,6 +100,15 @@ void MailEditor::handleEvent(Event& event) {
             followCursor(false);
             unlockUpdates();
             break;
+        case cmdSpellCheck:
+            spellCheck(*this, dictionary());
+            break;
+        case cmdLearnWord:
+            learnWord(*this, dictionary());
+            break;
+        case cmdLearnText:
+            learnText(*this, dictionary());
+            break;
         case cmdAddressBook:
             runAddressBook(this);
             break;
@@ -136,6 +148,8 @@ void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
     for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
                              cmdInsertChar, cmdInsertFile, cmdPrint})
+        setCommandState(command, true);
+    for (uint16_t command : {cmdSpellCheck, cmdLearnWord, cmdLearnText})
         setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());
