@@ -45,7 +45,8 @@ std::string FileEditor::offeredRescueFile() {
     std::optional<RescueFile> rescue = newerRescueFile(fileName);
     if (!rescue) return {};
     const uint16_t answer = showMessage(
-        "\x03Es gibt eine Sicherungskopie %s vom %s. Soll sie statt der Datei geöffnet werden?"_cp,
+        "\x03"
+        "Es gibt eine Sicherungskopie %s vom %s. Soll sie statt der Datei geöffnet werden?"_cp,
         {shortFileName(rescue->path), rescue->written}, mfConfirmation | mfYesButton | mfNoButton);
     return answer == cmdYes ? rescue->path : std::string();
 }
