@@ -85,8 +85,10 @@ void EditorApp::getEvent(Event& event) {
     if (int sig = endRequest()) rescueTextsAndEnd(*this, sig);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
-    else if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton)
-        clearEvent(event);
+}
+
+void EditorApp::filterEvent(Event& event) {
+    if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) clearEvent(event);
 }
 
 void EditorApp::showHelp(Event& event) {

@@ -5,6 +5,7 @@
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
 #include "message/insert_file.hpp"
+#include "message/print.hpp"
 #include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
@@ -92,6 +93,9 @@ void MailEditor::handleEvent(Event& event) {
         case cmdInsertFile:
             insertFileCommand(*this);
             break;
+        case cmdPrint:
+            printCommand(*this);
+            break;
         default:
             return;
     }
@@ -107,8 +111,8 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    for (uint16_t command :
-         {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert, cmdInsertChar, cmdInsertFile})
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
+                             cmdInsertChar, cmdInsertFile, cmdPrint})
         setCommandState(command, true);
 }
 
