@@ -12,6 +12,7 @@
 #include "app/message_box.hpp"
 #include "app/options.hpp"
 #include "app/rescue.hpp"
+#include "app/translate_command.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -121,6 +122,9 @@ void EditorApp::handleEvent(Event& event) {
             break;
         case cmdAddressBook:
             runAddressBook(nullptr);
+            break;
+        case cmdTranslate:
+            translateCommand();
             break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
