@@ -4,6 +4,7 @@
 
 #include "app/clock_view.hpp"
 #include "app/commands.hpp"
+#include "app/dictionary_commands.hpp"
 #include "app/edit_window.hpp"
 #include "app/editor_query_dialogs.hpp"
 #include "app/error_handlers.hpp"
@@ -22,6 +23,7 @@
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "platform/signals.hpp"
+#include "spelling/program_dictionary.hpp"
 
 namespace pelto {
 
@@ -64,6 +66,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     freeMemory = add(std::move(memoryView));
     windowNumberInUse.fill(false);
     if (!commandLineFile.empty()) openEditWindow(*this, commandLineFile);
+    startUpDictionaryLoad();
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
@@ -128,6 +131,7 @@ void EditorApp::handleEvent(Event& event) {
             break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
+            if (handleDictionaryCommand(event.message.command)) break;
             // A command whose work is missing ends here and does nothing.
             if (!notBuiltYet(event.message.command)) return;
             break;
@@ -153,12 +157,16 @@ void EditorApp::dosShell() {
 
 bool EditorApp::valid(uint16_t command) {
     bool windowsAgree = Application::valid(command);
-    if (command == cmdQuit) saveAllOptions();
+    if (command == cmdQuit) {
+        dictionaryQuitCheck();
+        saveAllOptions();
+    }
     return windowsAgree;
 }
 
 void EditorApp::idle() {
     Application::idle();
+    finishDictionaryLoad();
     clock->update();
     freeMemory->update();
     if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();
