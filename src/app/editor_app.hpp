@@ -41,12 +41,16 @@ class EditorApp : public Application {
   protected:
     // Right and middle buttons do nothing anywhere.
     void filterEvent(Event& event) override;
+    // New windows take the new size; the gadgets follow or make way.
+    void applyScreenSize(Point newSize) override;
 
   private:
     void showHelp(Event& event);
     void aboutBox();
     void saveAllOptions();
     void dosShell();
+    // A gadget that would cover a menu title or a status key is hidden until there is room.
+    void fitGadgets();
 
     bool helpShowing_ = false;
 };

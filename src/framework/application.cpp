@@ -5,6 +5,7 @@
 #include "framework/desktop.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
+#include "framework/window.hpp"
 #include "platform/keys.hpp"
 
 namespace pelto {
@@ -254,6 +255,11 @@ void Application::idle() {
 
 void Application::applyScreenSize(Point newSize) {
     changeBounds(Rect({0, 0}, newSize));
+    for (Group* group : {static_cast<Group*>(desktop), static_cast<Group*>(this)}) {
+        if (group == nullptr) continue;
+        for (View* view : std::vector<View*>(group->children()))
+            if (auto* window = dynamic_cast<Window*>(view)) window->bringInside(group->getExtent());
+    }
     redrawAll();
 }
 

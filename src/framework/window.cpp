@@ -41,6 +41,21 @@ void Window::zoom() {
     }
 }
 
+void Window::bringInside(const Rect& limits) {
+    Rect r = getBounds();
+    auto fit = [](int& low, int& high, int min, int max) {
+        const int shift = std::min(high - max, low - min);
+        if (shift > 0) {
+            low -= shift;
+            high -= shift;
+        }
+        high = std::min(high, max);
+    };
+    fit(r.a.x, r.b.x, limits.a.x, limits.b.x);
+    fit(r.a.y, r.b.y, limits.a.y, limits.b.y);
+    locate(r);
+}
+
 void Window::handleEvent(Event& event) {
     Group::handleEvent(event);
     if (event.what == evCommand) {

@@ -26,6 +26,9 @@ class Window : public Group {
     virtual std::string getTitle(int maxLength);
     virtual void close();
     virtual void zoom();
+    // After the screen shrank: moves the window back inside limits as far as it must, then
+    // shrinks it to fit, never below its minimum size.
+    void bringInside(const Rect& limits);
 
     void handleEvent(Event& event) override;
     void setState(uint16_t flag, bool enable) override;
