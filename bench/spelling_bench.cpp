@@ -69,6 +69,7 @@ void saveForScripts(Dictionary& d) {
     d.fileName = out;
     d.Save();
     if (std::getenv("PELTO_HOME") == nullptr) return;
+    registerOptionsType();
     setDefaultOptions(options());
     options().optDictionary = out;
     saveOptions(programDir(), [](std::string_view) {});
