@@ -27,7 +27,6 @@ constexpr std::array notBuilt{
     cmdSaveDictionaryAsText,
     cmdDictionaryInfo,
     cmdRemoveWord,
-    cmdAddressBook,
     cmdTranslate,
     cmdTool1,
     cmdTool2,
