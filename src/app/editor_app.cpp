@@ -4,6 +4,7 @@
 
 #include "app/clock_view.hpp"
 #include "app/commands.hpp"
+#include "app/dictionary_commands.hpp"
 #include "app/edit_window.hpp"
 #include "app/editor_query_dialogs.hpp"
 #include "app/error_handlers.hpp"
@@ -11,6 +12,7 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/translate_command.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -19,6 +21,7 @@
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "spelling/program_dictionary.hpp"
 
 namespace pelto {
 
@@ -61,6 +64,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     freeMemory = add(std::move(memoryView));
     windowNumberInUse.fill(false);
     if (!commandLineFile.empty()) openEditWindow(*this, commandLineFile);
+    startUpDictionaryLoad();
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
@@ -113,8 +117,12 @@ void EditorApp::handleEvent(Event& event) {
         case cmdAddressBook:
             runAddressBook(nullptr);
             break;
+        case cmdTranslate:
+            translateCommand();
+            break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
+            if (handleDictionaryCommand(event.message.command)) break;
             // A command whose work is missing ends here and does nothing.
             if (!notBuiltYet(event.message.command)) return;
             break;
@@ -140,12 +148,16 @@ void EditorApp::dosShell() {
 
 bool EditorApp::valid(uint16_t command) {
     bool windowsAgree = Application::valid(command);
-    if (command == cmdQuit) saveAllOptions();
+    if (command == cmdQuit) {
+        dictionaryQuitCheck();
+        saveAllOptions();
+    }
     return windowsAgree;
 }
 
 void EditorApp::idle() {
     Application::idle();
+    finishDictionaryLoad();
     clock->update();
     freeMemory->update();
     if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();

@@ -10,6 +10,9 @@
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "spelling/learning.hpp"
+#include "spelling/program_dictionary.hpp"
+#include "spelling/spell_check.hpp"
 
 namespace pelto {
 
@@ -84,6 +87,15 @@ void MailEditor::handleEvent(Event& event) {
         case cmdReplaceSpecialChars:
             replaceSpecialCharsCommand();
             break;
+        case cmdSpellCheck:
+            spellCheck(*this, dictionary());
+            break;
+        case cmdLearnWord:
+            learnWord(*this, dictionary());
+            break;
+        case cmdLearnText:
+            learnText(*this, dictionary());
+            break;
         case cmdAddressBook:
             runAddressBook(this);
             break;
@@ -113,6 +125,8 @@ void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
     for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
                              cmdInsertChar, cmdInsertFile, cmdPrint})
+        setCommandState(command, true);
+    for (uint16_t command : {cmdSpellCheck, cmdLearnWord, cmdLearnText})
         setCommandState(command, true);
 }
 
