@@ -12,6 +12,7 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/rescue.hpp"
 #include "app/translate_command.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
@@ -21,6 +22,7 @@
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "platform/signals.hpp"
 #include "spelling/program_dictionary.hpp"
 
 namespace pelto {
@@ -68,16 +70,23 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
+    // A lost terminal or a request to end is taken up in getEvent, after the texts are rescued.
+    setEndRequestsTaken(true);
 }
 
-EditorApp::~EditorApp() = default;
+EditorApp::~EditorApp() {
+    stopCrashRescue();
+    setEndRequestsTaken(false);
+}
 
 Palette EditorApp::getPalette() const {
     return pelto::options().optPalette;
 }
 
 void EditorApp::getEvent(Event& event) {
+    prepareCrashRescue(*this);
     Application::getEvent(event);
+    if (int sig = endRequest()) rescueTextsAndEnd(*this, sig);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
 }
