@@ -14,6 +14,7 @@
 #include "app/options.hpp"
 #include "app/rescue.hpp"
 #include "app/translate_command.hpp"
+#include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -41,6 +42,7 @@ std::string helpPalette() {
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
+    editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
