@@ -6,7 +6,7 @@
 #include "editor/options.hpp"
 #include "editor/text_buffer.hpp"
 #include "platform/cp437.hpp"
-#include "platform/file_io.hpp"
+#include "platform/message_file.hpp"
 #include "platform/paths.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/word_scanner.hpp"
@@ -16,44 +16,9 @@ namespace pelto {
 namespace {
 
 constexpr int exitTrouble = 2;
-constexpr uint8_t notInCodePage = 0xFE;  // stands for a character CP437 lacks: never a letter
-
-struct CheckedText {
-    std::string cp437;  // lines ended by CR LF
-    bool utf8 = false;
-};
-
-bool hasMultiByteUtf8(std::string_view bytes) {
-    bool multiByte = false;
-    for (size_t pos = 0; pos < bytes.size();) {
-        const bool ascii = static_cast<uint8_t>(bytes[pos]) < 0x80;
-        if (cp437::decodeUtf8(bytes, pos) == U'\uFFFD') return false;
-        multiByte |= !ascii;
-    }
-    return multiByte;
-}
-
-// The file as the spelling check sees it: CP437 with CR LF line ends.
-bool readText(const std::string& path, CheckedText& text) {
-    FileReader reader;
-    if (reader.open(cp437::fileNameFromUtf8(path)) != FileStatus::ok) return false;
-    std::string bytes(static_cast<size_t>(reader.size()), '\0');
-    if (!reader.read(bytes.data(), bytes.size())) return false;
-    text.utf8 = hasMultiByteUtf8(bytes);
-    const bool lfFile = bytes.find("\r\n") == std::string::npos;
-    text.cp437.clear();
-    text.cp437.reserve(bytes.size() + bytes.size() / 16);
-    for (size_t pos = 0; pos < bytes.size();) {
-        char32_t cp = static_cast<uint8_t>(bytes[pos]);
-        if (text.utf8)
-            cp = cp437::decodeUtf8(bytes, pos);
-        else
-            ++pos;
-        if (cp == U'\n' && lfFile) text.cp437 += '\r';
-        const int ch = text.utf8 ? cp437::fromUnicode(cp) : static_cast<int>(cp);
-        text.cp437 += static_cast<char>(ch < 0 ? notInCodePage : ch);
-    }
-    return true;
+// The file as the spelling check sees it: CP437 with CR LF line ends, and its form.
+bool readText(const std::string& path, MessageText& text) {
+    return readMessageFile(cp437::fileNameFromUtf8(path), text) == MessageReadStatus::ok;
 }
 
 bool loadDictionary(Dictionary& d, const std::string& explicitName) {
@@ -95,16 +60,16 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     }
     const bool skipQuotes = (pelto::options().optSpellFlags & spellSkipQuotes) != 0;
     std::unordered_set<std::string> listed;
-    CheckedText text;
+    MessageText text;
     for (const std::string& file : files) {
         if (!readText(file, text)) {
             readError(err, file);
             return exitTrouble;
         }
-        const auto length = static_cast<int32_t>(text.cp437.size());
+        const auto length = static_cast<int32_t>(text.text.size());
         TextBuffer buffer(length + 1);
         buffer.initStore();
-        std::copy(text.cp437.begin(), text.cp437.end(), buffer.store + buffer.storeSize - length);
+        std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
         buffer.setTextLength(length);
         WordScanner words(buffer, skipQuotes);
         for (TextPos p = words.nextWordStart(0); p < length;) {
@@ -113,7 +78,7 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
             const std::string_view word = words.word();
             if (words.isSkipped(start) || dictionary.Contains(word)) continue;
             if (!listed.emplace(word).second) continue;
-            const std::string shown = text.utf8 ? cp437::toUtf8(word) : std::string(word);
+            const std::string shown = text.form.utf8 ? cp437::toUtf8(word) : std::string(word);
             std::fwrite(shown.data(), 1, shown.size(), out);
             std::fputc('\n', out);
         }
