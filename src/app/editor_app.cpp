@@ -14,6 +14,7 @@
 #include "app/options.hpp"
 #include "app/rescue.hpp"
 #include "app/translate_command.hpp"
+#include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -41,7 +42,9 @@ std::string helpPalette() {
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
+    editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
+    installCriticalErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
     registerAddressTypes();
@@ -147,7 +150,7 @@ void EditorApp::aboutBox() {
 
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
-                [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+                [](std::string_view text, uint16_t flags) { messageBox(text, {}, flags); });
 }
 
 void EditorApp::dosShell() {
