@@ -4,8 +4,8 @@
 
 #include "app/editor_app.hpp"
 #include "framework/help_file.hpp"
-#include "platform/cp437.hpp"
 #include "platform/ncurses_terminal.hpp"
+#include "platform/paths.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The critical-error handler is the function criticalError; the file layer calls it.
-    std::string firstArgument = argc > 1 ? cp437::fileNameFromUtf8(argv[1]) : std::string();
+    std::string firstArgument = argc > 1 ? pathFromSystem(argv[1]) : std::string();
     auto app = std::make_unique<EditorApp>(*terminal, firstArgument);
     registerHelpTypes();
     app->run();
