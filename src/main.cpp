@@ -5,7 +5,6 @@
 #include "app/editor_app.hpp"
 #include "app/options.hpp"
 #include "framework/help_file.hpp"
-#include "platform/cp437.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
@@ -26,7 +25,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The critical-error handler is the function criticalError; the file layer calls it.
-    std::string firstArgument = argc > 1 ? cp437::fileNameFromUtf8(argv[1]) : std::string();
+    std::string firstArgument = argc > 1 ? pathFromSystem(argv[1]) : std::string();
     auto app = std::make_unique<EditorApp>(*terminal, firstArgument);
     registerHelpTypes();
     app->run();
