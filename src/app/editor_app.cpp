@@ -15,6 +15,7 @@
 #include "app/options.hpp"
 #include "app/rescue.hpp"
 #include "app/translate_command.hpp"
+#include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -43,6 +44,7 @@ std::string helpPalette() {
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t firstLine)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
+    editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
