@@ -104,7 +104,7 @@ void EditorApp::filterEvent(Event& event) {
 
 void EditorApp::showHelp(Event& event) {
     helpShowing_ = true;
-    auto file = std::make_unique<HelpFile>(programDir() + "pelto.hlp");
+    auto file = std::make_unique<HelpFile>(helpFilePath());
     if (!file->isValid()) {
         messageBox("Konnte Hilfe-Datei nicht öffnen."_cp, {}, mfError | mfOKButton);
     } else {

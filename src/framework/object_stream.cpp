@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/cp437.hpp"
+#include "platform/paths.hpp"
 
 namespace pelto {
 
@@ -199,6 +200,7 @@ bool FileIStream::seekTo(uint32_t pos) {
 }
 
 FileOStream::FileOStream(std::string_view cp437Name) {
+    createProgramDirFor(cp437Name);
     file_ = std::fopen(cp437::fileNameToUtf8(cp437Name).c_str(), "wb");
     if (!file_) error(streamInitError);
 }
