@@ -46,6 +46,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t
     installEditorQuery();
     editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
+    installCriticalErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
     registerAddressTypes();
@@ -154,7 +155,7 @@ void EditorApp::aboutBox() {
 
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
-                [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+                [](std::string_view text, uint16_t flags) { messageBox(text, {}, flags); });
 }
 
 void EditorApp::dosShell() {
