@@ -6,15 +6,22 @@
 
 #include "app/command_line.hpp"
 #include "app/editor_app.hpp"
+#include "app/options.hpp"
 #include "framework/help_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/ncurses_terminal.hpp"
+#include "platform/paths.hpp"
+#include "spelling/list_unknown.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (argc > 1 && std::string(argv[1]) == "--list-unknown") {
+        registerOptionsType();
+        loadOptions(programDir());
+        return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+    }
 
-    const CommandLine commandLine = parseCommandLine(args);
+    const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
     switch (commandLine.action) {
         case CommandLine::Action::help:
             std::fputs(std::string(usageText()).c_str(), stdout);
