@@ -8,7 +8,6 @@
 #include "app/editor_app.hpp"
 #include "app/options.hpp"
 #include "framework/help_file.hpp"
-#include "platform/cp437.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
@@ -45,8 +44,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The critical-error handler is the function criticalError; the file layer calls it.
-    auto app = std::make_unique<EditorApp>(*terminal, cp437::fileNameFromUtf8(commandLine.file),
-                                           commandLine.line);
+    auto app =
+        std::make_unique<EditorApp>(*terminal, pathFromSystem(commandLine.file), commandLine.line);
     registerHelpTypes();
     app->run();
     app.reset();

@@ -32,7 +32,11 @@ bool createProgramDirFor(std::string_view path);
 // The help file: "pelto.hlp" in programDir(), else the installed one in PREFIX/share/pelto/
 // beside the executable's PREFIX/bin/.
 std::string helpFilePath();
-// A CP437 path as the file system wants it (UTF-8).
+// A path from the file system (a UTF-8 argument, a directory entry) as the program shows it:
+// what CP437 lacks becomes "?", and the original bytes are kept for systemPath.
+std::string pathFromSystem(std::string_view systemBytes);
+// A CP437 path as the file system wants it: UTF-8, or the original bytes of a name that came
+// through pathFromSystem.
 std::string systemPath(std::string_view path);
 
 }  // namespace pelto
