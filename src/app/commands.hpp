@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "colours/colour_commands.hpp"
 #include "framework/commands.hpp"
 #include "message/message_commands.hpp"
 
@@ -28,8 +29,6 @@ constexpr uint16_t cmdSaveDictionaryAsText = 1011;
 constexpr uint16_t cmdAddressNew = 1013;
 constexpr uint16_t cmdAddressDelete = 1014;
 constexpr uint16_t cmdAddressChange = 1015;
-constexpr uint16_t cmdPresetTerMail = 1016;
-constexpr uint16_t cmdPresetXPoint = 1017;
 constexpr uint16_t cmdTranslate = 1018;
 constexpr uint16_t cmdAbout = 1020;
 constexpr uint16_t cmdTool1 = 1021;

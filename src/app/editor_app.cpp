@@ -5,12 +5,16 @@
 #include "app/clock_view.hpp"
 #include "app/commands.hpp"
 #include "app/edit_window.hpp"
+#include "app/editor_options_dialog.hpp"
 #include "app/editor_query_dialogs.hpp"
 #include "app/error_handlers.hpp"
 #include "app/free_memory_view.hpp"
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/run_tool.hpp"
+#include "app/tools_dialog.hpp"
+#include "colours/palette_dialog.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -29,6 +33,11 @@ std::string helpPalette() {
     return p;
 }
 
+// Tools 4 to 6 have command numbers apart from those of tools 1 to 3.
+int toolIndex(uint16_t command) {
+    return command <= cmdTool3 ? command - cmdTool1 : 3 + (command - cmdTool4);
+}
+
 }  // namespace
 
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
@@ -44,6 +53,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     statusLine->update();
     installValidatorMessages();
     loadHistory(programDir());
+    readToolTable(programDir() + "tool.dat", toolTable);
 
     screenRows = size.y;
     screenCols = size.x;
@@ -63,7 +73,15 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     setStreamErrorsFatal(false);
 }
 
-EditorApp::~EditorApp() = default;
+// The screen is still there, so the box can tell that the tools of this run were not saved.
+EditorApp::~EditorApp() {
+    saveToolTable();
+}
+
+void EditorApp::saveToolTable() {
+    if (!writeToolTable(programDir() + "tool.dat", toolTable))
+        messageBox("Fehler beim Speichern von tool.dat", {}, mfError | mfOKButton);
+}
 
 Palette EditorApp::getPalette() const {
     return pelto::options().optPalette;
@@ -105,6 +123,26 @@ void EditorApp::handleEvent(Event& event) {
         case cmdDosShell:
             dosShell();
             break;
+        case cmdEditorOptions:
+            // Only with no editor focused: an edit window takes the command first.
+            editEditorOptions();
+            break;
+        case cmdColours:
+            colours();
+            break;
+        case cmdTools: {
+            ToolsDialog dialog(*this);
+            executeDialog(&dialog);
+            break;
+        }
+        case cmdTool1:
+        case cmdTool2:
+        case cmdTool3:
+        case cmdTool4:
+        case cmdTool5:
+        case cmdTool6:
+            runTool(*this, toolIndex(event.message.command));
+            break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
             // A command whose work is missing ends here and does nothing.
@@ -123,6 +161,10 @@ void EditorApp::aboutBox() {
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
                 [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+}
+
+void EditorApp::colours() {
+    if (editPalette(*this, pelto::options().optPalette, colourFocus_)) redrawAll();
 }
 
 void EditorApp::dosShell() {

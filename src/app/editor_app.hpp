@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/tool_table.hpp"
 #include "framework/application.hpp"
+#include "framework/colour_dialog.hpp"
 
 namespace pelto {
 
@@ -37,14 +39,18 @@ class EditorApp : public Application {
     FreeMemoryView* freeMemory = nullptr;
     std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
     std::string commandLineFile;
+    ToolTable toolTable;
 
   private:
     void showHelp(Event& event);
     void aboutBox();
     void saveAllOptions();
     void dosShell();
+    void colours();
+    void saveToolTable();
 
     bool helpShowing_ = false;
+    ColourFocusMemory colourFocus_;  // for the whole run
 };
 
 }  // namespace pelto

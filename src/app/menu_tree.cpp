@@ -16,25 +16,10 @@ namespace pelto {
 namespace {
 
 constexpr std::array notBuilt{
-    cmdSpellingOptions,
-    cmdColours,
-    cmdEditorOptions,
-    cmdTools,
-    cmdNewDictionary,
-    cmdLoadDictionary,
-    cmdSaveDictionary,
-    cmdSaveDictionaryAs,
-    cmdSaveDictionaryAsText,
-    cmdDictionaryInfo,
-    cmdRemoveWord,
-    cmdAddressBook,
+    cmdSpellingOptions, cmdNewDictionary,    cmdLoadDictionary,
+    cmdSaveDictionary,  cmdSaveDictionaryAs, cmdSaveDictionaryAsText,
+    cmdDictionaryInfo,  cmdRemoveWord,       cmdAddressBook,
     cmdTranslate,
-    cmdTool1,
-    cmdTool2,
-    cmdTool3,
-    cmdTool4,
-    cmdTool5,
-    cmdTool6,
 };
 
 MenuItem item(std::string_view name, uint16_t command, uint16_t helpCtx, uint16_t key = 0,

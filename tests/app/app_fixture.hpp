@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/editor_app.hpp"
 #include "framework/help_file.hpp"
 #include "framework/object_stream.hpp"
+#include "message/mail_editor.hpp"
 #include "support/test_app.hpp"
 
 namespace pelto::test {
@@ -100,6 +103,41 @@ struct AppFixture : ::testing::Test {
         terminal.flush();
     }
     std::string file(const char* name) const { return (home / name).string(); }
+
+    // Keys for whatever reads input next: a modal loop, or pump().
+    void typeKeys(std::string_view text) {
+        for (char c : text) terminal.key(static_cast<uint8_t>(c));
+    }
+    // Handles a command and then all queued input.
+    void command(uint16_t cmd) {
+        Event e = Event::command(cmd);
+        app->handleEvent(e);
+        pump(*app, terminal);
+    }
+    // Whether the CP437 text shows on the screen; blanks and frame lines are passed over, so a
+    // text wrapped in a message box reads as one.
+    bool showsText(std::string_view cp437Text) const {
+        auto letters = [](std::string_view text) {
+            std::string out;
+            for (char c : text) {
+                const auto b = static_cast<uint8_t>(c);
+                if (b > ' ' && (b < 0xB0 || b > 0xDF)) out += c;
+            }
+            return out;
+        };
+        std::string screen;
+        for (int y = 0; y < terminal.size().y; ++y) screen += terminal.rowText(y);
+        return letters(screen).find(letters(cp437Text)) != std::string::npos;
+    }
+    static std::string textOf(const MailEditor& editor) {
+        std::string out(static_cast<size_t>(editor.textLength), '\0');
+        editor.copyOut(out.data(), 0, editor.textLength - 1);
+        return out;
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 };
 
 }  // namespace pelto::test

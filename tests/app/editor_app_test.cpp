@@ -102,11 +102,6 @@ const std::vector<MenuRow>& expectedMenus() {
     return menus;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A window that refuses to close, as one with an unsaved text whose user chose Abbruch.
 struct RefusingWindow : Window {
     RefusingWindow() : Window(Rect(0, 0, 20, 8), "x", 0) {}
@@ -162,9 +157,10 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
     for (const MenuItem& title : app->menuBar->menu->items)
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
-    EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
-                                             cmdShowClipboard, cmdSaveOptions, cmdTile, cmdCascade,
-                                             cmdNext, cmdPrev, cmdAbout}));
+    EXPECT_EQ(usable,
+              (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit, cmdShowClipboard,
+                                     cmdEditorOptions, cmdColours, cmdTools, cmdSaveOptions,
+                                     cmdTile, cmdCascade, cmdNext, cmdPrev, cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);
@@ -197,7 +193,7 @@ TEST_F(Shell, StatusAndMenuKeysGiveTheirCommands) {
 
 TEST_F(Shell, CommandsWithoutTheirWorkEndAtTheApplication) {
     start();
-    for (uint16_t c : {cmdTool2, cmdTranslate, cmdColours, cmdAddressBook}) {
+    for (uint16_t c : {cmdTranslate, cmdAddressBook}) {
         Event e = Event::command(c);
         app->handleEvent(e);
         EXPECT_EQ(e.what, evNothing) << c;
