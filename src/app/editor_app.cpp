@@ -4,6 +4,7 @@
 
 #include "app/clock_view.hpp"
 #include "app/commands.hpp"
+#include "app/dictionary_commands.hpp"
 #include "app/edit_window.hpp"
 #include "app/editor_options_dialog.hpp"
 #include "app/editor_query_dialogs.hpp"
@@ -12,15 +13,22 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/rescue.hpp"
 #include "app/run_tool.hpp"
 #include "app/tools_dialog.hpp"
+#include "app/translate_command.hpp"
 #include "colours/palette_dialog.hpp"
+#include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
+#include "message/address_book.hpp"
+#include "message/address_list.hpp"
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "platform/signals.hpp"
+#include "spelling/program_dictionary.hpp"
 
 namespace pelto {
 
@@ -43,9 +51,11 @@ int toolIndex(uint16_t command) {
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
+    editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
+    registerAddressTypes();
     loadOptions(programDir());
 
     setMenuBar(makeMenuBar(Rect(0, 0, size.x, 1)));
@@ -68,14 +78,19 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     freeMemory = add(std::move(memoryView));
     windowNumberInUse.fill(false);
     if (!commandLineFile.empty()) openEditWindow(*this, commandLineFile);
+    startUpDictionaryLoad();
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
+    // A lost terminal or a request to end is taken up in getEvent, after the texts are rescued.
+    setEndRequestsTaken(true);
 }
 
-// The screen is still there, so the box can tell that the tools of this run were not saved.
 EditorApp::~EditorApp() {
+    // The screen is still there, so the box can tell that the tools of this run were not saved.
     saveToolTable();
+    stopCrashRescue();
+    setEndRequestsTaken(false);
 }
 
 void EditorApp::saveToolTable() {
@@ -88,11 +103,15 @@ Palette EditorApp::getPalette() const {
 }
 
 void EditorApp::getEvent(Event& event) {
+    prepareCrashRescue(*this);
     Application::getEvent(event);
+    if (int sig = endRequest()) rescueTextsAndEnd(*this, sig);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
-    else if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton)
-        clearEvent(event);
+}
+
+void EditorApp::filterEvent(Event& event) {
+    if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) clearEvent(event);
 }
 
 void EditorApp::showHelp(Event& event) {
@@ -143,11 +162,16 @@ void EditorApp::handleEvent(Event& event) {
         case cmdTool6:
             runTool(*this, toolIndex(event.message.command));
             break;
+        case cmdAddressBook:
+            runAddressBook(nullptr);
+            break;
+        case cmdTranslate:
+            translateCommand();
+            break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
-            // A command whose work is missing ends here and does nothing.
-            if (!notBuiltYet(event.message.command)) return;
-            break;
+            if (handleDictionaryCommand(event.message.command)) break;
+            return;
     }
     clearEvent(event);
 }
@@ -174,12 +198,16 @@ void EditorApp::dosShell() {
 
 bool EditorApp::valid(uint16_t command) {
     bool windowsAgree = Application::valid(command);
-    if (command == cmdQuit) saveAllOptions();
+    if (command == cmdQuit) {
+        dictionaryQuitCheck();
+        saveAllOptions();
+    }
     return windowsAgree;
 }
 
 void EditorApp::idle() {
     Application::idle();
+    finishDictionaryLoad();
     clock->update();
     freeMemory->update();
     if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();

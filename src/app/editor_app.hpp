@@ -41,6 +41,10 @@ class EditorApp : public Application {
     std::string commandLineFile;
     ToolTable toolTable;
 
+  protected:
+    // Right and middle buttons do nothing anywhere.
+    void filterEvent(Event& event) override;
+
   private:
     void showHelp(Event& event);
     void aboutBox();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/find_dialogs.hpp"
 #include "app/message_box.hpp"
 #include "editor/editor_query.hpp"
 #include "framework/application.hpp"
@@ -26,22 +27,6 @@ uint16_t fileMessage(std::string_view text, void* info, uint16_t flags) {
 }
 
 }  // namespace
-
-bool chooseFile(std::string& name, std::string_view title, uint16_t buttons, uint8_t historyId,
-                uint16_t helpCtx) {
-    Application* app = Application::instance();
-    if (app == nullptr) return false;
-    FileDialog dialog("*.*", title, "~N~ame", buttons, historyId, helpCtx);
-    std::vector<unsigned char> record(dialog.dataSize(), 0);
-    const size_t length = std::min(name.size(), record.size() - 1);
-    record[0] = static_cast<unsigned char>(length);
-    std::copy_n(name.begin(), length, record.begin() + 1);
-    dialog.setData(record.data());
-    if (app->executeDialog(&dialog) == cmdCancel) return false;
-    // Taken from the dialog itself: its data record would cut a long path.
-    name = dialog.getFileName();
-    return true;
-}
 
 uint16_t germanEditorQuery(uint16_t code, void* info) {
     switch (code) {
@@ -75,6 +60,15 @@ uint16_t germanEditorQuery(uint16_t code, void* info) {
                        ? cmdOK
                        : cmdCancel;
         }
+        case qryFind:
+            return info != nullptr ? runFindDialog(*static_cast<FindRecord*>(info)) : cmdCancel;
+        case qrySearchFailed:
+            return messageBox("\x03Suchtext wurde nicht gefunden.", {}, mfError | mfOKButton);
+        case qryReplace:
+            return info != nullptr ? runReplaceDialog(*static_cast<ReplaceRecord*>(info))
+                                   : cmdCancel;
+        case qryReplacePrompt:
+            return askReplaceOccurrence(info != nullptr ? *static_cast<Point*>(info) : Point{});
         case qryMessage: {
             if (info == nullptr) return cmdCancel;
             const auto& query = *static_cast<const MessageQuery*>(info);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "editor/text_buffer.hpp"
 #include "framework/view.hpp"
@@ -100,10 +101,16 @@ class Editor : public View, public TextBuffer {
     // Puts the kept text back at its place, the cursor behind it; nothing when none is kept.
     virtual void undoLast();
 
-    // --- search; carried out by the descendants that hold it
+    // --- search and replace
+    // The find dialog; when confirmed, its text and options are taken over and searched for.
     virtual void openFind();
+    // The replace dialog; when confirmed, the texts and options are taken over and replaced.
     virtual void openReplace();
+    // Repeats the last find or replace with the shared texts and options.
     virtual void runFindReplace();
+    // Searches forward from the cursor; a match becomes the selection, the cursor at its end,
+    // brought into the middle of the view when it was off-screen.
+    bool findText(std::string_view text, uint16_t options);
 
     LongScrollBar* hScroll;
     LongScrollBar* vScroll;
@@ -126,6 +133,8 @@ class Editor : public View, public TextBuffer {
     // Carries out an editing command; false when it is none of the editor's.
     bool executeCommand(uint16_t command, bool centre, uint8_t mode);
     void takeScrollBarValues();
+    // Replace-all without questions as one change; false, changing nothing, without memory.
+    bool replaceAllAtOnce();
 };
 
 // The editor that serves as clipboard, or null.

@@ -17,6 +17,7 @@
 #include "framework/help_file.hpp"
 #include "framework/object_stream.hpp"
 #include "message/mail_editor.hpp"
+#include "platform/cp437.hpp"
 #include "support/test_app.hpp"
 
 namespace pelto::test {
@@ -114,21 +115,6 @@ struct AppFixture : ::testing::Test {
         app->handleEvent(e);
         pump(*app, terminal);
     }
-    // Whether the CP437 text shows on the screen; blanks and frame lines are passed over, so a
-    // text wrapped in a message box reads as one.
-    bool showsText(std::string_view cp437Text) const {
-        auto letters = [](std::string_view text) {
-            std::string out;
-            for (char c : text) {
-                const auto b = static_cast<uint8_t>(c);
-                if (b > ' ' && (b < 0xB0 || b > 0xDF)) out += c;
-            }
-            return out;
-        };
-        std::string screen;
-        for (int y = 0; y < terminal.size().y; ++y) screen += terminal.rowText(y);
-        return letters(screen).find(letters(cp437Text)) != std::string::npos;
-    }
     static std::string textOf(const MailEditor& editor) {
         std::string out(static_cast<size_t>(editor.textLength), '\0');
         editor.copyOut(out.data(), 0, editor.textLength - 1);
@@ -137,6 +123,22 @@ struct AppFixture : ::testing::Test {
     static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Letters, digits, punctuation and umlauts; no blanks or frame lines, so that a text wrapped
+    // in a message box reads as one.
+    static std::string essence(std::string_view cp437Text) {
+        std::string out;
+        for (char c : cp437Text) {
+            const auto b = static_cast<uint8_t>(c);
+            if ((b > ' ' && b < 0x7F) || (b >= 0x80 && (b < 0xB0 || b > 0xDF))) out += c;
+        }
+        return out;
+    }
+    // True when the UTF-8 text shows on the screen, also across the rows of a message box.
+    bool shows(std::string_view utf8) {
+        std::string screen;
+        for (int y = 0; y < terminal.size().y; ++y) screen += terminal.rowText(y);
+        return essence(screen).find(essence(cp437::fromUtf8(utf8))) != std::string::npos;
     }
 };
 

@@ -40,7 +40,7 @@ TEST_F(EditorOptions, LineLengthIsTakenFrom20To200AndOtherwiseRefused) {
         terminal.key(kb::enter);
         if (c.refused) {
             terminal.probe([&] {
-                EXPECT_TRUE(showsText("Nur Zahlen im Bereich von 20 bis 200 sind zugelassen"))
+                EXPECT_TRUE(shows("Nur Zahlen im Bereich von 20 bis 200 sind zugelassen"))
                     << c.typed;
             });
             terminal.key(kb::enter);

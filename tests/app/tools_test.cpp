@@ -46,7 +46,7 @@ TEST_F(Tools, DialogListsEveryToolWithItsKeyAndChangesTheFocusedOne) {
         EXPECT_EQ(terminal.text(21, 13, 36), "Tool 6:  [frei]       (Umschalt+F10)");
     });
     terminal.key(kb::enter);  // "Ändern" is the default button
-    terminal.probe([&] { EXPECT_TRUE(showsText("Tool \x84ndern")); });
+    terminal.probe([&] { EXPECT_TRUE(shows("Tool ändern")); });
     typeKeys("weg");
     terminal.key(kb::esc);  // the tool stays as it was
     terminal.key(kb::down);
@@ -88,7 +88,7 @@ TEST_F(Tools, ShiftKeysRunTheirToolOnTheSavedTextAndShowItReloaded) {
     EXPECT_EQ(textOf(*front->editor), expected);
     EXPECT_FALSE(front->editor->modified);
     EXPECT_EQ(app->desktop->current, front);
-    EXPECT_TRUE(showsText("Tool 6"));
+    EXPECT_TRUE(shows("Tool 6"));
     EXPECT_EQ(terminal.suspendCount(), 6);
     EXPECT_EQ(terminal.resumeCount(), 6);
     EXPECT_EQ(terminal.keyWaitCount(), 0);
@@ -110,9 +110,9 @@ TEST_F(Tools, AnUnsavedTextIsNeverHandedToATool) {
     app->toolTable[0] = {"", "printf '[%s]' >out", "$EDITOR"};
     // An untitled text asks for a name; without one the tool does not start.
     terminal.key(kb::shiftF5);
-    terminal.probe([&] { EXPECT_TRUE(showsText("Speichern unter")); });
+    terminal.probe([&] { EXPECT_TRUE(shows("Speichern unter")); });
     terminal.key(kb::esc);
-    terminal.probe([&] { EXPECT_TRUE(showsText("Der Text muss vor dem Start des Tools")); });
+    terminal.probe([&] { EXPECT_TRUE(shows("Der Text muss vor dem Start des Tools")); });
     terminal.key(kb::enter);
     test::pump(*app, terminal);
     EXPECT_FALSE(fs::exists(file("out")));
@@ -173,7 +173,7 @@ TEST_F(Tools, TableComesFromToolDatAndGoesBackAtShutdown) {
 TEST_F(Tools, AToolTableThatCannotBeWrittenIsReported) {
     fs::create_directory(file("tool.dat"));
     start();
-    terminal.probe([&] { EXPECT_TRUE(showsText("Fehler beim Speichern von tool.dat")); });
+    terminal.probe([&] { EXPECT_TRUE(shows("Fehler beim Speichern von tool.dat")); });
     terminal.key(kb::enter);
     app.reset();
     EXPECT_TRUE(terminal.probesDone());
