@@ -53,6 +53,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     installEditorQuery();
     editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
+    installCriticalErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
     registerAddressTypes();
@@ -184,7 +185,7 @@ void EditorApp::aboutBox() {
 
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
-                [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+                [](std::string_view text, uint16_t flags) { messageBox(text, {}, flags); });
 }
 
 void EditorApp::colours() {
