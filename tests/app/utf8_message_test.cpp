@@ -12,19 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string textOf(const MailEditor& editor) {
-    std::string out(static_cast<size_t>(editor.textLength), '\0');
-    editor.copyOut(out.data(), 0, editor.textLength - 1);
-    return out;
 }
 
 // Messages handed over by Linux mail programs: UTF-8 with LF line ends.
