@@ -4,6 +4,7 @@
 
 #include "app/commands.hpp"
 #include "app/editor_app.hpp"
+#include "app/editor_options_dialog.hpp"
 #include "app/editor_query_dialogs.hpp"
 #include "editor/editor_commands.hpp"
 #include "editor/editor_indicator.hpp"
@@ -63,6 +64,13 @@ Palette EditWindow::getPalette() const {
 
 void EditWindow::handleEvent(Event& event) {
     Window::handleEvent(event);
+    // The mail editor lets the command pass; the dialog belongs to the application's layer.
+    if (event.what == evCommand && event.message.command == cmdEditorOptions) {
+        editEditorOptions();
+        editor->applyEditorOptions();
+        clearEvent(event);
+        return;
+    }
     if (event.what != evBroadcast) return;
     switch (event.message.command) {
         case cmdUpdateTitle:

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/tool_table.hpp"
 #include "framework/application.hpp"
+#include "framework/colour_dialog.hpp"
 
 namespace pelto {
 
@@ -18,8 +20,10 @@ class FreeMemoryView;
 // writes the options on every quit attempt and keeps the gadgets up to date.
 class EditorApp : public Application {
   public:
-    // firstArgument: the file named on the command line, opened in window 1.
-    explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {});
+    // firstArgument: the file named on the command line, opened in window 1 with the cursor on
+    // firstLine (counted from 1; 0 leaves it where the file puts it).
+    explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {},
+                       int32_t firstLine = 0);
     ~EditorApp() override;
 
     void getEvent(Event& event) override;
@@ -37,6 +41,7 @@ class EditorApp : public Application {
     FreeMemoryView* freeMemory = nullptr;
     std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
     std::string commandLineFile;
+    ToolTable toolTable;
 
   protected:
     // Right and middle buttons do nothing anywhere.
@@ -49,10 +54,13 @@ class EditorApp : public Application {
     void aboutBox();
     void saveAllOptions();
     void dosShell();
+    void colours();
+    void saveToolTable();
     // A gadget that would cover a menu title or a status key is hidden until there is room.
     void fitGadgets();
 
     bool helpShowing_ = false;
+    ColourFocusMemory colourFocus_;  // for the whole run
 };
 
 }  // namespace pelto

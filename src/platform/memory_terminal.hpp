@@ -25,6 +25,7 @@ class MemoryTerminal : public Terminal {
     bool readEvent(TerminalEvent& event, int timeoutMs) override;
     void suspend() override { ++suspendCount_; }
     void resume() override { ++resumeCount_; }
+    void waitForKey() override { ++keyWaitCount_; }
 
     // The flushed screen. Cells outside it read as a blank.
     Cell cell(int x, int y) const { return shown_.at(x, y); }
@@ -35,6 +36,7 @@ class MemoryTerminal : public Terminal {
     int flushCount() const { return flushCount_; }
     int suspendCount() const { return suspendCount_; }
     int resumeCount() const { return resumeCount_; }
+    int keyWaitCount() const { return keyWaitCount_; }
 
     void pushKey(uint16_t code, uint8_t shiftState = 0);
     // Each CP437 byte as a typed character.
@@ -56,6 +58,7 @@ class MemoryTerminal : public Terminal {
     int flushCount_ = 0;
     int suspendCount_ = 0;
     int resumeCount_ = 0;
+    int keyWaitCount_ = 0;
     std::deque<TerminalEvent> events_;
 };
 

@@ -46,7 +46,7 @@ inline TerminalEvent keyEvent(uint16_t keyCode, uint8_t shiftState = 0) {
 // The screen and the keyboard. One implementation drives a real terminal through
 // ncursesw, the other keeps everything in memory for tests.
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     virtual Point size() const = 0;
@@ -66,6 +66,8 @@ public:
     // Hands the terminal back to the shell (for a child program) and takes it again.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // While suspended: waits for one key press on the terminal and discards it.
+    virtual void waitForKey() = 0;
 };
 
 }  // namespace pelto
