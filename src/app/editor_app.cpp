@@ -11,9 +11,12 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/translate_command.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
+#include "message/address_book.hpp"
+#include "message/address_list.hpp"
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -37,6 +40,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
+    registerAddressTypes();
     loadOptions(programDir());
 
     setMenuBar(makeMenuBar(Rect(0, 0, size.x, 1)));
@@ -73,8 +77,10 @@ void EditorApp::getEvent(Event& event) {
     Application::getEvent(event);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
-    else if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton)
-        clearEvent(event);
+}
+
+void EditorApp::filterEvent(Event& event) {
+    if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) clearEvent(event);
 }
 
 void EditorApp::showHelp(Event& event) {
@@ -104,6 +110,12 @@ void EditorApp::handleEvent(Event& event) {
             break;
         case cmdDosShell:
             dosShell();
+            break;
+        case cmdAddressBook:
+            runAddressBook(nullptr);
+            break;
+        case cmdTranslate:
+            translateCommand();
             break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;

@@ -38,6 +38,10 @@ class EditorApp : public Application {
     std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
     std::string commandLineFile;
 
+  protected:
+    // Right and middle buttons do nothing anywhere.
+    void filterEvent(Event& event) override;
+
   private:
     void showHelp(Event& event);
     void aboutBox();

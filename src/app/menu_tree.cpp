@@ -27,8 +27,6 @@ constexpr std::array notBuilt{
     cmdSaveDictionaryAsText,
     cmdDictionaryInfo,
     cmdRemoveWord,
-    cmdAddressBook,
-    cmdTranslate,
     cmdTool1,
     cmdTool2,
     cmdTool3,

@@ -78,19 +78,17 @@ bool FileEditor::saveFile() {
 }
 
 bool FileEditor::saveFileAs() {
-    const std::string previous = fileName;
-    if (editorQuery(qrySaveAs, &fileName) == cmdCancel) {
-        fileName = previous;
-        return false;
-    }
-    fileName = expandPath(fileName);
-    if (fileReadable(fileName) &&
+    // The name becomes the text's only once accepted: the frame redrawn under the question
+    // must not show a name the user then refuses.
+    std::string chosen = fileName;
+    if (editorQuery(qrySaveAs, &chosen) == cmdCancel) return false;
+    chosen = expandPath(chosen);
+    if (fileReadable(chosen) &&
         showMessage("\x03"
-                   "Eine Datei dieses Namens existiert bereits! Überschreiben?"_cp,
-                   {}, mfWarning | mfYesButton | mfNoButton) != cmdYes) {
-        fileName = previous;
+                    "Eine Datei dieses Namens existiert bereits! Überschreiben?"_cp,
+                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
-    }
+    fileName = chosen;
     message(owner, evBroadcast, cmdUpdateTitle, this);
     const bool result = saveToFile();
     if (isClipboard()) fileName.clear();

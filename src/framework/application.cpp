@@ -18,6 +18,8 @@ Application::Application(Terminal& terminal)
     theApplication = this;
     // Every command starts enabled; views disable what they cannot serve.
     currentCommands() = CommandSet::all();
+    // The window commands wait for a window to be selected.
+    currentCommands().remove(CommandSet{cmdZoom, cmdClose, cmdResize, cmdNext, cmdPrev});
     commandSetChanged() = false;
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed | sfActive;
     options = 0;
@@ -204,6 +206,7 @@ void Application::getEvent(Event& event) {
         }
         if (event.what == evNothing) idle();
     }
+    filterEvent(event);
     if (statusLine && ((event.what & evKeyDown) ||
                        (event.what == evMouseDown && statusLine->containsMouse(event)))) {
         // Keys that follow each other without a pause never reach idle(): the keys must still

@@ -65,6 +65,9 @@ class Application : public Group {
     std::chrono::milliseconds repeatInterval{60};
 
   protected:
+    // Sees every event before anything acts on it, the status line included; an event it
+    // clears is dropped.
+    virtual void filterEvent(Event&) {}
     // How long getEvent may wait for input before idle must run again.
     virtual int idleTimeoutMs() const { return 250; }
     void applyScreenSize(Point size);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "framework/application.hpp"
 #include "framework/button.hpp"
@@ -276,6 +277,22 @@ void FileDialog::errorBox(std::string_view text) {
     if (app == nullptr) return;
     auto box = makeMessageBox(text, mfError | mfOKButton);
     app->executeDialog(box.get());
+}
+
+bool chooseFile(std::string& name, std::string_view title, uint16_t buttons, uint8_t historyId,
+                uint16_t helpCtx) {
+    Application* app = Application::instance();
+    if (app == nullptr) return false;
+    FileDialog dialog("*.*", title, "~N~ame", buttons, historyId, helpCtx);
+    std::vector<unsigned char> record(dialog.dataSize(), 0);
+    const size_t length = std::min(name.size(), record.size() - 1);
+    record[0] = static_cast<unsigned char>(length);
+    std::copy_n(name.begin(), length, record.begin() + 1);
+    dialog.setData(record.data());
+    if (app->executeDialog(&dialog) == cmdCancel) return false;
+    // Taken from the dialog itself: its data record would cut a long path.
+    name = dialog.getFileName();
+    return true;
 }
 
 }  // namespace pelto

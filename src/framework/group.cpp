@@ -189,8 +189,10 @@ uint16_t Group::execView(View* p) {
     if (savedOwner == nullptr) insertView(p, first());
     setCurrent(p, SelectMode::enter);
     uint16_t result = p->execute();
-    if (savedOwner == nullptr) remove(p);
+    // The previous view is current again before the modal one leaves, so that removing it
+    // selects no stand-in that restoring would then deselect.
     setCurrent(savedCurrent, SelectMode::leave);
+    if (savedOwner == nullptr) remove(p);
     p->setState(sfModal, false);
     p->options = savedOptions;
     if (!(savedCommands == currentCommands())) {

@@ -1,5 +1,6 @@
 #include "framework/window.hpp"
 
+#include <algorithm>
 #include <climits>
 
 #include "framework/application.hpp"
@@ -13,6 +14,8 @@ Window::Window(const Rect& bounds, std::string_view aTitle, int aNumber)
     options |= ofSelectable | ofTopSelect;
     growMode = gfGrowAll | gfGrowRel;
     frame = static_cast<Frame*>(insert(std::make_unique<Frame>(getExtent())));
+    // A window opened at full size keeps that size on its first zoom.
+    zoomRect = getBounds();
 }
 
 std::string Window::getTitle(int maxLength) {
@@ -167,21 +170,22 @@ void Frame::draw() {
     b.putChar(0, g.topLeft);
     b.putChar(w - 1, g.topRight);
     if (window) {
-        int titleRoom = w - 10;
-        if (titleRoom > 0) {
-            std::string t = window->getTitle(titleRoom);
-            if (!t.empty()) {
-                int len = static_cast<int>(t.size());
-                int x = (w - len) / 2;
-                b.moveChar(x - 1, ' ', frameAttr, 1);
-                b.moveStr(x, t, frameAttr);
-                b.moveChar(x + len, ' ', frameAttr, 1);
-            }
+        const bool numbered = window->number > 0 && window->number < 10;
+        const int numberX = w - ((window->flags & wfZoom) ? 7 : 3);
+        // The title, centred with a blank on each side, keeps clear of the close icon on the
+        // left and of the number and the zoom icon on the right.
+        const int left = (window->flags & wfClose) ? 5 : 1;
+        const int right = numbered ? numberX : (window->flags & wfZoom) ? w - 5 : w - 1;
+        std::string t = window->getTitle(std::max(right - left - 2, 0));
+        int len = static_cast<int>(t.size());
+        while (len > 0 && ((w - len) / 2 - 1 < left || (w - len) / 2 + len >= right)) --len;
+        if (len > 0) {
+            int x = (w - len) / 2;
+            b.moveChar(x - 1, ' ', frameAttr, 1);
+            b.moveStr(x, t.substr(0, static_cast<size_t>(len)), frameAttr);
+            b.moveChar(x + len, ' ', frameAttr, 1);
         }
-        if (window->number > 0 && window->number < 10) {
-            int x = w - ((window->flags & wfZoom) ? 7 : 3);
-            if (x > 0) b.putChar(x, static_cast<uint8_t>('0' + window->number));
-        }
+        if (numbered && numberX > 0) b.putChar(numberX, static_cast<uint8_t>('0' + window->number));
         if ((state & sfActive) && !dragging) {
             if ((window->flags & wfClose) && w > 6) {
                 b.moveStr(2, "[ ]", frameAttr);

@@ -2,6 +2,10 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
+#include "message/address_book.hpp"
+#include "message/char_table.hpp"
+#include "message/insert_file.hpp"
+#include "message/print.hpp"
 #include "message/message_commands.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
@@ -80,6 +84,18 @@ void MailEditor::handleEvent(Event& event) {
         case cmdReplaceSpecialChars:
             replaceSpecialCharsCommand();
             break;
+        case cmdAddressBook:
+            runAddressBook(this);
+            break;
+        case cmdInsertChar:
+            runCharTable(*this);
+            break;
+        case cmdInsertFile:
+            insertFileCommand(*this);
+            break;
+        case cmdPrint:
+            printCommand(*this);
+            break;
         default:
             return;
     }
@@ -95,7 +111,9 @@ void MailEditor::replaceSpecialCharsCommand() {
 
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
-    setCommandState(cmdReplaceSpecialChars, true);
+    for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
+                             cmdInsertChar, cmdInsertFile, cmdPrint})
+        setCommandState(command, true);
 }
 
 bool MailEditor::valid(uint16_t command) {

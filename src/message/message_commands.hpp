@@ -18,5 +18,8 @@ constexpr uint16_t cmdFormatText = 254;
 constexpr uint16_t cmdQuote = 255;
 constexpr uint16_t cmdEditorOptions = 1000;
 constexpr uint16_t cmdAddressBook = 1012;
+constexpr uint16_t cmdAddressNew = 1013;
+constexpr uint16_t cmdAddressDelete = 1014;
+constexpr uint16_t cmdAddressChange = 1015;
 
 }  // namespace pelto

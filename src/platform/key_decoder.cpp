@@ -1,5 +1,6 @@
 #include "platform/key_decoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -160,6 +161,12 @@ uint16_t keyOfTildeNumber(int n) {
     return kb::noKey;
 }
 
+// One more decimal digit; the value stops at a bound no real report reaches, so that a long
+// run of digits cannot overflow.
+int withDigit(int value, char digit) {
+    return std::min(value * 10 + (digit - '0'), 100000);
+}
+
 // "1;5" → {1, 5}; sub-parameters after ':' are ignored, an empty field counts as 1.
 std::vector<int> numbersOf(std::string_view params) {
     std::vector<int> numbers;
@@ -173,8 +180,7 @@ std::vector<int> numbersOf(std::string_view params) {
         } else if (c == ':') {
             inSub = true;
         } else if (c >= '0' && c <= '9' && !inSub) {
-            value = (value < 0 ? 0 : value) * 10 + (c - '0');
-            if (value > 100000) value = 100000;
+            value = withDigit(value < 0 ? 0 : value, c);
         }
     }
     numbers.push_back(value < 0 ? 1 : value);
@@ -313,7 +319,7 @@ KeyDecoder::Step KeyDecoder::decodeSs3(size_t& pos, bool alt) {
     size_t i = pos + 2;
     int modifier = 0;  // some terminals put the modifier between O and the final byte
     while (i < pending_.size() && pending_[i] >= '0' && pending_[i] <= '9')
-        modifier = modifier * 10 + (pending_[i++] - '0');
+        modifier = withDigit(modifier, pending_[i++]);
     if (i >= pending_.size()) return Step::incomplete;
     char final = pending_[i];
     pos = i + 1;

@@ -14,6 +14,7 @@
 #include "app/editor_app.hpp"
 #include "framework/help_file.hpp"
 #include "framework/object_stream.hpp"
+#include "platform/cp437.hpp"
 #include "support/test_app.hpp"
 
 namespace pelto::test {
@@ -100,6 +101,23 @@ struct AppFixture : ::testing::Test {
         terminal.flush();
     }
     std::string file(const char* name) const { return (home / name).string(); }
+
+    // Letters, digits, punctuation and umlauts; no blanks or frame lines, so that a text wrapped
+    // in a message box reads as one.
+    static std::string essence(std::string_view cp437Text) {
+        std::string out;
+        for (char c : cp437Text) {
+            const auto b = static_cast<uint8_t>(c);
+            if ((b > ' ' && b < 0x7F) || (b >= 0x80 && (b < 0xB0 || b > 0xDF))) out += c;
+        }
+        return out;
+    }
+    // True when the UTF-8 text shows on the screen, also across the rows of a message box.
+    bool shows(std::string_view utf8) {
+        std::string screen;
+        for (int y = 0; y < terminal.size().y; ++y) screen += terminal.rowText(y);
+        return essence(screen).find(essence(cp437::fromUtf8(utf8))) != std::string::npos;
+    }
 };
 
 }  // namespace pelto::test

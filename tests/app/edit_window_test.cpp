@@ -15,6 +15,7 @@
 #include "message/mail_editor.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
+#include "support/file_permissions_apply.hpp"
 
 namespace pelto {
 namespace {
@@ -56,24 +57,8 @@ struct EditWindows : test::AppFixture {
         historyBlock().clear();  // the file dialogs recorded names
     }
 
-    // Letters, digits, punctuation and umlauts; no blanks or frame lines, so that a text wrapped
-    // in a message box reads as one.
-    static std::string essence(std::string_view cp437Text) {
-        std::string out;
-        for (char c : cp437Text) {
-            const auto b = static_cast<uint8_t>(c);
-            if ((b > ' ' && b < 0x7F) || (b >= 0x80 && (b < 0xB0 || b > 0xDF))) out += c;
-        }
-        return out;
-    }
-    // True when the UTF-8 text shows on the screen, also across the rows of a message box.
-    bool shows(std::string_view utf8) {
-        std::string screen;
-        for (int y = 0; y < 25; ++y) screen += terminal.rowText(y);
-        return essence(screen).find(essence(cp437::fromUtf8(utf8))) != std::string::npos;
-    }
     // Checks that the text shows when the next key is read, then sends the key.
-    void answer(std::string_view expected, uint16_t key) {
+    void answer(std::string expected, uint16_t key) {
         terminal.probe([this, expected] { EXPECT_TRUE(shows(expected)) << expected; });
         terminal.key(key);
     }
@@ -156,6 +141,8 @@ TEST_F(EditWindows, SaveAsAsksBeforeOverwritingAndRetitlesTheWindow) {
     EXPECT_FALSE(w->editor->saveFileAs());
     EXPECT_EQ(w->editor->fileName, "");
     EXPECT_EQ(readFile(file("da.txt")), "alt");
+    terminal.flush();
+    EXPECT_NE(terminal.rowText(1).find(" Unbenannt "), std::string::npos) << terminal.rowText(1);
 
     typeKeys("neu.txt");
     terminal.key(kb::enter);
@@ -166,13 +153,13 @@ TEST_F(EditWindows, SaveAsAsksBeforeOverwritingAndRetitlesTheWindow) {
 }
 
 TEST_F(EditWindows, AWriteProtectedFileIsNotSavedAndSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "the privileged write any file";
     start();
     writeFile(file("fest.txt"), "alt");
     chmod(file("fest.txt").c_str(), 0444);
     EditWindow* w = open("fest.txt");
     typeInto(*w->editor, "neu ");
     answer(file("fest.txt") + " kann nicht", kb::enter);
+    test::FilePermissionsApply asAUser;
     EXPECT_FALSE(w->editor->saveFile());
     EXPECT_TRUE(w->editor->modified);
     EXPECT_EQ(readFile(file("fest.txt")), "alt");

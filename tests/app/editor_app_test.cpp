@@ -7,6 +7,7 @@
 
 #include "app/app_fixture.hpp"
 #include "app/commands.hpp"
+#include "app/edit_window.hpp"
 #include "app/error_handlers.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
@@ -163,16 +164,38 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
     EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
-                                             cmdShowClipboard, cmdSaveOptions, cmdTile, cmdCascade,
-                                             cmdNext, cmdPrev, cmdAbout}));
+                                             cmdShowClipboard, cmdAddressBook, cmdSaveOptions,
+                                             cmdTile, cmdCascade, cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);
     EXPECT_EQ(e.what, evKeyDown);
 }
 
+// Greyed as at the start, again once the last window is closed.
+TEST_F(Shell, WindowCommandsAreGreyedWhileNoWindowIsOpen) {
+    start();
+    auto greyed = [&] {
+        terminal.flush();
+        // "Schließen" of "Alt+F3 Schließen" against "Hilfe", which is never greyed.
+        return terminal.cell(44, 24).attr != terminal.cell(5, 24).attr;
+    };
+    const uint16_t windowCommands[] = {cmdClose, cmdNext, cmdPrev, cmdZoom, cmdResize};
+    for (int round = 0; round < 2; ++round) {
+        for (uint16_t c : windowCommands) EXPECT_FALSE(View::commandEnabled(c)) << round << c;
+        EXPECT_TRUE(greyed()) << round;
+        EditWindow* w = openEditWindow(*app, "");
+        test::pump(*app, terminal);
+        for (uint16_t c : windowCommands) EXPECT_TRUE(View::commandEnabled(c)) << round << c;
+        EXPECT_FALSE(greyed()) << round;
+        w->close();
+        test::pump(*app, terminal);
+    }
+}
+
 TEST_F(Shell, StatusAndMenuKeysGiveTheirCommands) {
     start();
+    openEditWindow(*app, "");  // the window commands need one
     const std::pair<uint16_t, uint16_t> statusKeys[] = {
         {kb::f1, cmdHelp},        {kb::altF3, cmdClose},   {kb::altX, cmdQuit},
         {kb::f8, cmdTranslate},   {kb::shiftF5, cmdTool1}, {kb::shiftF6, cmdTool2},
@@ -197,7 +220,7 @@ TEST_F(Shell, StatusAndMenuKeysGiveTheirCommands) {
 
 TEST_F(Shell, CommandsWithoutTheirWorkEndAtTheApplication) {
     start();
-    for (uint16_t c : {cmdTool2, cmdTranslate, cmdColours, cmdAddressBook}) {
+    for (uint16_t c : {cmdTool2, cmdColours}) {
         Event e = Event::command(c);
         app->handleEvent(e);
         EXPECT_EQ(e.what, evNothing) << c;
@@ -292,15 +315,47 @@ TEST_F(Shell, MissingHelpFileShowsTheErrorBox) {
 TEST_F(Shell, RightAndMiddleButtonsDoNothing) {
     start();
     for (uint8_t buttons : {mbRightButton, mbMiddleButton}) {
-        terminal.mouse(TerminalEvent::Kind::mouseDown, 3, 0, buttons);
+        terminal.mouse(TerminalEvent::Kind::mouseDown, 3, 0, buttons);  // "Datei"
         terminal.mouse(TerminalEvent::Kind::mouseUp, 3, 0, 0);
+        terminal.mouse(TerminalEvent::Kind::mouseDown, 28, 24, buttons);  // "F3 Öffnen"
+        terminal.mouse(TerminalEvent::Kind::mouseUp, 28, 24, 0);
     }
-    terminal.probe([&] { EXPECT_EQ(app->current, app->desktop); });
+    terminal.probe([&] {
+        EXPECT_EQ(app->current, app->desktop);
+        EXPECT_EQ(app->desktop->current, nullptr);
+    });
     terminal.mouse(TerminalEvent::Kind::mouseDown, 3, 0);
     terminal.probe([&] { EXPECT_NE(dynamic_cast<MenuView*>(app->current), nullptr); });
     terminal.mouse(TerminalEvent::Kind::mouseUp, 3, 0, 0);
     terminal.key(kb::esc);
     terminal.key(kb::esc);
+    terminal.key(kb::altX);
+    app->run();
+    EXPECT_TRUE(terminal.probesDone());
+}
+
+// After a menu has been opened and closed, by key or by mouse, a click on the desktop still
+// reaches the window under it.
+TEST_F(Shell, TheMouseStillWorksAfterAMenuWasClosed) {
+    start();
+    openEditWindow(*app, "");
+    openEditWindow(*app, "");
+    for (bool byMouse : {false, true}) {
+        if (byMouse) {
+            terminal.mouse(TerminalEvent::Kind::mouseDown, 3, 0);
+            terminal.mouse(TerminalEvent::Kind::mouseUp, 3, 0, 0);
+        } else {
+            terminal.key(kb::altD);
+        }
+        terminal.key(kb::esc);
+        terminal.key(kb::esc);
+        terminal.mouse(TerminalEvent::Kind::mouseDown, 3, 1);  // the close icon
+        terminal.mouse(TerminalEvent::Kind::mouseUp, 3, 1, 0);
+    }
+    terminal.probe([&] {
+        EXPECT_FALSE(app->windowNumberInUse[1]);
+        EXPECT_FALSE(app->windowNumberInUse[2]);
+    });
     terminal.key(kb::altX);
     app->run();
     EXPECT_TRUE(terminal.probesDone());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/editor_query.hpp"
+#include "support/file_permissions_apply.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -154,12 +155,10 @@ TEST_F(FileEditorTest, StoreGrowsAndShrinksInSteps) {
 
 TEST_F(FileEditorTest, AFileThatCannotBeReadIsReportedAndInvalid) {
     dir.subdir("ordner");
-    std::vector<std::string> names = {"ordner"};
     writeFile(dir.dir() + "geheim.txt", "x");
     chmod((dir.dir() + "geheim.txt").c_str(), 0);
-    // The privileged read anything.
-    if (geteuid() != 0) names.push_back("geheim.txt");
-    for (const std::string& name : names) {
+    test::FilePermissionsApply asAUser;
+    for (const std::string name : {"ordner", "geheim.txt"}) {
         log.asked.clear();
         auto editor = open(name);
         EXPECT_FALSE(editor->valid(cmdValid)) << name;
@@ -219,17 +218,21 @@ TEST_F(FileEditorTest, AFailedWriteLeavesTheOldFileWholeAndTheTextModified) {
 }
 
 TEST_F(FileEditorTest, WhereTheDirectoryTakesNoNewFileTheFileIsWrittenInPlace) {
-    if (geteuid() == 0) GTEST_SKIP() << "the privileged write into any directory";
     dir.subdir("fest");
     const std::string path = dir.dir() + "fest/m.txt";
     writeFile(path, "alt");
     chmod((dir.dir() + "fest").c_str(), 0555);
     auto editor = open(path);
     type(*editor, 0, "neu ");
-    const bool saved = editor->saveFile();
+    bool saved = false;
+    {
+        test::FilePermissionsApply asAUser;
+        saved = editor->saveFile();
+    }
     chmod((dir.dir() + "fest").c_str(), 0755);
     EXPECT_TRUE(saved);
     EXPECT_EQ(readFile(path), "neu alt");
+    EXPECT_TRUE(log.asked.empty());
 }
 
 TEST_F(FileEditorTest, UncreatableFileIsACreateError) {

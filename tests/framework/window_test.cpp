@@ -74,6 +74,35 @@ TEST_F(WindowFixture, SizeLimitsZoomAndClose) {
     EXPECT_EQ(terminal.cell(5, 6).ch, 0xB0);
 }
 
+TEST_F(WindowFixture, AWindowOpenedAtFullSizeKeepsItOnItsFirstZoom) {
+    Window* w = open(Rect(0, 0, 80, 23), "A", 1);
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        app.putEvent(Event::command(cmdZoom));
+        test::pump(app, terminal);
+        EXPECT_EQ(w->getBounds(), Rect(0, 0, 80, 23)) << zoom;
+    }
+}
+
+// At the smallest widths the title gives way: a blank always parts it from the close icon on
+// the left and from the number on the right, and the zoom icon stays whole.
+TEST_F(WindowFixture, ANarrowFrameShortensItsTitle) {
+    const struct {
+        int width;
+        const char* top;
+    } cases[] = {
+        {23, "\xC9\xCD[\xFE]\xCD ABCDEFGH 1\xCD[\x18]\xCD\xBB"},
+        {16, "\xC9\xCD[\xFE]\xCD A 1\xCD[\x18]\xCD\xBB"},
+        {30, "\xC9\xCD[\xFE]\xCD ABCDEFGHIJKLMNO 1\xCD[\x18]\xCD\xBB"},
+    };
+    for (const auto& c : cases) {
+        Window* w = open(Rect(0, 0, c.width, 8), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);
+        test::pump(app, terminal);
+        EXPECT_EQ(terminal.text(0, 1, c.width), c.top) << c.width;
+        w->close();
+        test::pump(app, terminal);
+    }
+}
+
 TEST_F(WindowFixture, NextPreviousAndAltNumberSelectWindows) {
     Window* a = open(Rect(0, 0, 30, 10), "A", 1);
     Window* b = open(Rect(5, 5, 35, 15), "B", 2);

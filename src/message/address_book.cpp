@@ -1,0 +1,255 @@
+#include "message/address_book.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/editor.hpp"
+#include "editor/editor_query.hpp"
+#include "framework/application.hpp"
+#include "framework/button.hpp"
+#include "framework/dialog.hpp"
+#include "framework/input_line.hpp"
+#include "framework/label.hpp"
+#include "framework/list_viewer.hpp"
+#include "framework/object_stream.hpp"
+#include "framework/scroll_bar.hpp"
+#include "message/address_list.hpp"
+#include "message/message_commands.hpp"
+#include "platform/cp437.hpp"
+#include "platform/paths.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr uint16_t hcAddressBook = 20;
+constexpr std::string_view bookFileName = "inet.adr";
+constexpr uint8_t headerMark = 1;
+constexpr size_t maxLineLength = 255;
+
+// A book that could not be written, or that stands in for a damaged file, stays here until the
+// program ends, so that the next opening shows it again instead of losing it.
+struct HeldBook {
+    std::string path;
+    std::unique_ptr<AddressList> list;
+    bool fileDamaged = false;  // never written over the file
+};
+HeldBook held;
+
+void bookError(std::string_view text) {
+    showMessage(text, {std::string(bookFileName)}, mfError | mfOKButton);
+}
+
+// The book as the file holds it: empty when there is none; null when it is damaged.
+std::unique_ptr<AddressList> readBookFile(const std::string& path) {
+    FileIStream in(path);
+    if (in.status() == streamInitError) return std::make_unique<AddressList>();
+    // A damaged book is this function's report, not the stream handler's.
+    in.setErrorsReported(false);
+    return readAddressList(in);
+}
+
+bool writeBookFile(const std::string& path, const AddressList& list) {
+    FileOStream out(path);
+    if (!out.ok()) return false;
+    out.setErrorsReported(false);
+    out.writeObject(&list);
+    out.close();
+    return out.ok();
+}
+
+std::unique_ptr<AddressList> openBook(const std::string& path) {
+    if (held.list && held.path == path) return std::move(held.list);
+    held = {};
+    if (auto list = readBookFile(path)) return list;
+    bookError(
+        "\x03"
+        "Fehler beim Lesen der Datei %s.");
+    held.fileDamaged = true;
+    return std::make_unique<AddressList>();
+}
+
+void closeBook(const std::string& path, std::unique_ptr<AddressList> list) {
+    const bool keep = held.fileDamaged || !writeBookFile(path, *list);
+    if (keep && !held.fileDamaged)
+        bookError(
+            "\x03"
+            "Fehler beim Schreiben der Datei %s.");
+    if (keep) {
+        held.path = path;
+        held.list = std::move(list);
+    }
+}
+
+// One row per entry: the name in 20 columns, two blanks, the address.
+class AddressListViewer : public ListViewer {
+  public:
+    AddressListViewer(const Rect& bounds, ScrollBar* bar, const AddressList& list)
+        : ListViewer(bounds, bar), list_(list) {
+        setRange(list.count());
+    }
+    std::string getText(int item, int maxLen) const override {
+        const AddressEntry& entry = list_.at(item);
+        std::string row = entry.name.substr(0, 19);
+        row.resize(20, ' ');
+        row += "  " + entry.address.substr(0, 34);
+        return row.substr(0, static_cast<size_t>(std::max(maxLen, 0)));
+    }
+
+  private:
+    const AddressList& list_;
+};
+
+// The dialog for one entry; nullopt when cancelled or left with both lines empty.
+std::optional<AddressEntry> editEntry(std::string_view title, const AddressEntry& initial) {
+    Dialog dialog(Rect(0, 0, 50, 9), title);
+    dialog.options |= ofCentered;
+    dialog.helpCtx = hcAddressBook;
+    auto* name = dialog.add(std::make_unique<InputLine>(Rect(13, 2, 43, 3), 50));
+    dialog.insert(std::make_unique<Label>(Rect(2, 2, 12, 3), "~N~ame : ", name));
+    auto* address = dialog.add(std::make_unique<InputLine>(Rect(13, 4, 43, 5), 50));
+    dialog.insert(std::make_unique<Label>(Rect(2, 4, 12, 5), "~A~dresse : ", address));
+    dialog.insert(std::make_unique<Button>(Rect(13, 6, 23, 8), "O~K~", cmdOK, bfDefault));
+    dialog.insert(std::make_unique<Button>(Rect(27, 6, 37, 8), "Abbruch", cmdCancel, bfNormal));
+    name->setText(initial.name.substr(0, addressFieldLength));
+    address->setText(initial.address.substr(0, addressFieldLength));
+    name->select();
+    Application* app = Application::instance();
+    if (app == nullptr || app->executeDialog(&dialog) == cmdCancel) return std::nullopt;
+    if (name->text().empty() && address->text().empty()) return std::nullopt;
+    return AddressEntry(name->text(), address->text());
+}
+
+class AddressBookDialog : public Dialog {
+  public:
+    AddressBookDialog(AddressList& list, Editor* editor)
+        : Dialog(Rect(0, 0, 65, 17), "Internet Adressen"), list_(list), editor_(editor) {
+        options |= ofCentered;
+        helpCtx = hcAddressBook;
+        auto* bar = add(std::make_unique<ScrollBar>(Rect(61, 1, 62, 13)));
+        view_ = add(std::make_unique<AddressListViewer>(Rect(3, 1, 61, 13), bar, list));
+        const struct {
+            int left, right;
+            std::string_view title;
+            uint16_t command;
+        } buttons[] = {
+            {1, 8, "~N~eu ", cmdAddressNew},
+            {8, 19, "~L~öschen "_cp, cmdAddressDelete},
+            {19, 29, "Än~d~ern"_cp, cmdAddressChange},
+            {29, 41, "~A~us Text ", cmdAddressFromText},
+            {41, 53, "~E~infügen"_cp, cmdAddressInsert},
+            {53, 64, "Abbruch ", cmdCancel},
+        };
+        for (const auto& b : buttons)
+            insert(std::make_unique<Button>(Rect(b.left, 14, b.right, 16), b.title, b.command,
+                                            bfNormal));
+        view_->select();
+    }
+
+    // The two text buttons work only for a book bound to an editor.
+    uint16_t execute() override {
+        for (uint16_t command : {cmdAddressFromText, cmdAddressInsert})
+            editor_ != nullptr ? enableCommand(command) : disableCommand(command);
+        return Dialog::execute();
+    }
+
+    void handleEvent(Event& event) override {
+        if (event.what == evCommand && handleCommand(event.message.command)) clearEvent(event);
+        Dialog::handleEvent(event);
+    }
+
+  private:
+    bool handleCommand(uint16_t command) {
+        switch (command) {
+            case cmdAddressNew:
+                if (auto entry = editEntry("Neue Adresse", AddressEntry({}, {}))) addEntry(*entry);
+                return true;
+            case cmdAddressDelete:
+                if (list_.count() > 0) {
+                    list_.remove(view_->focused);
+                    listChanged();
+                }
+                return true;
+            case cmdAddressChange:
+                change();
+                return true;
+            case cmdAddressFromText:
+                fromText();
+                return true;
+            case cmdAddressInsert:
+                insertIntoText();
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void addEntry(AddressEntry& entry) {
+        list_.insert(std::make_unique<AddressEntry>(std::move(entry)));
+        listChanged();
+    }
+
+    void change() {
+        if (list_.count() == 0) return;
+        const int index = view_->focused;
+        if (auto entry = editEntry("Adresse ändern"_cp, list_.at(index))) {
+            // A name that another entry holds leaves both entries as they were.
+            list_.replace(index, std::move(entry->name), std::move(entry->address));
+            listChanged();
+        }
+    }
+
+    void fromText() {
+        if (editor_ == nullptr) return;
+        std::string field;
+        if (!findFromField(*editor_, field)) {
+            showMessage("\x03Kein \"From:\" im Text gefunden.", {}, mfInformation | mfOKButton);
+            return;
+        }
+        if (auto entry = editEntry("Neue Adresse", addressFromField(field))) addEntry(*entry);
+    }
+
+    void insertIntoText() {
+        if (editor_ == nullptr || list_.count() == 0) return;
+        const AddressEntry& entry = list_.at(view_->focused);
+        if (entry.address.empty()) return;
+        insertToLine(*editor_, entry.address);
+        endModal(cmdCancel);
+    }
+
+    void listChanged() { view_->setRange(list_.count()); }
+
+    AddressList& list_;
+    Editor* editor_;
+    AddressListViewer* view_ = nullptr;
+};
+
+}  // namespace
+
+void insertToLine(Editor& editor, std::string_view address) {
+    std::string line = "To: " + std::string(address);
+    line.resize(std::min(line.size(), maxLineLength));
+    TextPos p = 0;
+    editor.moveCursor(p, 0);
+    while (p < editor.textLength && editor.charAt(p) == headerMark) {
+        p = editor.lineAfter(p);
+        editor.moveCursor(p, 0);
+    }
+    editor.typeText(line.data(), static_cast<int32_t>(line.size()));
+    editor.breakLine();
+    editor.followCursor(true);
+}
+
+void runAddressBook(Editor* editor) {
+    Application* app = Application::instance();
+    if (app == nullptr) return;
+    const std::string path = programDir() + std::string(bookFileName);
+    std::unique_ptr<AddressList> list = openBook(path);
+    AddressBookDialog dialog(*list, editor);
+    app->executeDialog(&dialog);
+    closeBook(path, std::move(list));
+}
+
+}  // namespace pelto

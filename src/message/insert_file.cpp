@@ -1,0 +1,100 @@
+#include "message/insert_file.hpp"
+
+#include <algorithm>
+
+#include "editor/editor.hpp"
+#include "editor/editor_query.hpp"
+#include "editor/options.hpp"
+#include "framework/file_dialog.hpp"
+#include "message/special_chars.hpp"
+#include "platform/cp437.hpp"
+#include "platform/file_io.hpp"
+#include "platform/system_info.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr size_t maxLineLength = 255;
+constexpr uint8_t insertFileHistory = 102;
+constexpr uint16_t hcInsertFile = 14;
+
+// The file's bytes; false when it cannot be opened or read, which has been reported then.
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    FileReader file;
+    if (file.open(path) != FileStatus::ok) {
+        std::string name = path;
+        editorQuery(qryReadError, &name);
+        return false;
+    }
+    if (file.size() == 0) return true;
+    if (static_cast<uint64_t>(file.size()) > freeMemoryBytes()) {
+        editorQuery(qryOutOfMemory, nullptr);
+        return false;
+    }
+    try {
+        bytes.resize(static_cast<size_t>(file.size()));
+    } catch (const std::bad_alloc&) {
+        editorQuery(qryOutOfMemory, nullptr);
+        return false;
+    }
+    if (!file.read(bytes.data(), bytes.size())) {
+        std::string name = path;
+        editorQuery(qryReadError, &name);
+        return false;
+    }
+    return true;
+}
+
+// Converts the Windows umlauts of the inserted part, which lies before the gap, in place; a part
+// that looks like a drawing is converted only when the user agrees.
+void convertInsertedPart(Editor& editor, TextPos start, size_t fileSize) {
+    const TextPos end = editor.cursor;
+    std::string part(static_cast<size_t>(end - start), '\0');
+    editor.copyOut(part.data(), start, end - 1);
+    if (fileSize >= 2 && seemsToHoldGraphics(part) &&
+        showMessage("\x03"
+                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
+                    "Windows-Umlaute trotzdem Ersetzen ?",
+                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
+        return;
+    for (TextPos p = start; p < end; ++p)
+        editor.writeStoreByte(p, convertWindowsUmlaut(editor.readStoreByte(p)));
+}
+
+}  // namespace
+
+std::string insertedLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        out += text.substr(pos, std::min(end - pos, maxLineLength));
+        out += "\r\n";
+        pos = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++pos;
+    }
+    return out;
+}
+
+void insertFile(Editor& editor, const std::string& path) {
+    std::string bytes;
+    if (!readWholeFile(path, bytes) || bytes.empty()) return;
+    const std::string lines = insertedLines(bytes);
+    const TextPos start = editor.markStart;
+    if (!editor.replaceMarked(lines.data(), static_cast<int32_t>(lines.size()), false)) return;
+    if (options().optEditorFlags & editorWindowsConversion)
+        convertInsertedPart(editor, start, bytes.size());
+    editor.drawView();
+    editor.followCursor(false);
+}
+
+void insertFileCommand(Editor& editor) {
+    std::string name;
+    if (!chooseFile(name, "Datei einfügen"_cp, fdOpenButton, insertFileHistory, hcInsertFile))
+        return;
+    insertFile(editor, name);
+}
+
+}  // namespace pelto

@@ -1,0 +1,87 @@
+#include "message/print.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "editor/editor.hpp"
+#include "editor/editor_query.hpp"
+#include "framework/application.hpp"
+#include "framework/button.hpp"
+#include "framework/cluster.hpp"
+#include "framework/dialog.hpp"
+#include "platform/printer.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr uint16_t hcPrint = 6;
+constexpr int32_t printBlock = 4096;
+
+bool writeRange(PrinterOutput& out, const Editor& editor, TextPos from, TextPos to) {
+    char block[printBlock];
+    for (TextPos p = from; p < to; p += printBlock) {
+        const int32_t n = editor.copyOut(block, p, std::min(to, p + printBlock) - 1);
+        if (!out.write(block, static_cast<size_t>(n))) return false;
+    }
+    return true;
+}
+
+bool askPrintRequest(const Editor& editor, PrintRequest& request) {
+    Application* app = Application::instance();
+    if (app == nullptr) return false;
+    Dialog dialog(Rect(0, 0, 34, 10), "Drucken");
+    dialog.options |= ofCentered;
+    dialog.helpCtx = hcPrint;
+    auto* port = dialog.add(std::make_unique<RadioButtons>(
+        Rect(3, 2, 31, 3), std::vector<std::string>{"LPT~1~", "LPT~2~"}));
+    auto* range = dialog.add(std::make_unique<RadioButtons>(
+        Rect(3, 4, 31, 6), std::vector<std::string>{"~M~arkierter Text", "~G~esamtes Dokument"}));
+    dialog.insert(std::make_unique<Button>(Rect(5, 7, 15, 9), "O~K~", cmdOK, bfDefault));
+    dialog.insert(std::make_unique<Button>(Rect(19, 7, 29, 9), "Abbruch", cmdCancel, bfNormal));
+    const uint16_t initialRange = editor.hasMarked() ? 0 : 1;
+    range->setData(&initialRange);
+    if (!editor.hasMarked()) range->setButtonState(1, false);
+    port->select();
+    if (app->executeDialog(&dialog) == cmdCancel) return false;
+    port->getData(&request.port);
+    range->getData(&request.range);
+    return true;
+}
+
+}  // namespace
+
+void printText(const Editor& editor, const PrintRequest& request) {
+    const bool marked = request.range == 0;
+    const TextPos from = marked ? editor.markStart : 0;
+    const TextPos to = marked ? editor.markEnd : editor.textLength;
+    const PrinterTarget target = printerTarget(request.port);
+    while (true) {
+        PrinterOutput out;
+        if (!out.open(target) || !out.write("\r", 1)) {
+            out.close();
+            if (showMessage("\x03"
+                            "Drucker ist nicht betriebsbereit.Druckvorgang wiederholen ?",
+                            {}, mfError | mfYesButton | mfNoButton) == cmdNo)
+                return;
+            continue;
+        }
+        bool printed =
+            out.write("\n", 1) && writeRange(out, editor, from, to) && out.write("\r\n", 2);
+        printed = out.close() && printed;
+        // Half a letter on the paper must not pass for a printed one.
+        if (!printed)
+            showMessage(
+                "\x03"
+                "Fehler beim Schreiben der Datei %s.",
+                {target.name}, mfError | mfOKButton);
+        return;
+    }
+}
+
+void printCommand(const Editor& editor) {
+    PrintRequest request;
+    if (askPrintRequest(editor, request)) printText(editor, request);
+}
+
+}  // namespace pelto

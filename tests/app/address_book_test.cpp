@@ -1,0 +1,161 @@
+#include "message/address_book.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/commands.hpp"
+#include "app/message_helpers_fixture.hpp"
+#include "app/options.hpp"
+#include "platform/keys.hpp"
+
+namespace pelto {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// "inet.adr" holding the one entry.
+std::string bookWith(const std::string& name, const std::string& address) {
+    return "\xF3\x03\x01\x00\x0A\x00\x05\x00\xF4\x03"s + static_cast<char>(name.size()) + name +
+           static_cast<char>(address.size()) + address + '\0';
+}
+
+struct AddressBook : test::MessageHelpers {};
+
+TEST_F(AddressBook, SenderIsTakenFromTheTextAndInsertedAsToLineBehindTheHeader) {
+    const std::string reply = test::readBytes(std::string(PELTO_FIXTURES_DIR) + "/reply.txt");
+    startWith(reply);
+    terminal.key(kb::altA);  // "Aus Text"
+    terminal.key(kb::enter);
+    terminal.key(kb::altE);  // "Einfügen" ends the book
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Hans Muster", "hans.muster@example.de"));
+    const size_t body = reply.find("\r\n\r\n") + 2;
+    EXPECT_EQ(test::textOf(*editor),
+              reply.substr(0, body) + "To: hans.muster@example.de\r\n" + reply.substr(body));
+    EXPECT_EQ(editor->cursor, static_cast<TextPos>(body + 28));
+}
+
+TEST_F(AddressBook, WithoutFromTheTextSaysSo) {
+    startWith("Hallo\r\n");
+    terminal.key(kb::altA);
+    answer("Kein \"From:\" im Text gefunden.", kb::enter);
+    terminal.key(kb::esc);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")), "\xF3\x03\x00\x00\x0A\x00\x05\x00\x00"s);
+}
+
+TEST_F(AddressBook, UnboundBookKeepsWhatAbbruchLeavesAndIgnoresTheTextButtons) {
+    start();
+    terminal.key(kb::altN);
+    typeKeys("Zoe");
+    terminal.key(kb::tab);
+    typeKeys("z@x");
+    terminal.key(kb::enter);
+    terminal.key(kb::altN);
+    terminal.key(kb::enter);  // both lines empty: nothing added
+    terminal.key(kb::altN);
+    typeKeys("Anna");
+    terminal.key(kb::enter);
+    terminal.probe([this] {
+        // Name in 20 columns, two blanks, the address.
+        EXPECT_NE(screen().find("Zoe                   z@x"), std::string::npos) << screen();
+    });
+    terminal.key(kb::altA);
+    terminal.key(kb::altE);
+    terminal.key(kb::altL);  // the focused first entry, Anna
+    terminal.key(kb::esc);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", "z@x"));
+}
+
+TEST_F(AddressBook, ChangeEditsTheFocusedEntryAndDoesNothingOnAnEmptyBook) {
+    test::writeBytes(file("inet.adr"), bookWith("Zoe", "z@x"));
+    start();
+    terminal.key(kb::altD);
+    terminal.key(kb::tab);
+    typeKeys("neu@x");
+    terminal.key(kb::enter);
+    terminal.key(kb::esc);
+    command(cmdAddressBook);
+    EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", "neu@x"));
+
+    test::writeBytes(file("inet.adr"), "\xF3\x03\x00\x00\x0A\x00\x05\x00\x00"s);
+    for (uint16_t key : {kb::altD, kb::altL, kb::esc}) terminal.key(key);
+    command(cmdAddressBook);
+    EXPECT_EQ(test::readBytes(file("inet.adr")), "\xF3\x03\x00\x00\x0A\x00\x05\x00\x00"s);
+    EXPECT_TRUE(terminal.probesDone());
+}
+
+TEST_F(AddressBook, BookThatCannotBeWrittenIsReportedAndWrittenByALaterClose) {
+    fs::create_directory(file("inet.adr"));  // not writable as a file, also for root
+    start();
+    terminal.key(kb::altN);
+    typeKeys("Zoe");
+    terminal.key(kb::enter);
+    terminal.key(kb::esc);
+    answer("Fehler beim Schreiben der Datei inet.adr.", kb::enter);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+
+    fs::remove(file("inet.adr"));
+    answer("Zoe", kb::esc);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", ""));
+}
+
+TEST_F(AddressBook, DamagedBookIsReportedLeftAloneAndReplacedByAnEmptyOne) {
+    const std::string damaged = "\xF3\x03\x05\x00\x0A\x00\x05\x00\xF4\x03\x01x"s;
+    test::writeBytes(file("inet.adr"), damaged);
+    startWith("Hallo\r\n");
+    answer("Fehler beim Lesen der Datei inet.adr.", kb::enter);
+    terminal.key(kb::altN);
+    typeKeys("Zoe");
+    terminal.key(kb::enter);
+    terminal.key(kb::esc);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")), damaged);
+    EXPECT_NE(app->desktop->current, nullptr) << "the program goes on";
+}
+
+TEST_F(AddressBook, OptionsFileHoldingAnAddressListCountsAsMissing) {
+    test::writeBytes(file("pelto.opt"), bookWith("Zoe", "z@x"));
+    start();  // an unregistered type would end the program here
+    EXPECT_EQ(options().optLineLength, 70);
+}
+
+TEST(ToLine, GoesInFrontOfTheFirstLineThatIsNoHeaderLine) {
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"\x01"
+         "a\r\n\x01"
+         "b\r\n\x01"
+         "c\r\nbody",
+         "\x01"
+         "a\r\n\x01"
+         "b\r\n\x01"
+         "c\r\nTo: x@y\r\nbody"},
+        {"body", "To: x@y\r\nbody"},
+        {"", "To: x@y\r\n"},
+        {"\x01only", "\x01onlyTo: x@y\r\n"},
+    };
+    for (const auto& c : cases) {
+        Editor editor(Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 1024);
+        editor.initStore();
+        editor.insertText(c.text.data(), static_cast<uint16_t>(c.text.size()), false);
+        editor.autoIndent = true;
+        insertToLine(editor, "x@y");
+        EXPECT_EQ(test::textOf(editor), c.expected) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace pelto

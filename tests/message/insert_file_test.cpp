@@ -1,0 +1,146 @@
+#include "message/insert_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/editor.hpp"
+#include "editor/editor_query.hpp"
+#include "editor/options.hpp"
+#include "framework/commands.hpp"
+#include "support/temp_directory.hpp"
+
+namespace pelto {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<uint16_t> queries;
+uint16_t answer = cmdYes;
+
+uint16_t recordingQuery(uint16_t code, void*) {
+    queries.push_back(code);
+    return answer;
+}
+
+struct InsertFile : ::testing::Test {
+    test::TempDirectory dir;
+    Options savedOptions = options();
+    EditorQuery savedQuery = editorQuery;
+    Editor editor{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 8192};
+
+    InsertFile() {
+        editor.initStore();
+        editorQuery = recordingQuery;
+        queries.clear();
+        answer = cmdYes;
+    }
+    ~InsertFile() override {
+        editorQuery = savedQuery;
+        options() = savedOptions;
+    }
+    std::string path(const std::string& bytes) {
+        const std::string name = dir.dir() + "in.txt";
+        std::ofstream(name, std::ios::binary) << bytes;
+        return name;
+    }
+    void setText(const std::string& text) {
+        editor.setMarks(0, editor.textLength, false);
+        editor.replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
+        editor.modified = false;
+    }
+    std::string text() const {
+        std::string out(static_cast<size_t>(editor.textLength), '\0');
+        editor.copyOut(out.data(), 0, editor.textLength - 1);
+        return out;
+    }
+    void windowsConversion(bool on) { options().optEditorFlags = on ? editorWindowsConversion : 0; }
+};
+
+TEST(InsertedLines, EveryLineEndsWithCrLfAndHoldsAtMost255Characters) {
+    const struct {
+        std::string file;
+        std::string inserted;
+    } cases[] = {
+        {"", ""},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"a\n\r\n\rb", "a\r\n\r\n\r\nb\r\n"},
+        {"\r\n", "\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {std::string(300, 'x') + "\r\ny", std::string(255, 'x') + "\r\ny\r\n"},
+        {"nul\0byte\x1A"s, "nul\0byte\x1A\r\n"s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(insertedLines(c.file), c.inserted) << c.file;
+}
+
+TEST_F(InsertFile, InsertsAtTheCursorAndReplacesMarkedText) {
+    windowsConversion(false);
+    setText("Anfang Ende");
+    editor.setMarks(7, 7, false);
+    insertFile(editor, path("neu\nzwei"));
+    EXPECT_EQ(text(), "Anfang neu\r\nzwei\r\nEnde");
+    EXPECT_EQ(editor.cursor, 18);
+    EXPECT_TRUE(editor.modified);
+
+    editor.setMarks(0, 7, true);
+    insertFile(editor, path("X"));
+    EXPECT_EQ(text(), "X\r\nneu\r\nzwei\r\nEnde");
+    EXPECT_TRUE(queries.empty());
+}
+
+TEST_F(InsertFile, EmptyFileChangesNothingAndMissingFilesAreReported) {
+    setText("abc");
+    insertFile(editor, path(""));
+    EXPECT_EQ(text(), "abc");
+    EXPECT_FALSE(editor.modified);
+    EXPECT_TRUE(queries.empty());
+
+    insertFile(editor, dir.dir() + "missing.txt");
+    insertFile(editor, dir.dir());  // a directory
+    EXPECT_EQ(queries, (std::vector<uint16_t>{qryReadError, qryReadError}));
+    EXPECT_EQ(text(), "abc");
+}
+
+TEST_F(InsertFile, WindowsUmlautsOfTheInsertedPartAreConverted) {
+    windowsConversion(true);
+    for (bool cursorAtStart : {true, false}) {
+        setText("\xE4[alt]\xE4");
+        editor.setMarks(1, 6, cursorAtStart);
+        insertFile(editor, path("Gr\xFC\xDF"
+                                "e"));
+        // The text around keeps its bytes; the inserted part is CP437.
+        EXPECT_EQ(text(),
+                  "\xE4Gr\x81\xE1"
+                  "e\r\n\xE4")
+            << cursorAtStart;
+    }
+    EXPECT_TRUE(queries.empty());
+}
+
+TEST_F(InsertFile, DrawingAsksAndOnlyYesConverts) {
+    windowsConversion(true);
+    const std::string boxes = "\xC4\xC4\xC4\xC4 \xFC";
+    for (uint16_t reply : {cmdNo, cmdYes}) {
+        setText("");
+        answer = reply;
+        insertFile(editor, path(boxes));
+        // Answered Yes, the box lines become what their codes are in Windows: Ä.
+        EXPECT_EQ(text(), reply == cmdYes ? "\x8E\x8E\x8E\x8E \x81\r\n" : boxes + "\r\n");
+    }
+    EXPECT_EQ(queries, (std::vector<uint16_t>{qryMessage, qryMessage}));
+
+    queries.clear();
+    windowsConversion(false);
+    setText("");
+    insertFile(editor, path(boxes));
+    EXPECT_EQ(text(), boxes + "\r\n");
+    EXPECT_TRUE(queries.empty());
+}
+
+}  // namespace
+}  // namespace pelto
