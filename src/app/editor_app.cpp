@@ -4,6 +4,7 @@
 
 #include "app/clock_view.hpp"
 #include "app/commands.hpp"
+#include "app/dictionary_commands.hpp"
 #include "app/edit_window.hpp"
 #include "app/editor_query_dialogs.hpp"
 #include "app/error_handlers.hpp"
@@ -11,7 +12,9 @@
 #include "app/menu_tree.hpp"
 #include "app/message_box.hpp"
 #include "app/options.hpp"
+#include "app/rescue.hpp"
 #include "app/translate_command.hpp"
+#include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
@@ -20,6 +23,8 @@
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "platform/signals.hpp"
+#include "spelling/program_dictionary.hpp"
 
 namespace pelto {
 
@@ -37,6 +42,7 @@ std::string helpPalette() {
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
+    editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
@@ -62,19 +68,27 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     freeMemory = add(std::move(memoryView));
     windowNumberInUse.fill(false);
     if (!commandLineFile.empty()) openEditWindow(*this, commandLineFile);
+    startUpDictionaryLoad();
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
+    // A lost terminal or a request to end is taken up in getEvent, after the texts are rescued.
+    setEndRequestsTaken(true);
 }
 
-EditorApp::~EditorApp() = default;
+EditorApp::~EditorApp() {
+    stopCrashRescue();
+    setEndRequestsTaken(false);
+}
 
 Palette EditorApp::getPalette() const {
     return pelto::options().optPalette;
 }
 
 void EditorApp::getEvent(Event& event) {
+    prepareCrashRescue(*this);
     Application::getEvent(event);
+    if (int sig = endRequest()) rescueTextsAndEnd(*this, sig);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
 }
@@ -119,6 +133,7 @@ void EditorApp::handleEvent(Event& event) {
             break;
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
+            if (handleDictionaryCommand(event.message.command)) break;
             // A command whose work is missing ends here and does nothing.
             if (!notBuiltYet(event.message.command)) return;
             break;
@@ -144,12 +159,16 @@ void EditorApp::dosShell() {
 
 bool EditorApp::valid(uint16_t command) {
     bool windowsAgree = Application::valid(command);
-    if (command == cmdQuit) saveAllOptions();
+    if (command == cmdQuit) {
+        dictionaryQuitCheck();
+        saveAllOptions();
+    }
     return windowsAgree;
 }
 
 void EditorApp::idle() {
     Application::idle();
+    finishDictionaryLoad();
     clock->update();
     freeMemory->update();
     if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/find_dialogs.hpp"
 #include "app/message_box.hpp"
 #include "editor/editor_query.hpp"
 #include "framework/application.hpp"
@@ -59,6 +60,15 @@ uint16_t germanEditorQuery(uint16_t code, void* info) {
                        ? cmdOK
                        : cmdCancel;
         }
+        case qryFind:
+            return info != nullptr ? runFindDialog(*static_cast<FindRecord*>(info)) : cmdCancel;
+        case qrySearchFailed:
+            return messageBox("\x03Suchtext wurde nicht gefunden.", {}, mfError | mfOKButton);
+        case qryReplace:
+            return info != nullptr ? runReplaceDialog(*static_cast<ReplaceRecord*>(info))
+                                   : cmdCancel;
+        case qryReplacePrompt:
+            return askReplaceOccurrence(info != nullptr ? *static_cast<Point*>(info) : Point{});
         case qryMessage: {
             if (info == nullptr) return cmdCancel;
             const auto& query = *static_cast<const MessageQuery*>(info);

@@ -6,8 +6,8 @@
 
 namespace pelto {
 
-// The program's German editor query function: the messages and the "Speichern unter" dialog of
-// the file editor. The find and replace codes answer Cancel until their dialogs exist.
+// The program's German editor query function: the messages, the "Speichern unter" dialog of the
+// file editor, and the find and replace dialogs with the replacement question.
 uint16_t germanEditorQuery(uint16_t code, void* info);
 void installEditorQuery();
 

@@ -16,17 +16,9 @@ namespace pelto {
 namespace {
 
 constexpr std::array notBuilt{
-    cmdSpellingOptions,
     cmdColours,
     cmdEditorOptions,
     cmdTools,
-    cmdNewDictionary,
-    cmdLoadDictionary,
-    cmdSaveDictionary,
-    cmdSaveDictionaryAs,
-    cmdSaveDictionaryAsText,
-    cmdDictionaryInfo,
-    cmdRemoveWord,
     cmdTool1,
     cmdTool2,
     cmdTool3,

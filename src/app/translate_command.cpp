@@ -1,6 +1,5 @@
 #include "app/translate_command.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,15 +50,7 @@ TranslationResult lookupWhileWaiting(Application& app, FileReader& file, const s
         app.insertWindow(std::make_unique<WaitBox>("\x03"
                                                    "Bitte warten..."));
     app.redrawAll();
-    int64_t left = file.size();
-    // A read error ends the table where it happened.
-    auto read = [&file, &left](char* dest, size_t n) -> size_t {
-        n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(n)));
-        if (n == 0 || !file.read(dest, n)) return 0;
-        left -= static_cast<int64_t>(n);
-        return n;
-    };
-    TranslationResult result = lookupTranslation(read, word);
+    TranslationResult result = lookupTranslation(file, word);
     if (box != nullptr) box->owner->remove(box);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "editor/text_buffer.hpp"
@@ -104,10 +105,16 @@ class Editor : public View, public TextBuffer {
     // Puts the kept text back at its place, the cursor behind it; nothing when none is kept.
     virtual void undoLast();
 
-    // --- search; carried out by the descendants that hold it
+    // --- search and replace
+    // The find dialog; when confirmed, its text and options are taken over and searched for.
     virtual void openFind();
+    // The replace dialog; when confirmed, the texts and options are taken over and replaced.
     virtual void openReplace();
+    // Repeats the last find or replace with the shared texts and options.
     virtual void runFindReplace();
+    // Searches forward from the cursor; a match becomes the selection, the cursor at its end,
+    // brought into the middle of the view when it was off-screen.
+    bool findText(std::string_view text, uint16_t options);
 
     LongScrollBar* hScroll;
     LongScrollBar* vScroll;
@@ -136,6 +143,8 @@ class Editor : public View, public TextBuffer {
     void takeScrollBarValues();
     // The largest first visible column.
     int32_t lastScrollCol() const;
+    // Replace-all without questions as one change; false, changing nothing, without memory.
+    bool replaceAllAtOnce();
 };
 
 // The editor that serves as clipboard, or null.

@@ -316,10 +316,4 @@ void Editor::refreshCommands() {
     setCommandState(cmdUndo, undoAvailable);
 }
 
-// --- hooks for search
-
-void Editor::openFind() {}
-void Editor::openReplace() {}
-void Editor::runFindReplace() {}
-
 }  // namespace pelto

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "editor/editor_commands.hpp"
 #include "editor/editor_query.hpp"
+#include "editor/rescue_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
 #include "platform/paths.hpp"
@@ -25,7 +28,27 @@ FileEditor::FileEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar
 
 void FileEditor::initFile() {
     initStore();
-    if (TextBuffer::valid && !fileName.empty()) TextBuffer::valid = loadFromFile();
+    if (!TextBuffer::valid || fileName.empty()) return;
+    const std::string rescue = offeredRescueFile();
+    if (rescue.empty()) {
+        TextBuffer::valid = loadFromFile();
+        return;
+    }
+    // The rescued text under the file's own name: saving it puts it where it belongs.
+    const std::string original = std::exchange(fileName, rescue);
+    TextBuffer::valid = loadFromFile();
+    fileName = original;
+    modified = TextBuffer::valid;
+}
+
+std::string FileEditor::offeredRescueFile() {
+    std::optional<RescueFile> rescue = newerRescueFile(fileName);
+    if (!rescue) return {};
+    const uint16_t answer = showMessage(
+        "\x03"
+        "Es gibt eine Sicherungskopie %s vom %s. Soll sie statt der Datei geöffnet werden?"_cp,
+        {shortFileName(rescue->path), rescue->written}, mfConfirmation | mfYesButton | mfNoButton);
+    return answer == cmdYes ? rescue->path : std::string();
 }
 
 bool FileEditor::allocStore() {
@@ -106,16 +129,29 @@ bool FileEditor::saveToFile() {
         editorQuery(qryCreateError, &fileName);
         return false;
     }
-    const bool written = writeBlocks(out, store, cursor) &&
-                         writeBlocks(out, store + cursor + gapSize, textLength - cursor) &&
-                         out.commit();
-    if (!written) {
+    if (!writeText(out)) {
         editorQuery(qryWriteError, &fileName);
         return false;
     }
     modified = false;
     requestUpdate(updCursor);
     return true;
+}
+
+bool FileEditor::writeRescueFile(std::string_view path) {
+    FileWriter out;
+    return out.open(path) == FileStatus::ok && writeText(out);
+}
+
+bool FileEditor::writeText(FileWriter& out) {
+    return writeBlocks(out, store, cursor) &&
+           writeBlocks(out, store + cursor + gapSize, textLength - cursor) && out.commit();
+}
+
+bool FileEditor::writeRescueFileAfterCrash(const char* systemPath) const noexcept {
+    return writeNewFileAfterCrash(systemPath, store, static_cast<size_t>(cursor),
+                                  store + cursor + gapSize,
+                                  static_cast<size_t>(textLength - cursor));
 }
 
 bool FileEditor::writeBlocks(FileWriter& out, const uint8_t* from, int32_t count) {

@@ -36,6 +36,12 @@ class FileEditor : public Editor {
     bool saveFile();
     bool saveFileAs();
     bool saveToFile();
+    // Writes the text to a rescue file in the form its own file is saved in, through the same
+    // safe writer, telling the user nothing; the text stays modified.
+    bool writeRescueFile(std::string_view path);
+    // The same with only async-signal-safe calls, for a crash: the text as it is in memory, to
+    // a file that must not exist yet.
+    bool writeRescueFileAfterCrash(const char* systemPath) const noexcept;
 
     bool allocStore() override;
     bool resizeStore(int32_t n) override;
@@ -48,6 +54,10 @@ class FileEditor : public Editor {
     bool offerSave(bool resultSoFar);
 
   private:
+    // The whole text into an opened writer, committed at the end.
+    bool writeText(class FileWriter& out);
+    // Asks whether a rescue file newer than the file is opened in its place; its path when so.
+    std::string offeredRescueFile();
     // Writes text positions from .. to-1 (one side of the gap) in blocks.
     bool writeBlocks(class FileWriter& out, const uint8_t* from, int32_t count);
     void reportReadOnly();

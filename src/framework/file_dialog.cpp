@@ -280,10 +280,10 @@ void FileDialog::errorBox(std::string_view text) {
 }
 
 bool chooseFile(std::string& name, std::string_view title, uint16_t buttons, uint8_t historyId,
-                uint16_t helpCtx) {
+                uint16_t helpCtx, std::string_view wildcard) {
     Application* app = Application::instance();
     if (app == nullptr) return false;
-    FileDialog dialog("*.*", title, "~N~ame", buttons, historyId, helpCtx);
+    FileDialog dialog(wildcard, title, "~N~ame", buttons, historyId, helpCtx);
     std::vector<unsigned char> record(dialog.dataSize(), 0);
     const size_t length = std::min(name.size(), record.size() - 1);
     record[0] = static_cast<unsigned char>(length);

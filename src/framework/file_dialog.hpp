@@ -73,6 +73,6 @@ class FileDialog : public Dialog {
 // Runs the standard file dialog starting from name (a wildcard or a file name) and puts the
 // chosen full path into name. False, leaving name as it was, when the dialog was cancelled.
 bool chooseFile(std::string& name, std::string_view title, uint16_t buttons, uint8_t historyId,
-                uint16_t helpCtx);
+                uint16_t helpCtx, std::string_view wildcard = "*.*");
 
 }  // namespace pelto

@@ -2,14 +2,21 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
+#include "editor/paragraph_format.hpp"
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
 #include "message/insert_file.hpp"
 #include "message/print.hpp"
 #include "message/message_commands.hpp"
+#include "message/quote.hpp"
+#include "message/quote_dialog.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "platform/system_info.hpp"
+#include "spelling/learning.hpp"
+#include "spelling/program_dictionary.hpp"
+#include "spelling/spell_check.hpp"
 
 namespace pelto {
 
@@ -56,9 +63,9 @@ bool MailEditor::convertWindowsText() {
     if (seemsToHoldGraphics(
             {reinterpret_cast<const char*>(text), static_cast<size_t>(textLength)}) &&
         showMessage("\x03"
-                   "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
-                   "Windows-Umlaute trotzdem Ersetzen ?",
-                   {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
+                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
+                    "Windows-Umlaute trotzdem Ersetzen ?",
+                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
     convertWindowsUmlauts(text, static_cast<size_t>(textLength));
     return true;
@@ -83,6 +90,24 @@ void MailEditor::handleEvent(Event& event) {
     switch (event.message.command) {
         case cmdReplaceSpecialChars:
             replaceSpecialCharsCommand();
+            break;
+        case cmdQuote:
+            quoteCommand();
+            break;
+        case cmdFormatText:
+            lockUpdates();
+            reformatParagraphs(*this, freeMemoryBytes);
+            followCursor(false);
+            unlockUpdates();
+            break;
+        case cmdSpellCheck:
+            spellCheck(*this, dictionary());
+            break;
+        case cmdLearnWord:
+            learnWord(*this, dictionary());
+            break;
+        case cmdLearnText:
+            learnText(*this, dictionary());
             break;
         case cmdAddressBook:
             runAddressBook(this);
@@ -109,11 +134,25 @@ void MailEditor::replaceSpecialCharsCommand() {
         showMessage("\x03Keine deutschen Sonderzeichen gefunden", {}, mfInformation | mfOKButton);
 }
 
+void MailEditor::quoteCommand() {
+    // A string typed earlier is not offered again.
+    std::string quote(defaultQuoteString);
+    if (!askQuoteString(quote)) return;
+    lockUpdates();
+    quoteMarkedLines(*this, quote);
+    followCursor(false);
+    unlockUpdates();
+}
+
 void MailEditor::refreshCommands() {
     FileEditor::refreshCommands();
     for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
                              cmdInsertChar, cmdInsertFile, cmdPrint})
         setCommandState(command, true);
+    for (uint16_t command : {cmdSpellCheck, cmdLearnWord, cmdLearnText})
+        setCommandState(command, true);
+    setCommandState(cmdQuote, hasMarked());
+    setCommandState(cmdFormatText, hasMarked());
 }
 
 bool MailEditor::valid(uint16_t command) {
@@ -122,8 +161,9 @@ bool MailEditor::valid(uint16_t command) {
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
         containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
-                   "Ersetzen und speichern ?"_cp,
-                   {shortFileName(fileName)}, mfInformation | mfYesButton | mfNoButton) == cmdYes) {
+                    "Ersetzen und speichern ?"_cp,
+                    {shortFileName(fileName)},
+                    mfInformation | mfYesButton | mfNoButton) == cmdYes) {
         replaceGermanSpecialChars(*this);
         result = TextBuffer::valid && saveFile();
     }

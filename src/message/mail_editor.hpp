@@ -31,6 +31,7 @@ class MailEditor : public FileEditor {
     bool convertWindowsText();
     void skipHeaderLines();
     void replaceSpecialCharsCommand();
+    void quoteCommand();
 };
 
 }  // namespace pelto

@@ -23,6 +23,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/foreign_glyph.hpp"
+#include "platform/signals.hpp"
 
 namespace pelto {
 
@@ -60,13 +61,23 @@ void writeAll(const char* data, size_t length) {
     }
 }
 
-// Async-signal-safe: reset sequences and the saved terminal modes, then the default action.
+bool isCrash(int sig) {
+    return sig == SIGSEGV || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
+// Async-signal-safe. A hangup or a polite end is only noted, for the event loop to take up; any
+// other signal puts the terminal back (reset sequences and the saved modes) and ends the program.
 void onFatalSignal(int sig) {
+    if (sig == SIGHUP || sig == SIGTERM) {
+        requestEnd(sig);
+        return;
+    }
     if (active) {
         active = 0;
         writeAll(resetSequence, resetLength);
         if (haveShellTermios) tcsetattr(inFd, TCSANOW, &shellTermios);
     }
+    if (isCrash(sig)) runCrashRescue();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -86,6 +97,8 @@ void installHandlers() {
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = onFatalSignal;
+    // A hangup only notes the end: reads and writes it interrupts go on.
+    sa.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(fatalSignals); ++i)
         sigaction(fatalSignals[i], &sa, &previousActions[i]);
     sa.sa_handler = onWindowChange;
@@ -143,11 +156,13 @@ bool NcursesTerminal::start() {
     useUtf8Locale();
     haveShellTermios = tcgetattr(inFd, &shellTermios) == 0;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    setEndWakeFd(wakePipe[1]);
     // Ours before newterm, so that curses does not install its own.
     installHandlers();
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         removeHandlers();
+        setEndWakeFd(-1);
         close(wakePipe[0]);
         close(wakePipe[1]);
         wakePipe[0] = wakePipe[1] = -1;
@@ -190,6 +205,7 @@ void NcursesTerminal::restore() {
     delscreen(screen_);
     screen_ = nullptr;
     removeHandlers();
+    setEndWakeFd(-1);
     close(wakePipe[0]);
     close(wakePipe[1]);
     wakePipe[0] = wakePipe[1] = -1;
@@ -303,6 +319,13 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
+        if (int sig = endRequest()) {
+            if (!endRequestsTaken()) {
+                restore();
+                endBySignal(sig);
+            }
+            return false;
+        }
         if (resizePending_) {
             resizePending_ = false;
             takeWindowSize();
@@ -333,9 +356,9 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
         }
         if (fds[1].revents & POLLIN) {
             char drain[64];
-            while (read(wakePipe[0], drain, sizeof drain) > 0) {
-            }
-            resizePending_ = true;
+            ssize_t got;
+            while ((got = read(wakePipe[0], drain, sizeof drain)) > 0)
+                if (std::memchr(drain, 'w', static_cast<size_t>(got))) resizePending_ = true;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             char buffer[512];
@@ -344,8 +367,7 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
                 decoder_.feed(std::string_view(buffer, static_cast<size_t>(got)));
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // The terminal is gone: end as a hangup would.
-                raise(SIGHUP);
-                return false;
+                requestEnd(SIGHUP);
             }
         }
     }

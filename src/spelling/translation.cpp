@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/file_io.hpp"
+
 namespace pelto {
 
 namespace {
@@ -86,6 +88,18 @@ TranslationResult lookupTranslation(const TableSource& table, std::string_view w
         if (!line.empty()) translations.emplace(line);
     result.translations.assign(translations.begin(), translations.end());
     return result;
+}
+
+TranslationResult lookupTranslation(FileReader& table, std::string_view word) {
+    int64_t left = table.size();
+    return lookupTranslation(
+        [&table, &left](char* dest, size_t n) -> size_t {
+            n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(n)));
+            if (n == 0 || !table.read(dest, n)) return 0;
+            left -= static_cast<int64_t>(n);
+            return n;
+        },
+        word);
 }
 
 }  // namespace pelto

@@ -8,6 +8,8 @@
 
 namespace pelto {
 
+class FileReader;
+
 // The answer of a lookup: whether a keyword matched, and its translations sorted by their
 // CP437 codes, each once (empty when the keyword has none).
 struct TranslationResult {
@@ -23,5 +25,8 @@ using TableSource = std::function<size_t(char* dest, size_t n)>;
 // up to the next keyword are its translations. Only the first entry of a keyword counts; the
 // letters a to z match either case. A read error ends the table there.
 TranslationResult lookupTranslation(const TableSource& table, std::string_view word);
+
+// The same over an open table file; a read error ends the table there.
+TranslationResult lookupTranslation(FileReader& table, std::string_view word);
 
 }  // namespace pelto

@@ -164,8 +164,11 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
     EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
-                                             cmdShowClipboard, cmdAddressBook, cmdSaveOptions,
-                                             cmdTile, cmdCascade, cmdAbout}));
+                                             cmdShowClipboard, cmdAddressBook, cmdNewDictionary,
+                                             cmdLoadDictionary, cmdSaveDictionary,
+                                             cmdSaveDictionaryAs, cmdSaveDictionaryAsText,
+                                             cmdDictionaryInfo, cmdRemoveWord, cmdSpellingOptions,
+                                             cmdSaveOptions, cmdTile, cmdCascade, cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);

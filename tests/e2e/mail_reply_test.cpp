@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "mail_directory.hpp"
 #include "pty_session.hpp"
 
 namespace pelto::e2e {
@@ -20,31 +21,6 @@ constexpr const char* shiftDown = "\x1b[1;2B";
 constexpr const char* shiftDel = "\x1b[3;2~";
 constexpr const char* shiftIns = "\x1b[2;2~";
 constexpr const char* ctrlPgDn = "\x1b[6;5~";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A directory of the test's own that is also the current one, so the program started in it
-// shows short file names as a mail program's temporary directory would.
-struct MailDirectory : ::testing::Test {
-    fs::path dir;
-    fs::path previous = fs::current_path();
-
-    MailDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "pelto-mail-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        fs::current_path(dir);
-    }
-    ~MailDirectory() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
-    void write(const std::string& bytes) {
-        std::ofstream(dir / "message.txt", std::ios::binary) << bytes;
-    }
-};
 
 // The path of a mail program's editor: the cursor waits behind the header, two lines are moved
 // to the end through the clipboard, the answer is typed, F2 saves, Alt+X ends.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "support/memory_table.hpp"
 
 namespace pelto {
 namespace {
@@ -15,17 +16,8 @@ namespace {
 using namespace std::string_literals;
 using Strings = std::vector<std::string>;
 
-// The table handed over in pieces of at most `piece` bytes, as a file is read.
 TranslationResult lookup(const std::string& table, const std::string& word, size_t piece = 7) {
-    size_t pos = 0;
-    return lookupTranslation(
-        [&](char* dest, size_t n) {
-            n = std::min({n, piece, table.size() - pos});
-            std::memcpy(dest, table.data() + pos, n);
-            pos += n;
-            return n;
-        },
-        word);
+    return lookupTranslation(test::memoryTable(table, piece), word);
 }
 
 const std::string sample = "*Haus\r\nhouse\r\nhome\r\n*Baum\r\ntree\r\n";

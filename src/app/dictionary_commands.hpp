@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pelto {
+
+// The start-up load of the dictionary named in the options. It waits until the first screen is
+// shown (the first idle moment or the first use of the dictionary, whichever comes first).
+void startUpDictionaryLoad();
+// Runs a dictionary command of the application; false for any other command.
+bool handleDictionaryCommand(uint16_t command);
+// Part of a quit attempt: asks whether changes of the dictionary are to be saved.
+void dictionaryQuitCheck();
+
+}  // namespace pelto

@@ -1,0 +1,120 @@
+#include "editor/find_text.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "editor/search_replace.hpp"
+#include "editor/word_letters.hpp"
+
+namespace pelto {
+
+namespace {
+
+// Only a-z fold; the CP437 umlauts and every other byte compare exactly.
+constexpr std::array<uint8_t, 256> foldTable = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
+    return t;
+}();
+
+bool equalFolded(const uint8_t* a, const uint8_t* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (foldTable[a[i]] != foldTable[b[i]]) return false;
+    return true;
+}
+
+using ByteLanes = uint8_t __attribute__((vector_size(16)));
+constexpr size_t lanes = sizeof(ByteLanes);
+
+// One byte of the pattern as a lane test: a letter matches both cases (they differ only in bit
+// 0x20, which the mask sets), anything else only itself.
+struct LaneTest {
+    ByteLanes mask;
+    ByteLanes want;
+    explicit LaneTest(uint8_t ch) {
+        const bool letter = (ch | 0x20) >= 'a' && (ch | 0x20) <= 'z';
+        std::memset(&mask, letter ? 0x20 : 0, sizeof mask);
+        std::memset(&want, letter ? ch | 0x20 : ch, sizeof want);
+    }
+    ByteLanes hits(const uint8_t* p) const {
+        ByteLanes bytes;
+        std::memcpy(&bytes, p, sizeof bytes);
+        return reinterpret_cast<ByteLanes>((bytes | mask) == want);
+    }
+};
+
+// Case-insensitive search in one memory block: sixteen positions at a time are filtered by the
+// pattern's first and last byte, and only those candidates are compared in full.
+const uint8_t* findFolded(const uint8_t* hay, size_t length, const uint8_t* needle, size_t n) {
+    if (n == 0) return hay;
+    if (n > length) return nullptr;
+    const size_t last = length - n;  // the last possible start
+    const LaneTest first(needle[0]);
+    const LaneTest final(needle[n - 1]);
+    size_t i = 0;
+    for (; i + lanes - 1 <= last; i += lanes) {
+        const ByteLanes both = first.hits(hay + i) & final.hits(hay + i + n - 1);
+        uint64_t words[2];
+        std::memcpy(words, &both, sizeof words);
+        if ((words[0] | words[1]) == 0) continue;
+        for (size_t k = 0; k < lanes; ++k)
+            if (both[k] != 0 && equalFolded(hay + i + k, needle, n)) return hay + i + k;
+    }
+    for (; i <= last; ++i)
+        if (equalFolded(hay + i, needle, n)) return hay + i;
+    return nullptr;
+}
+
+const uint8_t* findIn(const uint8_t* hay, size_t length, std::string_view text, bool exact) {
+    const auto* needle = reinterpret_cast<const uint8_t*>(text.data());
+    if (exact) return static_cast<const uint8_t*>(memmem(hay, length, needle, text.size()));
+    return findFolded(hay, length, needle, text.size());
+}
+
+bool matchesAt(const TextBuffer& b, TextPos i, std::string_view text, bool exact) {
+    for (size_t k = 0; k < text.size(); ++k) {
+        const uint8_t have = b.charAt(i + static_cast<TextPos>(k));
+        const auto want = static_cast<uint8_t>(text[k]);
+        if (exact ? have != want : foldTable[have] != foldTable[want]) return false;
+    }
+    return true;
+}
+
+// The first match at or after from regardless of word boundaries: the two halves of the store
+// are searched as memory blocks, and the few windows that span the gap one by one.
+TextPos findAnywhere(const TextBuffer& b, TextPos from, std::string_view text, bool exact) {
+    const auto n = static_cast<TextPos>(text.size());
+    const TextPos lastStart = b.textLength - n;
+    if (from > lastStart) return -1;
+    if (from < b.cursor) {
+        if (const uint8_t* hit = findIn(b.store + from, b.cursor - from, text, exact))
+            return static_cast<TextPos>(hit - b.store);
+        for (TextPos i = std::max(from, b.cursor - n + 1); i < b.cursor && i <= lastStart; ++i)
+            if (matchesAt(b, i, text, exact)) return i;
+    }
+    const TextPos start = std::max(from, b.cursor);
+    const uint8_t* after = b.store + b.gapSize;  // text position p lies at after[p]
+    if (const uint8_t* hit = findIn(after + start, b.textLength - start, text, exact))
+        return static_cast<TextPos>(hit - after);
+    return -1;
+}
+
+bool isWordBoundary(const TextBuffer& b, TextPos i, TextPos n) {
+    return !(i > 0 && isWordLetter(b.charAt(i - 1))) &&
+           !(i + n < b.textLength && isWordLetter(b.charAt(i + n)));
+}
+
+}  // namespace
+
+TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options) {
+    const auto n = static_cast<TextPos>(text.size());
+    const bool exact = (options & efCaseSensitive) != 0;
+    from = std::max(from, 0);
+    while (true) {
+        const TextPos i = findAnywhere(buffer, from, text, exact);
+        if (i < 0 || !(options & efWholeWordsOnly) || isWordBoundary(buffer, i, n)) return i;
+        from = i + 1;
+    }
+}
+
+}  // namespace pelto

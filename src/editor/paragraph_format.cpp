@@ -1,0 +1,177 @@
+#include "editor/paragraph_format.hpp"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor_query.hpp"
+#include "editor/replace_span.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr uint8_t TAB = 9;
+constexpr uint8_t LF = 10;
+constexpr uint8_t CR = 13;
+constexpr std::string_view lineBreak = "\r\n";
+constexpr TextPos prefixArea = 8;
+
+struct Paragraph {
+    std::string prefix;
+    std::string text;  // the words separated by single spaces, ending with a space
+};
+
+bool isBreakChar(char c) {
+    return std::string_view(" !+,.:;?").find(c) != std::string_view::npos;
+}
+
+bool isEmptyLine(const TextBuffer& b, TextPos pos) {
+    return b.startOfLine(pos) == b.endOfLine(pos);
+}
+
+// The CR (or the text's end) that ends the paragraph starting at p.
+TextPos paragraphEnd(const TextBuffer& b, TextPos p) {
+    const std::string want = quotePrefix(b, p);
+    TextPos q = p;
+    TextPos s, e;
+    bool samePrefix;
+    do {
+        q = b.lineAfter(q);
+        s = b.startOfLine(q);
+        e = b.endOfLine(q);
+        samePrefix = quotePrefix(b, q) == want;
+    } while (s != e && samePrefix && e != b.textLength);
+    // An empty last line may stay with the paragraph; quoted text of another level never joins
+    // it, not even on the last line.
+    if (e != b.textLength || (s != e && !samePrefix)) q = b.lineBefore(q);
+    return b.endOfLine(q);
+}
+
+// The words of p .. pe (pe included) without the prefixes of the lines, joined by single
+// spaces: tabs and LF dropped, each CR one space, runs of spaces shrunk to one.
+Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
+    Paragraph para{quotePrefix(b, p), {}};
+    const auto skip = static_cast<TextPos>(para.prefix.size());
+    para.text.reserve(pe - p + 1);
+    TextPos s = p;
+    if (p - b.startOfLine(p) < skip) s = b.startOfLine(p) + skip;
+    if (s >= pe) return {para.prefix, " "};
+    std::string line;
+    while (true) {
+        const TextPos e = std::min(b.endOfLine(s), pe);
+        line.resize(std::max(e - s + 1, 0));
+        // Past the text's end the line reads as spaces, as charAt does.
+        std::fill(line.begin() + b.copyOut(line.data(), s, e), line.end(), ' ');
+        for (const char c : line) {
+            const auto ch = static_cast<uint8_t>(c);
+            if (ch == TAB || ch == LF) continue;
+            para.text += ch == CR ? ' ' : c;
+            const size_t n = para.text.size();
+            if (n > 1 && para.text[n - 1] == ' ' && para.text[n - 2] == ' ') para.text.pop_back();
+        }
+        if (e == pe) break;
+        s = b.startOfLine(b.lineAfter(s)) + skip;
+    }
+    if (para.text.empty()) para.text.push_back(' ');
+    return para;
+}
+
+// The paragraph as lines of at most width characters, each a break character at its end where
+// one was found, a hard break at the full width where none was.
+void emitParagraph(const Paragraph& para, int width, std::string& out) {
+    const std::string& text = para.text;
+    const auto length = static_cast<TextPos>(text.size());
+    const std::string lead = para.prefix.empty() ? std::string() : para.prefix + ' ';
+    const auto c = static_cast<TextPos>(lead.size());
+    // Every line takes at least one character, whatever the width.
+    const TextPos w = std::max<TextPos>(width, c + 1);
+    TextPos pos = 0;
+    while (pos < length) {
+        while (text[pos] == ' ' && pos < length - 1) ++pos;
+        TextPos end = pos + w - c - 1;
+        if (end >= length - 1) {
+            end = length - 1;
+        } else {
+            while (!isBreakChar(text[end]) && pos + c < end) --end;
+        }
+        if (pos + c >= end) end = std::min(pos + w - c - 1, length - 1);
+        out += lead;
+        out.append(text, pos, end - pos + 1);
+        pos = end + 1;
+        if (pos < length) out += lineBreak;
+    }
+}
+
+void reportNoMemory() {
+    showMessage("Not enough memory for this operation.", {}, mfError | mfOKButton);
+}
+
+}  // namespace
+
+std::string quotePrefix(const TextBuffer& buffer, TextPos pos) {
+    const TextPos start = buffer.startOfLine(pos);
+    TextPos length = 0;
+    for (TextPos k = 0; k < prefixArea && start + k < buffer.textLength; ++k) {
+        const uint8_t ch = buffer.charAt(start + k);
+        if (ch == CR) break;
+        if (ch == '>') length = k + 1;
+    }
+    std::string prefix(length, '\0');
+    buffer.copyOut(prefix.data(), start, start + length - 1);
+    return prefix;
+}
+
+void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
+    TextBuffer& b = buffer;
+    const TextPos s = b.markStart;
+    TextPos e = b.markEnd;
+    TextPos last;
+    if (b.startOfLine(e) == e) {
+        // Whole lines: the line break after the last one stays.
+        e = b.endOfLine(b.lineBefore(e));
+        last = e;
+    } else {
+        last = b.charBefore(e);
+    }
+
+    // Everything is collected before the text changes, so a shortage changes nothing.
+    std::vector<Paragraph> paragraphs;
+    std::string result;
+    const uint64_t available = freeMemory();
+    uint64_t used = 0;
+    try {
+        TextPos p = s;
+        TextPos pe;
+        do {
+            // An empty line is a paragraph of its own, so blank lines between paragraphs stay.
+            pe = std::min(isEmptyLine(b, p) ? b.endOfLine(p) : paragraphEnd(b, p), last);
+            used += pe - p + 1;
+            if (available != 0 && used > available) {
+                reportNoMemory();
+                return;
+            }
+            paragraphs.push_back(collect(b, p, pe));
+            if (pe < last) p = b.startOfLine(b.lineAfter(pe));
+        } while (pe < last);
+
+        if (b.startOfLine(s) != s) result += lineBreak;
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            if (i > 0) result += lineBreak;
+            emitParagraph(paragraphs[i], b.wrapColumn, result);
+        }
+        if (b.endOfLine(e) != e) {
+            result += lineBreak;
+            result += paragraphs.back().prefix;
+        }
+    } catch (const std::bad_alloc&) {
+        reportNoMemory();
+        return;
+    }
+    b.lockUpdates();
+    if (!replaceSpan(b, s, e, result)) b.reportOutOfMemory();
+    b.unlockUpdates();
+}
+
+}  // namespace pelto

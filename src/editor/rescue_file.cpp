@@ -1,0 +1,74 @@
+#include "editor/rescue_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/paths.hpp"
+
+namespace pelto {
+
+namespace {
+
+bool exists(std::string_view path) {
+    struct stat st;
+    return lstat(systemPath(path).c_str(), &st) == 0;
+}
+
+bool writeAll(int fd, const void* data, size_t length) noexcept {
+    auto bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string rescueFileOf(std::string_view fileName) {
+    return std::string(fileName) + ".save";
+}
+
+std::string untitledRescueFile(std::string_view dir) {
+    return std::string(dir) + "pelto." + std::to_string(getpid()) + ".save";
+}
+
+std::string freeRescueName(std::string_view path) {
+    std::string name(path);
+    for (int n = 1; exists(name); ++n) name = std::string(path) + "." + std::to_string(n);
+    return name;
+}
+
+std::optional<RescueFile> newerRescueFile(std::string_view fileName) {
+    RescueFile rescue{rescueFileOf(fileName), {}};
+    struct stat saved, file;
+    if (stat(systemPath(rescue.path).c_str(), &saved) != 0 || !S_ISREG(saved.st_mode))
+        return std::nullopt;
+    if (stat(systemPath(fileName).c_str(), &file) == 0 && saved.st_mtime <= file.st_mtime)
+        return std::nullopt;
+    struct tm local;
+    localtime_r(&saved.st_mtime, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    rescue.written = text;
+    return rescue;
+}
+
+bool writeNewFileAfterCrash(const char* systemPath, const void* first, size_t firstLength,
+                            const void* second, size_t secondLength) noexcept {
+    int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, first, firstLength) && writeAll(fd, second, secondLength);
+    return close(fd) == 0 && written;
+}
+
+}  // namespace pelto

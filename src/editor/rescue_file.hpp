@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Rescue files: where a modified text goes when the program must end without asking (a lost
+// terminal, SIGHUP, SIGTERM, a crash). A rescue file is never overwritten nor deleted by the
+// program; the user decides what becomes of it.
+namespace pelto {
+
+// "NAME.save" beside the file (all paths CP437).
+std::string rescueFileOf(std::string_view fileName);
+// For an untitled text: "pelto.PID.save" in dir.
+std::string untitledRescueFile(std::string_view dir);
+// The path itself when nothing has that name, else the first free of "PATH.1", "PATH.2" ….
+std::string freeRescueName(std::string_view path);
+
+struct RescueFile {
+    std::string path;
+    std::string written;  // "16.12.2026 14:03", local time
+};
+// The rescue file beside the file when it was written after the file (or the file is gone).
+std::optional<RescueFile> newerRescueFile(std::string_view fileName);
+
+// Async-signal-safe: creates a file that must not exist yet and writes two runs of bytes.
+bool writeNewFileAfterCrash(const char* systemPath, const void* first, size_t firstLength,
+                            const void* second, size_t secondLength) noexcept;
+
+}  // namespace pelto

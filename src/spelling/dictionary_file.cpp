@@ -1,0 +1,217 @@
+#include <cstring>
+#include <new>
+
+#include "framework/object_stream.hpp"
+#include "platform/file_io.hpp"
+#include "platform/system_info.hpp"
+#include "spelling/dictionary.hpp"
+
+// The "*.wob" file: the collection count, the collection records, the 99 key slots; all
+// integers little-endian.
+namespace pelto {
+
+namespace {
+
+constexpr size_t keySlotSize = 1 + maxKeyLength;
+constexpr size_t keySlotsSize = (maxCollections - 1) * keySlotSize;
+constexpr size_t recordHeaderSize = 8;
+// The largest file that can hold a dictionary: anything bigger is refused before it is read.
+constexpr uint64_t largestFile =
+    2 + maxCollections * (recordHeaderSize + 1 + uint64_t{maxCollectionWords} * 256) + keySlotsSize;
+
+int16_t dosCode(FileStatus status, int16_t otherwise) {
+    switch (status) {
+        case FileStatus::ok:
+            return 0;
+        case FileStatus::missing:
+            return 2;
+        case FileStatus::accessDenied:
+        case FileStatus::notAFile:
+            return 5;
+        case FileStatus::failed:
+            break;
+    }
+    return otherwise;
+}
+
+void put16(std::string& out, uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+// Reads the image front to back; any read past its end makes it fail for good.
+class ImageReader {
+  public:
+    explicit ImageReader(std::string_view image) : rest_(image) {}
+    bool failed() const { return failed_; }
+    uint16_t read16() {
+        const std::string_view b = take(2);
+        return failed_ ? 0
+                       : static_cast<uint16_t>(static_cast<uint8_t>(b[0]) |
+                                               static_cast<uint8_t>(b[1]) << 8);
+    }
+    uint8_t read8() {
+        const std::string_view b = take(1);
+        return failed_ ? 0 : static_cast<uint8_t>(b[0]);
+    }
+    std::string_view take(size_t n) {
+        if (failed_ || n > rest_.size()) {
+            failed_ = true;
+            return {};
+        }
+        const std::string_view part = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return part;
+    }
+
+  private:
+    std::string_view rest_;
+    bool failed_ = false;
+};
+
+int16_t writeFile(std::string_view path, std::string_view bytes) {
+    FileWriter writer;
+    const FileStatus status = writer.open(path);
+    if (status != FileStatus::ok) return dosCode(status, dosWriteFault);
+    if (!writer.write(bytes.data(), bytes.size()) || !writer.commit()) return dosWriteFault;
+    return 0;
+}
+
+}  // namespace
+
+std::string Dictionary::WriteBody() const {
+    std::string out;
+    out.reserve(arena_.size() - garbage_ + 2 + collectionCount * 9 + keySlotsSize);
+    put16(out, collectionCount);
+    for (int i = 0; i < collectionCount; ++i) {
+        const WordCollection& c = *collections[i];
+        put16(out, wordCollectionTypeId);
+        put16(out, static_cast<uint16_t>(c.count()));
+        put16(out, c.capacity);
+        put16(out, static_cast<uint16_t>(c.growth));
+        for (uint32_t ref : c.words) {
+            const std::string_view word = wordAt(ref);
+            out.push_back(static_cast<char>(word.size()));
+            out.append(word);
+        }
+        out.push_back(0);  // no duplicates
+    }
+    for (const std::string& key : boundaryKeys) {
+        out.push_back(static_cast<char>(key.size()));
+        out.append(key);
+        out.append(maxKeyLength - key.size(), '\0');
+    }
+    return out;
+}
+
+bool Dictionary::ReadBody(std::string_view image) {
+    Dictionary parsed;
+    ImageReader in(image);
+    const uint16_t n = in.read16();
+    if (in.failed() || n < 1 || n > maxCollections) return false;
+    parsed.arena_.reserve(image.size());
+    std::string_view previous;  // the largest word so far: the words ascend over all collections
+    bool first = true;
+    for (int i = 0; i < n; ++i) {
+        auto c = std::make_unique<WordCollection>();
+        const uint16_t tag = in.read16();
+        const auto count = static_cast<int16_t>(in.read16());
+        c->capacity = in.read16();
+        c->growth = static_cast<int16_t>(in.read16());
+        if (in.failed() || tag != wordCollectionTypeId || count < 0 || c->capacity < count ||
+            c->growth <= 0)
+            return false;
+        c->words.reserve(c->capacity);
+        for (int k = 0; k < count; ++k) {
+            const std::string_view word = in.take(in.read8());
+            if (in.failed() || word.empty() || (!first && word <= previous)) return false;
+            c->words.push_back(parsed.storeWord(word));
+            previous = word;
+            first = false;
+        }
+        if (in.read8() != 0 || in.failed()) return false;
+        parsed.collections[i] = std::move(c);
+    }
+    for (size_t k = 0; k < boundaryKeys.size(); ++k) {
+        const std::string_view slot = in.take(keySlotSize);
+        if (in.failed()) return false;
+        const size_t length = static_cast<uint8_t>(slot[0]);
+        if (length > maxKeyLength && k + 1 < n) return false;
+        parsed.boundaryKeys[k] = slot.substr(1, std::min(length, maxKeyLength));
+    }
+    parsed.collectionCount = n;
+    takeContents(parsed);
+    return true;
+}
+
+void Dictionary::takeContents(Dictionary& other) {
+    arena_ = std::move(other.arena_);
+    garbage_ = other.garbage_;
+    collections = std::move(other.collections);
+    boundaryKeys = std::move(other.boundaryKeys);
+    collectionCount = other.collectionCount;
+    recountOverflow();
+    rebuildIndex();
+}
+
+int16_t Dictionary::Load(std::string_view path) {
+    FileReader reader;
+    const FileStatus status = reader.open(path);
+    if (status != FileStatus::ok) return dosCode(status, dosReadFault);
+    const uint64_t size = static_cast<uint64_t>(reader.size());
+    const uint64_t free = freeMemoryBytes();
+    if (free != 0 && free < size) return dictionaryTooLarge;
+    if (size > largestFile) return dosInvalidData;
+    try {
+        std::string image(static_cast<size_t>(size), '\0');
+        if (!reader.read(image.data(), image.size())) return dosReadFault;
+        if (!ReadBody(image)) return dosInvalidData;
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+    fileName = path;
+    modified = false;
+    return 0;
+}
+
+int16_t Dictionary::Save() {
+    int16_t error;
+    try {
+        error = writeFile(fileName, WriteBody());
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+    if (error == 0) modified = false;
+    return error;
+}
+
+int16_t Dictionary::ExportText(std::string_view path) const {
+    try {
+        std::string text;
+        text.reserve(arena_.size() - garbage_ + 2 * static_cast<size_t>(index_.size()));
+        for (int i = 0; i < collectionCount; ++i)
+            for (uint32_t ref : collections[i]->words) {
+                text.append(wordAt(ref));
+                text.append("\r\n");
+            }
+        return writeFile(path, text);
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+}
+
+void Dictionary::write(OStream& out) const {
+    out.writeBytes(WriteBody());
+}
+
+void registerDictionaryType() {
+    registerType(dictionaryTypeId, [](IStream& in) -> std::unique_ptr<Streamable> {
+        const uint32_t rest = in.size() - std::min(in.position(), in.size());
+        const std::string image = in.readBytes(rest);
+        auto dictionary = std::make_unique<Dictionary>();
+        if (!in.ok() || !dictionary->ReadBody(image)) return nullptr;
+        return dictionary;
+    });
+}
+
+}  // namespace pelto

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pelto {
+
+// A hash set of the words of a word arena, so that asking for a word costs one probe instead of a
+// search through sorted collections. It holds only references (arena offsets); the arena's owner
+// adds and drops them as words come and go.
+class WordIndex {
+  public:
+    // wordAt(ref) yields the word stored at ref.
+    using WordAt = std::string_view (*)(const void* owner, uint32_t ref);
+    WordIndex(const void* owner, WordAt wordAt) : owner_(owner), wordAt_(wordAt) {}
+
+    void clear();
+    // Makes room for n words at once, so building the index never rehashes.
+    void reserve(size_t n);
+    bool contains(std::string_view word) const;
+    // ref must name a word that is not in the index yet.
+    void add(uint32_t ref);
+    // Drops the reference to this word, if it is there.
+    void remove(std::string_view word);
+    size_t size() const { return count_; }
+    size_t memoryBytes() const { return slots_.capacity() * sizeof(uint32_t); }
+
+  private:
+    static uint64_t hash(std::string_view word);
+    size_t findSlot(
+        std::string_view word) const;  // the slot of word, or the empty slot ending its run
+    void rehash(size_t slotCount);
+
+    const void* owner_;
+    WordAt wordAt_;
+    std::vector<uint32_t> slots_;  // ref + 1, 0 for an empty slot; a power of two in size
+    size_t count_ = 0;
+};
+
+}  // namespace pelto

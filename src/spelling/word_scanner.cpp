@@ -1,0 +1,45 @@
+#include "spelling/word_scanner.hpp"
+
+#include <algorithm>
+
+#include "editor/word_letters.hpp"
+#include "message/special_chars.hpp"
+
+namespace pelto {
+
+WordScanner::WordScanner(const TextBuffer& text, bool skipQuotes)
+    : text_(text),
+      store_(text.store),
+      cursor_(text.cursor),
+      gapSize_(text.gapSize),
+      length_(text.textLength),
+      skipQuotes_(skipQuotes) {}
+
+TextPos WordScanner::nextWordStart(TextPos pos) const {
+    while (pos < length_ && !isWordLetter(at(pos))) ++pos;
+    return pos;
+}
+
+TextPos WordScanner::wordEnd(TextPos pos) {
+    wordLength_ = 0;
+    for (; pos < length_; ++pos) {
+        const uint8_t ch = at(pos);
+        if (!isWordLetter(ch)) break;
+        if (wordLength_ < maxCheckedWord) word_[wordLength_++] = static_cast<char>(ch);
+    }
+    return pos;
+}
+
+bool WordScanner::isSkipped(TextPos pos) {
+    if (pos < lineStart_ || pos > lineEnd_) {
+        lineStart_ = text_.startOfLine(pos);
+        lineEnd_ = text_.endOfLine(pos);
+        firstQuote_ = isQuoteLine(text_, lineStart_, lineEnd_)
+                          ? text_.findChar('>', lineStart_, std::min(lineEnd_, length_ - 1))
+                          : -1;
+    }
+    if (firstQuote_ < 0) return false;
+    return skipQuotes_ || pos < firstQuote_;
+}
+
+}  // namespace pelto

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "mail_directory.hpp"
+#include "pty_session.hpp"
+
+namespace pelto::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* f8 = "\x1b[19~";
+constexpr const char* ctrlPgUp = "\x1b[5;5~";
+constexpr const char* shiftDown = "\x1b[1;2B";
+constexpr const char* shiftEnd = "\x1b[1;2F";
+constexpr const char* enter = "\r";
+constexpr const char* esc = "\x1b";
+
+// Waits until the UTF-8 text no longer shows, so that a key sent next (Esc starts many) is not
+// read together with the Esc that closed a dialog.
+bool waitUntilGone(PtySession& s, const std::string& text) {
+    for (int i = 0; i < 50; ++i) {
+        if (s.screenText().find(text) == std::string::npos) return true;
+        s.waitForText("\x01", 100);  // never shows: only reads the screen on
+    }
+    return false;
+}
+
+// A user's path through the helpers: the sender of a reply into the address book, a new
+// message addressed from it, a character from the table, the block printed, a word looked up.
+TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
+    fs::copy_file(fs::path(PELTO_FIXTURES_DIR) / "reply.txt", dir / "message.txt");
+    const fs::path printer = dir / "lpt1.prn";
+    PtySession s(PELTO_BINARY, {"message.txt"}, 80, 25, {"PELTO_LPT1=" + printer.string()});
+    fs::copy_file(fs::path(PELTO_FIXTURES_DIR) / "uebers.txt", fs::path(s.home()) / "uebers.txt");
+    ASSERT_TRUE(s.waitForText("Hallo Erika")) << s.screenText();
+
+    s.send(
+        "\x1b"
+        "b");     // Bearbeiten
+    s.send("i");  // Internet Adresse
+    ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
+    s.send(
+        "\x1b"
+        "a");  // Aus Text
+    ASSERT_TRUE(s.waitForText("Neue Adresse")) << s.screenText();
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("Hans Muster           hans.muster@example.de")) << s.screenText();
+    s.send(esc);
+    ASSERT_TRUE(waitUntilGone(s, "Internet Adressen")) << s.screenText();
+    EXPECT_TRUE(fs::exists(fs::path(s.home()) / "inet.adr"));
+
+    s.send(
+        "\x1b"
+        "d");     // Datei
+    s.send("n");  // Neu
+    ASSERT_TRUE(s.waitForText("2")) << s.screenText();
+    s.send(
+        "\x1b"
+        "b");
+    s.send("i");
+    ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
+    s.send(
+        "\x1b"
+        "e");  // Einfügen
+    ASSERT_TRUE(s.waitForText("To: hans.muster@example.de")) << s.screenText();
+
+    s.send(
+        "\x1b"
+        "b");
+    s.send("c");  // Zeichen einfügen
+    ASSERT_TRUE(s.waitForText("Zeichen einfügen")) << s.screenText();
+    s.send("ä");
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("║ä")) << s.screenText();
+    s.send(esc);
+    ASSERT_TRUE(waitUntilGone(s, "Zeichen einfügen")) << s.screenText();
+
+    for (const char* key : {ctrlPgUp, shiftDown, shiftEnd}) s.send(key);
+    s.send(
+        "\x1b"
+        "d");
+    s.send("d");  // Drucken
+    ASSERT_TRUE(s.waitForText("Markierter Text")) << s.screenText();
+    s.send(enter);
+    s.send(f8);
+    ASSERT_TRUE(s.waitForText("Zu übersetzendes Wort")) << s.screenText();
+    EXPECT_EQ(readFile(printer), "\r\nTo: hans.muster@example.de\r\n\x84\r\n");
+
+    s.send("haus");
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("house")) << s.screenText();
+    EXPECT_NE(s.screenText().find("home"), std::string::npos) << s.screenText();
+    s.send(enter);
+
+    s.send(
+        "\x1b"
+        "x");
+    for (int answered = 0; answered < 4 && s.waitForExit(500) < 0; ++answered) s.send("n");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), readFile(fs::path(PELTO_FIXTURES_DIR) / "reply.txt"));
+}
+
+}  // namespace
+}  // namespace pelto::e2e

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/options.hpp"
+#include "pty_session.hpp"
+
+namespace pelto::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ReplyDirectory : ::testing::Test {
+    fs::path dir;
+    fs::path previous = fs::current_path();
+
+    ReplyDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "pelto-reply-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        fs::current_path(dir);
+    }
+    ~ReplyDirectory() override {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+};
+
+// A user answers a message: quotes the old text, reformats it to 40 columns, looks through it
+// for a word with F7 and replaces with questions, then saves.
+TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
+    std::ofstream(dir / "message.txt", std::ios::binary)
+        << "Erika schrieb:\r\nDas ist ein langer Satz, der umbrochen werden muss.\r\n"
+           "Eine Zeile.\r\n\r\nAntwort\r\n";
+    // Options with a line length of 40, put into the program's home before it starts.
+    Options saved = options();
+    registerOptionsType();
+    setDefaultOptions(options());
+    options().optLineLength = 40;
+    ASSERT_TRUE(saveOptions((dir / "").string(), [](std::string_view) {}));
+    options() = saved;
+    PtySession s("/bin/sh",
+                 {"-c", "cp \"$0/pelto.opt\" \"$PELTO_HOME/\" && exec \"$1\" message.txt",
+                  dir.string(), PELTO_BINARY});
+    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
+
+    // The two quoted lines, marked whole, through "Bearbeiten" / "Quote".
+    for (const char* key : {"\x1b[B", "\x1b[1;2B", "\x1b[1;2B",
+                            "\x1b"
+                            "b"})
+        s.send(key);
+    ASSERT_TRUE(s.waitForText("Quote")) << s.screenText();
+    s.send("q");
+    ASSERT_TRUE(s.waitForText("Quote Zeichen")) << s.screenText();
+    s.send("\r");
+    ASSERT_TRUE(s.waitForText(" > Eine Zeile.")) << s.screenText();
+
+    // Marked again and reformatted with Alt+T.
+    for (const char* key : {"\x1b[H", "\x1b[A", "\x1b[1;2B", "\x1b[1;2B", "\x1bt"}) s.send(key);
+    ASSERT_TRUE(s.waitForText(" > umbrochen werden muss. Eine Zeile.")) << s.screenText();
+
+    // "ein" with Alt+U, then F7 until it is found no more.
+    s.send("\x1b[5;5~");  // Ctrl+PgUp: to the start
+    s.send("\x1bu");
+    ASSERT_TRUE(s.waitForText("Text suchen")) << s.screenText();
+    s.send("ein\r");
+    for (const char* key : {"\x1b[18~", "\x1b[18~"}) s.send(key);
+    ASSERT_TRUE(s.waitForText("Suchtext wurde nicht gefunden.")) << s.screenText();
+    s.send("\r");
+
+    // "er" by "ER" everywhere with questions: Yes, No, then Cancel.
+    s.send("\x1b[5;5~");  // Ctrl+PgUp: to the start
+    s.send(
+        "\x1b"
+        "e");
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send("er\tER");
+    s.send(
+        "\x1b"
+        "a");
+    s.send("\r");
+    ASSERT_TRUE(s.waitForText("Dieses Vorkommen ersetzen?")) << s.screenText();
+    s.send("j");
+    ASSERT_TRUE(s.waitForText("ERika")) << s.screenText();
+    s.send("n");
+    s.send("\x1b");
+    // A lone Esc is told from the start of a key sequence by the pause after it.
+    s.waitForText("(a text that never shows)", 300);
+
+    s.send("\x1bOQ");
+    s.send("\x1bx");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"),
+              "ERika schrieb:\r\n"
+              " > Das ist ein langer Satz, der \r\n"
+              " > umbrochen werden muss. Eine Zeile. \r\n"
+              "\r\n"
+              "Antwort\r\n");
+}
+
+}  // namespace
+}  // namespace pelto::e2e

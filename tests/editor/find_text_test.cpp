@@ -1,0 +1,67 @@
+#include "editor/find_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/search_replace.hpp"
+#include "editor/text_buffer_fakes.hpp"
+#include "platform/cp437.hpp"
+
+namespace pelto {
+namespace {
+
+using test::FixedBuffer;
+
+struct FindCase {
+    const char* name;
+    std::string text;
+    std::string find;
+    uint16_t options;
+    TextPos from;
+    TextPos expected;  // -1: not found
+};
+
+// Every case is searched with the gap at every position of the text, so matches on either side
+// of it and across it are all met.
+TEST(FindText, MatchesWithCaseFoldingWholeWordsAndTheGapAnywhere) {
+    const std::string eighty(80, 'x');
+    const FindCase cases[] = {
+        {"folds a-z", "ein wort", "WORT", 0, 0, 4},
+        {"folds capitals", "Ein Wort", "wORT", 0, 0, 4},
+        {"exact case skips", "wort Wort", "Wort", efCaseSensitive, 0, 5},
+        {"exact case misses", "wort", "Wort", efCaseSensitive, 0, -1},
+        {"umlauts never fold", std::string("viel ärger"_cp), std::string("ÄRGER"_cp), 0, 0, -1},
+        {"umlauts match themselves", std::string("viel ärger"_cp), std::string("äRGER"_cp), 0, 0,
+         5},
+        {"whole word not in Wortes", "Wortes Wort", "Wort", efWholeWordsOnly, 0, 7},
+        {"whole word not in Kennwort", "Kennwort", "Wort", efWholeWordsOnly, 0, -1},
+        {"umlaut is a word letter", std::string("Wortä"_cp), "Wort", efWholeWordsOnly, 0, -1},
+        {"hyphen ends a word", "Wort-Bildung", "Wort", efWholeWordsOnly, 0, 0},
+        {"digit is no word letter", "1Wort1", "Wort", efWholeWordsOnly, 0, 1},
+        {"match at the very end", "abc Ende", "Ende", 0, 0, 4},
+        {"longer than the rest", "abc Ende", "Ende", 0, 5, -1},
+        {"starts at from", "aXa", "a", 0, 1, 2},
+        {"one character", "xyz", "Z", 0, 0, 2},
+        {"eighty characters", "ab" + eighty + "x", eighty, 0, 0, 2},
+        {"overlapping candidates", "aaab", "aab", 0, 0, 1},
+        {"line break inside", "Zeile\r\nzwei", "e\r\nz", 0, 0, 4},
+        {"folding leaves @ and `", "`x @x", "@X", 0, 0, 3},
+        {"empty text at from", "abc", "", 0, 2, 2},
+        {"far into a long text", std::string(150, '-') + "wORt", "WORT", 0, 0, 150},
+        {"whole word after rejected ones", "Worte " + std::string(40, '.') + "Wort.", "wort",
+         efWholeWordsOnly, 0, 46},
+    };
+    for (const FindCase& c : cases) {
+        for (TextPos gap = 0; gap <= static_cast<TextPos>(c.text.size()); ++gap) {
+            FixedBuffer b(512);
+            b.load(c.text);
+            b.setMarks(gap, gap, false);
+            EXPECT_EQ(findMatch(b, c.from, c.find, c.options), c.expected)
+                << c.name << ", gap at " << gap;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelto

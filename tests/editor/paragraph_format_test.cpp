@@ -1,0 +1,128 @@
+#include "editor/paragraph_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_query.hpp"
+#include "editor_fixture.hpp"
+
+namespace pelto {
+namespace {
+
+using test::FixedBuffer;
+using test::loadMarked;
+using test::markedText;
+
+uint64_t plentyOfMemory() {
+    return uint64_t{1} << 40;
+}
+
+std::string reformatted(const std::string& before, uint16_t width) {
+    FixedBuffer b(1 << 20);
+    b.wrapColumn = width;
+    loadMarked(b, before);
+    reformatParagraphs(b, plentyOfMemory);
+    return markedText(b);
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(ReformatParagraphs, BreaksKeepsPrefixesAndTheTextAroundTheBlock) {
+    struct Case {
+        const char* name;
+        uint16_t width;
+        std::string before;
+        std::string after;
+    };
+    const std::string words = repeated("wort ", 29) + "wort";
+    const Case cases[] = {
+        {"a word that does not fit moves down", 20, "[> Dies ist ein\r\n> langer Satz.\r\n]Rest",
+         "> Dies ist ein \r\n> langer Satz. |\r\nRest"},
+        {"a word longer than the width is cut", 20, "[abcdefghijklmnopqrstuvwxyz]",
+         "abcdefghijklmnopqrst\r\nuvwxyz|"},
+        {"break characters stay at the line end", 20, "[eins,zwei;drei.vier:fuenf!sechs]",
+         "eins,zwei;drei.vier:\r\nfuenf!sechs|"},
+        {"quoted and unquoted stay apart", 70, "[> a\r\n> b\r\nc\r\nd\r\n]", "> a b \r\nc d |\r\n"},
+        {"block inside lines", 70, "vorher [eins zwei\r\ndrei] nachher",
+         "vorher \r\neins zwei drei\r\n| nachher"},
+        {"block inside quoted lines", 70, "> vorher [eins\r\n> zwei] nachher",
+         "> vorher \r\n> eins zwei\r\n>| nachher"},
+        {"empty line between other prefixes", 70, "[> a\r\n\r\n>> b\r\n]",
+         "> a \r\n \r\n>> b |\r\n"},
+        {"empty line between unquoted paragraphs", 70, "[eins\r\n\r\nzwei\r\n]",
+         "eins \r\n \r\nzwei |\r\n"},
+        {"empty line between quoted paragraphs", 70, "[> a\r\n\r\n> b\r\n]",
+         "> a \r\n \r\n> b |\r\n"},
+        {"last line of another level", 70, "[eins\r\n> zwei]", "eins \r\n> zwei|"},
+        {"only empty lines", 70, "[\r\n\r\n]x", " \r\n |\r\nx"},
+        {"tabs go, spaces shrink", 70, "[a\tb   c\r\n]", "ab c |\r\n"},
+        {"eight characters before >", 70, "[Name123> eins\r\nName123> zwei\r\n]",
+         "Name123> eins zwei |\r\n"},
+        {"nine characters before >", 70, "[Name1234> eins\r\nName1234> zwei\r\n]",
+         "Name1234> eins Name1234> zwei |\r\n"},
+        {"width 20", 20, "[" + words + "]", repeated("wort wort wort wort \r\n", 7) + "wort wort|"},
+        {"width 200", 200, "[" + words + "]", words + "|"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reformatted(c.before, c.width), c.after) << c.name;
+}
+
+TEST(ReformatParagraphs, AHundredThousandQuotedLinesBecomeOneParagraph) {
+    const std::string out = reformatted("[" + repeated("> ab cd\r\n", 100000) + "]", 70);
+    // 200,000 words; 22 of them fill a line of 68 characters.
+    const std::string full = "> " + repeated("ab cd ", 11);
+    EXPECT_EQ(out, repeated(full + "\r\n", 9090) + "> " + repeated("ab cd ", 10) + "|\r\n");
+}
+
+struct MessageLog {
+    static inline std::vector<std::string> texts;
+    static uint16_t query(uint16_t code, void* info) {
+        if (code == qryMessage) texts.emplace_back(static_cast<MessageQuery*>(info)->text);
+        return cmdOK;
+    }
+};
+
+uint64_t littleMemory() {
+    return 10;
+}
+
+TEST(ReformatParagraphs, WithoutMemoryForTheCopiesItSaysSoAndChangesNothing) {
+    const EditorQuery saved = editorQuery;
+    editorQuery = MessageLog::query;
+    MessageLog::texts.clear();
+    FixedBuffer b(256);
+    b.wrapColumn = 20;
+    loadMarked(b, "[eins zwei drei vier fuenf sechs\r\n]");
+    reformatParagraphs(b, littleMemory);
+    editorQuery = saved;
+    EXPECT_EQ(markedText(b), "[eins zwei drei vier fuenf sechs\r\n|]");
+    EXPECT_EQ(MessageLog::texts, std::vector<std::string>{"Not enough memory for this operation."});
+    EXPECT_FALSE(b.modified);
+}
+
+TEST(QuotePrefix, IsUpToTheLastGreaterThanAmongTheFirstEightCharacters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"> a", ">"},
+        {">> a", ">>"},
+        {"Erika> a > b", "Erika>"},
+        {"1234567> a", "1234567>"},
+        {"12345678> a", ""},
+        {"a", ""},
+        {"", ""},
+        {"ab\r\n>", ""},
+        {" > > x", " > >"},
+    };
+    for (const auto& [line, prefix] : cases) {
+        FixedBuffer b(64);
+        b.load(line);
+        EXPECT_EQ(quotePrefix(b, 1), prefix) << line;
+    }
+}
+
+}  // namespace
+}  // namespace pelto

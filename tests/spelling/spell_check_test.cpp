@@ -1,0 +1,152 @@
+#include "spelling/spell_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "editor/editor_fixture.hpp"
+#include "editor/editor_query.hpp"
+#include "editor/options.hpp"
+#include "spelling/dictionary.hpp"
+#include "spelling/learning.hpp"
+
+namespace pelto {
+namespace {
+
+// The editor fixture with a dictionary and the engine's messages recorded instead of shown.
+struct SpellingFixture : test::EditorFixture {
+    static inline std::vector<std::string> messages;
+    EditorQuery savedQuery = editorQuery;
+    Options savedOptions = options();
+    Dictionary dictionary;
+
+    SpellingFixture() {
+        messages.clear();
+        editorQuery = [](uint16_t code, void* info) -> uint16_t {
+            if (code == qryMessage)
+                messages.emplace_back(static_cast<const MessageQuery*>(info)->text);
+            return cmdOK;
+        };
+        dictionary.Reset("NONAME.WOB");
+    }
+    ~SpellingFixture() override {
+        editorQuery = savedQuery;
+        options() = savedOptions;
+    }
+    void know(std::initializer_list<const char*> words) {
+        for (const char* w : words) dictionary.Insert(w);
+    }
+    void skipQuotes(bool on) { options().optSpellFlags = on ? spellSkipQuotes : 0; }
+};
+
+constexpr std::string_view endOfText = "\x03Textende erreicht.";
+
+TEST_F(SpellingFixture, StopsAtTheFirstUnknownWordBehindTheCursor) {
+    const struct {
+        const char* text;
+        std::initializer_list<const char*> known;
+        bool skipQuotes;
+        const char* expected;  // the selection after F4; unchanged text means the end was reached
+    } cases[] = {
+        // The word at the cursor is passed over.
+        {"|Hallo Welt", {}, true, "Hallo [|Welt]"},
+        {"Ha|llo Welt", {}, true, "Hallo [|Welt]"},
+        {"|Hallo Test123abc", {}, true, "Hallo [|Test]123abc"},
+        {"Hallo |Test123abc", {}, true, "Hallo Test123[|abc]"},
+        {"|Hallo\r\nXY> Das ist falsh", {}, true, "|Hallo\r\nXY> Das ist falsh"},
+        {"|Hallo\r\nXY> Das ist falsh", {}, false, "Hallo\r\nXY> [|Das] ist falsh"},
+        {"|Hallo\r\nXY> Das ist falsh", {"das", "ist"}, false, "Hallo\r\nXY> Das ist [|falsh]"},
+        {"|Hallo\r\n\x01Kopf: x", {}, true, "Hallo\r\n\x01[|Kopf]: x"},
+        {"|Hallo Welt", {"Welt"}, true, "|Hallo Welt"},
+        {"|Hallo Welt.", {"Welt"}, true, "|Hallo Welt."},
+        {"|Hallo Welt\r\n", {"WELT"}, true, "|Hallo Welt\r\n"},
+        {"|Hallo Welt\r\nneu", {"Welt"}, true, "Hallo Welt\r\n[|neu]"},
+        {"|Hallo Welt und mehr", {"Welt", "und"}, true, "Hallo Welt und [|mehr]"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        dictionary.Reset("NONAME.WOB");
+        know(c.known);
+        skipQuotes(c.skipQuotes);
+        load(c.text);
+        spellCheck(*editor, dictionary);
+        EXPECT_EQ(marked(), c.expected) << c.text;
+        const bool reachedEnd = marked() == c.text;
+        EXPECT_EQ(messages, reachedEnd ? std::vector<std::string>{std::string(endOfText)}
+                                       : std::vector<std::string>{})
+            << c.text;
+    }
+}
+
+TEST_F(SpellingFixture, RunningAgainGoesOnBehindTheWordFoundBefore) {
+    load("|Ein Fehlr und noch ein Fehlr.");
+    know({"ein", "und", "noch"});
+    spellCheck(*editor, dictionary);
+    EXPECT_EQ(marked(), "Ein [|Fehlr] und noch ein Fehlr.");
+    spellCheck(*editor, dictionary);
+    EXPECT_EQ(marked(), "Ein Fehlr und noch ein [|Fehlr].");
+    spellCheck(*editor, dictionary);
+    EXPECT_EQ(marked(), "Ein Fehlr und noch ein [|Fehlr].");
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(endOfText)});
+
+    messages.clear();
+    load("");
+    spellCheck(*editor, dictionary);
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(endOfText)});
+}
+
+TEST_F(SpellingFixture, LearningATextStoresItsNewWordsOnce) {
+    const auto learn = [this](bool skip) {
+        return learnWords(*editor, dictionary, skip, [](int32_t) { return true; });
+    };
+    load("Haus haus HAUS Maus, 42 Baum\r\nAB> Zitat hier\r\n");
+    LearnedWords learned = learn(true);
+    EXPECT_EQ(learned.count, 3);
+    EXPECT_FALSE(learned.failed);
+    for (const char* w : {"Haus", "Maus", "Baum"}) EXPECT_TRUE(dictionary.Contains(w)) << w;
+    EXPECT_FALSE(dictionary.Contains("Zitat"));
+
+    dictionary.modified = false;
+    EXPECT_EQ(learn(true).count, 0);
+    EXPECT_FALSE(dictionary.modified);
+
+    // With quote lines taken in, only the initials before the ">" stay out.
+    EXPECT_EQ(learn(false).count, 2);
+    EXPECT_TRUE(dictionary.Contains("Zitat"));
+    EXPECT_FALSE(dictionary.Contains("AB"));
+}
+
+TEST_F(SpellingFixture, LearningStopsWhenAskedAfterTheCurrentWord) {
+    load("eins zwei drei");
+    int32_t seen = -1;
+    const LearnedWords learned = learnWords(*editor, dictionary, true, [&](int32_t count) {
+        seen = count;
+        return false;
+    });
+    EXPECT_EQ(learned.count, 1);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(dictionary.Contains("Eins"));
+    EXPECT_FALSE(dictionary.Contains("Zwei"));
+}
+
+TEST_F(SpellingFixture, TheWordToLearnIsTheFirstRunOfLettersInTheSelection) {
+    const struct {
+        const char* text;
+        const char* word;
+    } cases[] = {
+        {"[Hallo, Welt]", "Hallo"},
+        {"[  42 Welt]", "Welt"},
+        {"|Hallo", ""},
+        {"[4711]", ""},
+        {"x[y]z", "y"},
+        {"[Stra\xE1"
+         "e] x",
+         "Stra\xE1"
+         "e"},
+    };
+    for (const auto& c : cases) {
+        load(c.text);
+        EXPECT_EQ(firstSelectedWord(*editor), c.word) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace pelto
