@@ -44,6 +44,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     installEditorQuery();
     editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
+    installCriticalErrorHandler();
     setStreamErrorsFatal(true);
     registerOptionsType();
     registerAddressTypes();
@@ -149,7 +150,7 @@ void EditorApp::aboutBox() {
 
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
-                [](std::string_view text) { messageBox(text, {}, mfInformation | mfOKButton); });
+                [](std::string_view text, uint16_t flags) { messageBox(text, {}, flags); });
 }
 
 void EditorApp::dosShell() {

@@ -19,18 +19,13 @@ namespace {
 
 bool streamErrorsFatal = true;
 
-std::string driveText(int drive) {
-    return std::string(1, static_cast<char>('A' + drive)) + ":";
-}
-
 // The framework's own prompt for the codes without a German box: one line on the status row,
 // answered with Enter (retry) or Esc (fail).
-int frameworkCriticalPrompt(int drive) {
+int frameworkCriticalPrompt(const std::string& device) {
     Application* app = Application::instance();
     if (app == nullptr) return criticalFail;
     Terminal& terminal = app->terminal();
-    std::string line =
-        "Critical disk error on drive " + driveText(drive) + "  ~Enter~ Retry  ~Esc~ Cancel";
+    std::string line = "Critical disk error on drive " + device + "  ~Enter~ Retry  ~Esc~ Cancel";
     Point size = terminal.size();
     uint8_t normal = app->getColor(2);
     uint8_t hot = app->getColor(4);
@@ -78,14 +73,14 @@ void onStreamError(Stream& stream) {
 
 }  // namespace
 
-int criticalError(int code, int drive) {
+int criticalError(int code, const std::string& device) {
     if (failCriticalErrors) return criticalFail;
     switch (code) {
         case 2:
-            errorBox(std::string("Keine Diskette im Laufwerk ") + driveText(drive));
+            errorBox("Keine Diskette im Laufwerk " + device);
             return criticalFail;
         case 11:
-            errorBox(std::string("Lesefehler auf Laufwerk ") + driveText(drive));
+            errorBox("Lesefehler auf Laufwerk " + device);
             return criticalFail;
         case 14:
             errorBox(std::string("Fehler beim Zugriff auf externes Gerät."_cp));
@@ -94,8 +89,12 @@ int criticalError(int code, int drive) {
             errorBox(std::string("Unzulässiges Laufwerk"_cp));
             return criticalFail;
         default:
-            return frameworkCriticalPrompt(drive);
+            return frameworkCriticalPrompt(device);
     }
+}
+
+void installCriticalErrorHandler() {
+    setCriticalErrorHandler(&criticalError);
 }
 
 std::string streamErrorReport(int status) {

@@ -4,19 +4,18 @@
 #include <string>
 #include <string_view>
 
-namespace pelto {
+#include "platform/file_io.hpp"
 
-// Answers of the critical-error handler.
-constexpr int criticalRetry = 0;
-constexpr int criticalFail = 1;
+namespace pelto {
 
 // Makes every critical error fail at once, without a message.
 extern bool failCriticalErrors;
 
 // The German critical-error handler, called by the file layer with a device error code
-// (2 no medium, 11 read fault, 14 device access, 15 wrong drive) and the drive number (0 = A).
-// Returns criticalRetry or criticalFail.
-int criticalError(int code, int drive);
+// (2 no medium, 11 read fault, 14 device access, 15 wrong drive) and the device's name (the
+// directory it is mounted on). Returns criticalRetry or criticalFail.
+int criticalError(int code, const std::string& device);
+void installCriticalErrorHandler();
 
 // The report of a stream error: "Error: " and the text of the status.
 std::string streamErrorReport(int status);

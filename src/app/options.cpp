@@ -4,6 +4,7 @@
 
 #include "colours/palette_presets.hpp"
 #include "framework/history_block.hpp"
+#include "framework/message_box_layout.hpp"
 #include "framework/object_stream.hpp"
 #include "platform/cp437.hpp"
 
@@ -42,6 +43,12 @@ class OptionsObject : public Streamable {
 
 std::string pathIn(std::string_view dir, std::string_view name) {
     return std::string(dir) + std::string(name);
+}
+
+// A file that opened but took not every byte: texts may be open, so the program goes on.
+void reportWriteError(const OptionsReport& report, const std::string& name) {
+    report(std::string("\x03"_cp) + std::string("Fehler beim Schreiben der Datei "_cp) + name + ".",
+           mfError | mfOKButton);
 }
 
 }  // namespace
@@ -87,7 +94,7 @@ bool saveOptions(std::string_view dir, const OptionsReport& report) {
         std::string name = pathIn(dir, "pelto.opt");
         FileOStream out(name);
         if (out.status() == streamInitError) {
-            report("\x03Optionen konnten nicht gespeichert werden"_cp);
+            report("\x03Optionen konnten nicht gespeichert werden"_cp, mfInformation | mfOKButton);
             ok = false;
         } else {
             // While the program runs a failed write must not end it: unsaved texts may be open.
@@ -96,8 +103,7 @@ bool saveOptions(std::string_view dir, const OptionsReport& report) {
             out.writeObject(&record);
             out.close();
             if (!out.ok()) {
-                report(std::string("\x03"_cp) + std::string("Fehler beim Schreiben der Datei "_cp) +
-                       name + ".");
+                reportWriteError(report, name);
                 ok = false;
             }
         }
@@ -109,8 +115,7 @@ bool saveOptions(std::string_view dir, const OptionsReport& report) {
     historyBlock().write(out);
     out.close();
     if (!out.ok()) {
-        report(std::string("\x03"_cp) + std::string("Fehler beim Schreiben der Datei "_cp) + name +
-               ".");
+        reportWriteError(report, name);
         ok = false;
     }
     return ok;

@@ -20,8 +20,8 @@ void loadOptions(std::string_view dir);
 // long for the history block leaves it empty.
 void loadHistory(std::string_view dir);
 
-// How saveOptions tells the user what went wrong (a message box in the program).
-using OptionsReport = std::function<void(std::string_view message)>;
+// How saveOptions tells the user what went wrong: the text and the message box flags.
+using OptionsReport = std::function<void(std::string_view message, uint16_t flags)>;
 // Writes "pelto.opt", then "history.dat". Returns false when either could not be written.
 bool saveOptions(std::string_view dir, const OptionsReport& report);
 

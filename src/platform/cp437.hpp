@@ -29,6 +29,8 @@ uint8_t upperCase(uint8_t c);
 // Decodes one UTF-8 sequence at text[pos]; advances pos. Invalid bytes yield U+FFFD.
 char32_t decodeUtf8(std::string_view text, size_t& pos);
 void appendUtf8(std::string& out, char32_t cp);
+// Writes the UTF-8 bytes of cp (at most four) to out; returns their number.
+size_t encodeUtf8(char32_t cp, char* out);
 
 namespace detail {
 template <size_t N>

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 
 namespace pelto {
@@ -27,6 +28,46 @@ FileStatus statusOf(int error) {
             return FileStatus::notAFile;
         default:
             return FileStatus::failed;
+    }
+}
+
+CriticalErrorHandler criticalErrorHandler = nullptr;
+
+std::string parentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The directory the file's device is mounted on: on Linux the name of a drive.
+std::string mountPointOf(std::string path) {
+    if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) == nullptr) return "/";
+        path = std::string(cwd) + "/" + path;
+    }
+    struct stat st {};
+    while (path != "/" && stat(path.c_str(), &st) != 0) path = parentOf(path);
+    for (struct stat up{}; path != "/"; path = parentOf(path))
+        if (stat(parentOf(path).c_str(), &up) != 0 || up.st_dev != st.st_dev) break;
+    return path;
+}
+
+// Asks the handler about a failed device; true when the operation is to be tried again.
+bool retryAfter(int error, const std::string& path) {
+    const int code = criticalErrorCode(error);
+    return code != 0 && criticalErrorHandler != nullptr &&
+           criticalErrorHandler(code, cp437::fileNameFromUtf8(mountPointOf(path))) == criticalRetry;
+}
+
+int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags, mode);
+        if (fd >= 0) return fd;
+        const int error = errno;
+        if (!retryAfter(error, path)) {
+            errno = error;
+            return -1;
+        }
     }
 }
 
@@ -52,6 +93,24 @@ mode_t defaultFileMode() {
 
 }  // namespace
 
+void setCriticalErrorHandler(CriticalErrorHandler handler) {
+    criticalErrorHandler = handler;
+}
+
+int criticalErrorCode(int error) {
+    switch (error) {
+        case ENOMEDIUM:
+            return 2;
+        case EIO:
+            return 11;
+        case ENXIO:
+        case ENODEV:
+            return 14;
+        default:
+            return 0;
+    }
+}
+
 // --- reading
 
 FileReader::~FileReader() {
@@ -59,7 +118,8 @@ FileReader::~FileReader() {
 }
 
 FileStatus FileReader::open(std::string_view path) {
-    fd_ = ::open(systemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    path_ = systemPath(path);
+    fd_ = openRetrying(path_, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return statusOf(errno);
     struct stat st {};
     if (fstat(fd_, &st) != 0) return statusOf(errno);
@@ -72,7 +132,7 @@ bool FileReader::read(void* dest, size_t n) {
     auto* p = static_cast<char*>(dest);
     while (n > 0) {
         const ssize_t got = ::read(fd_, p, n);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EINTR || retryAfter(errno, path_))) continue;
         if (got <= 0) return false;
         p += got;
         n -= static_cast<size_t>(got);
@@ -108,7 +168,7 @@ FileStatus FileWriter::open(std::string_view path) {
     if (exists) {
         if (!S_ISREG(old.st_mode)) return FileStatus::notAFile;
         // A write-protected file stays protected, whatever the directory allows.
-        const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        const int probe = openRetrying(target_, O_WRONLY | O_CLOEXEC);
         if (probe < 0) return statusOf(errno);
         close(probe);
     }
@@ -125,7 +185,7 @@ FileStatus FileWriter::open(std::string_view path) {
         return FileStatus::ok;
     }
     // The directory takes no new file: the old way, in place.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = openRetrying(target_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd_ >= 0 ? FileStatus::ok : statusOf(errno);
 }
 
@@ -133,7 +193,7 @@ bool FileWriter::write(const void* data, size_t n) {
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {
         const ssize_t put = ::write(fd_, p, n);
-        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && (errno == EINTR || retryAfter(errno, target_))) continue;
         if (put <= 0) return false;
         p += put;
         n -= static_cast<size_t>(put);

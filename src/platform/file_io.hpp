@@ -9,6 +9,18 @@
 // program; the functions here convert them for the file system.
 namespace pelto {
 
+// Answers of a critical-error handler.
+constexpr int criticalRetry = 0;
+constexpr int criticalFail = 1;
+
+// Asked when a device fails the file layer, with the code of the failure (2 no medium, 11 read
+// fault, 14 device access) and the device, named by the directory it is mounted on (CP437).
+using CriticalErrorHandler = int (*)(int code, const std::string& device);
+// Without a handler such failures fail at once.
+void setCriticalErrorHandler(CriticalErrorHandler handler);
+// The code an errno value is reported under; 0 for the errors the handler is not asked about.
+int criticalErrorCode(int error);
+
 enum class FileStatus {
     ok,
     missing,       // no such file (or a directory part is missing)
@@ -33,6 +45,7 @@ class FileReader {
   private:
     int fd_ = -1;
     int64_t size_ = 0;
+    std::string path_;  // file system path
 };
 
 // Writes a file so that the old one survives any failure: the bytes go to a new file beside the

@@ -152,6 +152,37 @@ TEST_F(EditWindows, SaveAsAsksBeforeOverwritingAndRetitlesTheWindow) {
     EXPECT_TRUE(terminal.probesDone());
 }
 
+// A new window's editor takes the line length and the automatic indent from the options: typed
+// text wraps at that margin, and the new line keeps the indent only when the option says so.
+TEST_F(EditWindows, ANewEditorWrapsAndIndentsAsTheOptionsSay) {
+    start();
+    const struct {
+        uint16_t flags;
+        uint16_t lineLength;
+        const char* secondLineStart;
+    } cases[] = {
+        {editorAutoIndent | editorInsertMode, 30, "  f"},
+        {editorInsertMode, 40, "h"},
+    };
+    for (const auto& c : cases) {
+        options().optEditorFlags = c.flags;
+        options().optLineLength = c.lineLength;
+        EditWindow* w = open("");
+        typeKeys("  aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj");
+        test::pump(*app, terminal);
+        const std::string text = textOf(*w->editor);
+        const size_t lineEnd = text.find("\r\n");
+        ASSERT_NE(lineEnd, std::string::npos) << c.lineLength;
+        EXPECT_LE(lineEnd, c.lineLength) << text;
+        EXPECT_GT(lineEnd, c.lineLength - 5u) << text;
+        EXPECT_EQ(text.substr(lineEnd + 2, 3).substr(0, std::string(c.secondLineStart).size()),
+                  c.secondLineStart)
+            << text;
+        w->editor->modified = false;
+        w->close();
+    }
+}
+
 TEST_F(EditWindows, AWriteProtectedFileIsNotSavedAndSaysSo) {
     start();
     writeFile(file("fest.txt"), "alt");

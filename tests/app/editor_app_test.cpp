@@ -21,6 +21,7 @@
 #include "framework/status_line.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
+#include "support/bound_socket.hpp"
 
 namespace pelto {
 
@@ -116,7 +117,19 @@ struct RefusingWindow : Window {
 
 }  // namespace
 
-struct Shell : test::AppFixture {};
+struct Shell : test::AppFixture {
+    // The lines of the standard message box's text (screen rows 10 to 13, columns 23 to 57),
+    // joined by blanks.
+    std::string messageText() const {
+        std::string text;
+        for (int y = 10; y < 14; ++y) {
+            std::string line = terminal.text(23, y, 35);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+        }
+        return text;
+    }
+};
 
 TEST_F(Shell, MenuBarHoldsTheGermanMenuTree) {
     start();
@@ -433,7 +446,7 @@ TEST_F(Shell, OptionsFileColoursTheScreenAndHistoryIsLoaded) {
     stored.optPalette = test::identityPalette(137);
     pelto::options() = stored;
     registerOptionsType();
-    ASSERT_TRUE(saveOptions(home.string() + "/", [](std::string_view) {}));
+    ASSERT_TRUE(saveOptions(home.string() + "/", [](std::string_view, uint16_t) {}));
     pelto::options() = Options{};
     start();
     EXPECT_EQ(terminal.cell(0, 0).attr, 2);    // menu bar: entry 2
@@ -458,30 +471,45 @@ TEST_F(Shell, WaitBoxIsAFixedGrayBoxWithCentredText) {
 TEST_F(Shell, CriticalErrorsShowGermanBoxesAndFail) {
     start();
     const std::pair<int, const char*> cases[] = {
-        {2, "Keine Diskette im Laufwerk B:"},
-        {11, "Lesefehler auf Laufwerk B:"},
+        {2, "Keine Diskette im Laufwerk /mnt"},
+        {11, "Lesefehler auf Laufwerk /mnt"},
         {14, "Fehler beim Zugriff auf externes Gerät."},
         {15, "Unzulässiges Laufwerk"},
     };
     for (auto [code, text] : cases) {
-        terminal.probe([&, text = std::string(text)] {
-            EXPECT_NE(terminal.rowText(10).find(cp437::fromUtf8(text).substr(0, 20)),
-                      std::string::npos)
-                << terminal.rowText(10);
-        });
+        terminal.probe(
+            [&, text = std::string(text)] { EXPECT_EQ(messageText(), cp437::fromUtf8(text)); });
         terminal.key(kb::enter);
-        EXPECT_EQ(criticalError(code, 1), criticalFail);
+        EXPECT_EQ(criticalError(code, "/mnt"), criticalFail);
     }
     EXPECT_TRUE(terminal.probesDone());
     // The framework's prompt for other codes: Enter retries, Esc fails.
     terminal.probe([&] { EXPECT_NE(terminal.rowText(24).find("Retry"), std::string::npos); });
     terminal.key(kb::enter);
-    EXPECT_EQ(criticalError(0, 0), criticalRetry);
+    EXPECT_EQ(criticalError(0, "/mnt"), criticalRetry);
     terminal.key(kb::esc);
-    EXPECT_EQ(criticalError(0, 0), criticalFail);
+    EXPECT_EQ(criticalError(0, "/mnt"), criticalFail);
     failCriticalErrors = true;
-    EXPECT_EQ(criticalError(2, 0), criticalFail);  // no box: no input is needed
+    EXPECT_EQ(criticalError(2, "/mnt"), criticalFail);  // no box: no input is needed
     failCriticalErrors = false;
+}
+
+// A socket opens with the error of a device that cannot be reached: the device box comes first,
+// then the editor's own read error.
+TEST_F(Shell, TheFileLayerReportsAFailedDeviceThroughTheCriticalErrorHandler) {
+    start();
+    test::BoundSocket device(file("geraet"));
+    terminal.probe([&] {
+        EXPECT_EQ(messageText(), cp437::fromUtf8("Fehler beim Zugriff auf externes Gerät."));
+    });
+    terminal.key(kb::enter);
+    terminal.probe([&] {
+        EXPECT_NE(messageText().find("Fehler beim Lesen der Datei"), std::string::npos)
+            << messageText();
+    });
+    terminal.key(kb::enter);
+    EXPECT_EQ(openEditWindow(*app, file("geraet")), nullptr);
+    EXPECT_TRUE(terminal.probesDone());
 }
 
 TEST_F(Shell, AStreamErrorWhileRunningIsShownAndTheProgramGoesOn) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "framework/history_block.hpp"
+#include "framework/message_box_layout.hpp"
 #include "framework/object_stream.hpp"
 
 namespace pelto {
@@ -18,7 +19,7 @@ struct OptionsFiles : ::testing::Test {
                                 ("pelto-options-" + std::to_string(::getpid()) + "-" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string prefix;
-    std::vector<std::string> reports;
+    std::vector<std::pair<std::string, uint16_t>> reports;  // text, message box flags
     OptionsFiles() {
         std::filesystem::create_directories(dir);
         prefix = dir.string() + "/";
@@ -31,7 +32,7 @@ struct OptionsFiles : ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
     OptionsReport reporter() {
-        return [this](std::string_view m) { reports.emplace_back(m); };
+        return [this](std::string_view m, uint16_t flags) { reports.emplace_back(m, flags); };
     }
 };
 
@@ -92,8 +93,26 @@ TEST_F(OptionsFiles, OversizedHistoryIsIgnoredAndUncreatableOptionsAreReported) 
     loadOptions(prefix);
     EXPECT_FALSE(saveOptions(prefix, reporter()));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("Optionen konnten nicht gespeichert werden"), std::string::npos);
+    EXPECT_EQ(reports[0].first, "\x03Optionen konnten nicht gespeichert werden");
+    EXPECT_EQ(reports[0].second, mfInformation | mfOKButton);
     EXPECT_EQ(read("history.dat").size(), 3u);  // still written
+}
+
+// Files that open but take no byte (a full disk): each is named in an error box.
+TEST_F(OptionsFiles, AFailedWriteIsAnErrorBoxNamingTheFile) {
+    std::filesystem::create_symlink("/dev/full", dir / "pelto.opt");
+    std::filesystem::create_symlink("/dev/full", dir / "history.dat");
+    setDefaultOptions(options());
+    EXPECT_FALSE(saveOptions(prefix, reporter()));
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& [name, report] :
+         {std::pair{"pelto.opt", reports[0]}, {"history.dat", reports[1]}}) {
+        EXPECT_EQ(report.first,
+                  "\x03"
+                  "Fehler beim Schreiben der Datei " +
+                      prefix + name + ".");
+        EXPECT_EQ(report.second, mfError | mfOKButton);
+    }
 }
 
 }  // namespace pelto

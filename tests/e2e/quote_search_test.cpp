@@ -45,7 +45,7 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
     registerOptionsType();
     setDefaultOptions(options());
     options().optLineLength = 40;
-    ASSERT_TRUE(saveOptions((dir / "").string(), [](std::string_view) {}));
+    ASSERT_TRUE(saveOptions((dir / "").string(), [](std::string_view, uint16_t) {}));
     options() = saved;
     PtySession s("/bin/sh",
                  {"-c", "cp \"$0/pelto.opt\" \"$PELTO_HOME/\" && exec \"$1\" message.txt",

@@ -134,8 +134,8 @@ TEST_F(LongUndo, OnlyTheFirst65280BytesOfALongDeletionAreKept) {
     pressAll({{kb::ctrlDel}});
     EXPECT_EQ(editor->textLength, 0);
     pressAll({ctrlU});
-    EXPECT_EQ(test::textOf(*editor), text.substr(0, maxUndoLength));
-    EXPECT_EQ(editor->cursor, maxUndoLength);
+    EXPECT_EQ(test::textOf(*editor), text.substr(0, 65280));
+    EXPECT_EQ(editor->cursor, 65280);
 }
 
 TEST_F(Undo, TheClipboardKeepsNoUndoText) {

@@ -16,7 +16,7 @@ bool sameOptions(const Options& a, const Options& b) {
 }
 
 std::string saveAndRead(const std::string& dir) {
-    fuzz::check(saveOptions(dir, [](std::string_view) {}), "saving the options");
+    fuzz::check(saveOptions(dir, [](std::string_view, uint16_t) {}), "saving the options");
     return fuzz::readFile(dir + "pelto.opt");
 }
 

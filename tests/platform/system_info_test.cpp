@@ -2,19 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace pelto {
 namespace {
 
-TEST(SystemInfo, ReadsTheLocalClockAndAvailableMemory) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+// Sets TZ for the test's duration.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+// The clock is the local time: in a zone five and a half hours east of UTC it runs that much
+// ahead of the seconds since the epoch.
+TEST(SystemInfo, TheClockShowsTheLocalTimeOfTheZone) {
+    TimeZone india("<+0530>-05:30");
+    const long utc = static_cast<long>(std::time(nullptr) % 86400);
     ClockTime t = localClock();
-    int seconds = (t.hour * 60 + t.minute) * 60 + t.second;
-    int expected = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
-    EXPECT_LE((seconds - expected + 86400) % 86400, 2);
+    const long shown = (t.hour * 60L + t.minute) * 60 + t.second;
+    const long expected = (utc + 5 * 3600 + 30 * 60) % 86400;
+    EXPECT_LE((shown - expected + 86400) % 86400, 2) << t.hour << ":" << t.minute;
+}
+
+TEST(SystemInfo, AvailableMemoryIsReported) {
     EXPECT_GT(freeMemoryBytes(), 1u << 20);
 }
 

@@ -1,0 +1,437 @@
+#include "platform/message_file.hpp"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/cp437.hpp"
+#include "platform/file_io.hpp"
+#include "platform/system_info.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr uint8_t CR = 13;
+constexpr uint8_t LF = 10;
+constexpr size_t readBlock = 32768;
+constexpr int64_t maxTextLength = std::numeric_limits<int32_t>::max();
+
+// Sixteen byte lanes; GCC and Clang turn operations on them into the target's SIMD instructions.
+using ByteLanes = uint8_t __attribute__((vector_size(16)));
+constexpr size_t laneCount = sizeof(ByteLanes);
+
+ByteLanes load(const uint8_t* p) {
+    ByteLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class Lanes>
+bool anyLane(Lanes v) {
+    uint64_t words[2];
+    std::memcpy(words, &v, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
+// The bytes a conversion stops at: the line-end byte (when lineMask is 0xFF) and bytes from
+// 0x80 on (when highMask is 0x80).
+struct EventBytes {
+    uint8_t lineByte;
+    uint8_t lineMask;
+    uint8_t highMask;
+
+    bool is(uint8_t b) const { return (b == lineByte && lineMask != 0) || (b & highMask) != 0; }
+    bool anyIn(ByteLanes v) const {
+        const ByteLanes line = reinterpret_cast<ByteLanes>(v == (ByteLanes{} + lineByte));
+        return anyLane((line & lineMask) | (v & highMask));
+    }
+};
+
+EventBytes eventBytes(uint8_t lineByte, bool lines, bool high) {
+    return {lineByte, static_cast<uint8_t>(lines ? 0xFF : 0),
+            static_cast<uint8_t>(high ? 0x80 : 0)};
+}
+
+const uint8_t* firstEvent(const uint8_t* p, const uint8_t* end, EventBytes events) {
+    for (; end - p >= static_cast<ptrdiff_t>(laneCount); p += laneCount)
+        if (events.anyIn(load(p))) break;
+    for (; p < end; ++p)
+        if (events.is(*p)) return p;
+    return nullptr;
+}
+
+const uint8_t* lastEvent(const uint8_t* begin, const uint8_t* end, EventBytes events) {
+    for (; end - begin >= static_cast<ptrdiff_t>(laneCount); end -= laneCount)
+        if (events.anyIn(load(end - laneCount))) break;
+    while (end > begin)
+        if (events.is(*--end)) return end;
+    return nullptr;
+}
+
+// A UTF-8 lead byte: the length of its sequence (0 when it cannot lead one) and the range of
+// the byte after it, which rules out overlong forms, surrogates and code points past U+10FFFF.
+struct Lead {
+    uint8_t length;
+    uint8_t lo;
+    uint8_t hi;
+};
+
+constexpr Lead leadOf(uint8_t b) {
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+// Code points below this hold every glyph of the upper half of CP437.
+constexpr char32_t glyphLimit = 0x2600;
+
+// The upper-half CP437 byte of each glyph, 0 for none. Only the glyphs themselves map, so that
+// every character read comes back as the same character when written.
+constexpr std::array<uint8_t, glyphLimit> makeUpperHalf() {
+    std::array<uint8_t, glyphLimit> table{};
+    for (int b = 0x80; b < 256; ++b) table[cp437::detail::glyphTable[b]] = static_cast<uint8_t>(b);
+    return table;
+}
+constexpr std::array<uint8_t, glyphLimit> upperHalf = makeUpperHalf();
+
+// A character read from a file as its CP437 byte, or -1 when CP437 lacks it.
+int byteOfChar(char32_t cp) {
+    if (cp < 0x80) return static_cast<int>(cp);
+    if (cp < glyphLimit && upperHalf[cp] != 0) return upperHalf[cp];
+    return -1;
+}
+
+// Decodes a sequence already known to be valid.
+char32_t decodeValid(const uint8_t* p, size_t length) {
+    char32_t cp = p[0] & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+    return cp;
+}
+
+bool nameSaysUtf8(const char* name) {
+    std::string lower;
+    for (const char* p = name; *p != '\0'; ++p)
+        if (*p != '-') lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+    return lower.find("utf8") != std::string::npos;
+}
+
+class StringStore : public MessageStore {
+  public:
+    explicit StringStore(std::string& s) : s_(s) {}
+    uint8_t* resize(size_t n) override {
+        try {
+            s_.resize(n);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return reinterpret_cast<uint8_t*>(s_.data());
+    }
+    size_t size() const override { return s_.size(); }
+
+  private:
+    std::string& s_;
+};
+
+}  // namespace
+
+// --- the locale
+
+bool localeIsUtf8() {
+    // A locale object of its own, so that a locale the program set for the screen is no answer.
+    if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+        freelocale(user);
+        return utf8;
+    }
+    // A locale that is not installed still names its codeset.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return nameSaysUtf8(value);
+    }
+    return false;
+}
+
+MessageForm newMessageForm() {
+    return {.lfLineEnds = true, .utf8 = localeIsUtf8(), .byteOrderMark = false};
+}
+
+// --- finding the form
+
+void MessageFormScanner::scan(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n && size_ + static_cast<int64_t>(i) < 3; ++i)
+        head_[size_ + i] = bytes[i];
+    size_ += static_cast<int64_t>(n);
+    // Plain stretches (no byte that changes a decision) are passed over sixteen bytes at a
+    // time; each lane counts its LFs in one byte, emptied before it can overflow.
+    ByteLanes lineFeedLanes{};
+    int rounds = 0;
+    const auto foldLineFeeds = [&] {
+        for (size_t k = 0; k < laneCount; ++k) lineFeeds_ += lineFeedLanes[k];
+        lineFeedLanes = ByteLanes{};
+        rounds = 0;
+    };
+    size_t i = 0;
+    while (i < n && (utf8Valid_ || !sawCRLF_)) {
+        if (n - i >= laneCount && need_ == 0 && !prevCR_) {
+            const ByteLanes v = load(bytes + i);
+            const bool plain = !utf8Valid_ || !anyLane(v & 0x80);
+            if (plain && (sawCRLF_ || !anyLane(v == (ByteLanes{} + CR)))) {
+                if (!sawCRLF_) {
+                    lineFeedLanes -= reinterpret_cast<ByteLanes>(v == (ByteLanes{} + LF));
+                    if (++rounds == 255) foldLineFeeds();
+                }
+                i += laneCount;
+                continue;
+            }
+        }
+        step(bytes[i++]);
+    }
+    foldLineFeeds();
+}
+
+void MessageFormScanner::step(uint8_t b) {
+    if (utf8Valid_) {
+        if (need_ > 0) {
+            if (b < lo_ || b > hi_) {
+                utf8Valid_ = false;
+            } else {
+                lo_ = 0x80;
+                hi_ = 0xBF;
+                if (--need_ == 0) {
+                    ++sequences_;
+                    shrink_ += seqLength_ - 1;
+                }
+            }
+        } else if (b >= 0x80) {
+            const Lead lead = leadOf(b);
+            utf8Valid_ = lead.length != 0;
+            need_ = static_cast<uint8_t>(lead.length - 1);
+            seqLength_ = lead.length;
+            lo_ = lead.lo;
+            hi_ = lead.hi;
+        }
+    }
+    if (!sawCRLF_) {
+        if (b == LF) {
+            if (prevCR_)
+                sawCRLF_ = true;
+            else
+                ++lineFeeds_;
+        }
+        sawCR_ = sawCR_ || b == CR;
+        prevCR_ = b == CR;
+    }
+}
+
+MessageForm MessageFormScanner::form(bool localeUtf8) const {
+    MessageForm f;
+    f.lfLineEnds = !sawCRLF_ && (lineFeeds_ > 0 || !sawCR_);
+    // A sequence cut off at the end makes the file invalid.
+    f.utf8 = utf8Valid_ && need_ == 0 && (sequences_ > 0 || localeUtf8);
+    f.byteOrderMark =
+        f.utf8 && size_ >= 3 && head_[0] == 0xEF && head_[1] == 0xBB && head_[2] == 0xBF;
+    return f;
+}
+
+int64_t MessageFormScanner::textLength(const MessageForm& form) const {
+    const int64_t lost = form.utf8 ? shrink_ + (form.byteOrderMark ? 1 : 0) : 0;
+    return size_ - lost + growth(form);
+}
+
+int64_t MessageFormScanner::growth(const MessageForm& form) const {
+    return form.lfLineEnds ? lineFeeds_ : 0;
+}
+
+// --- converting in place
+
+uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
+                       std::vector<ForeignChar>& foreign) {
+    // Backwards from the end: the text never grows by more than its LFs, which the room beyond
+    // the raw bytes holds, so no byte is overwritten before it was read.
+    const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
+    const uint8_t* r = raw + rawLength;
+    uint8_t* w = textEnd;
+    const EventBytes events = eventBytes(LF, form.lfLineEnds, form.utf8);
+    const size_t firstForeign = foreign.size();
+    while (r > begin) {
+        const uint8_t* e = lastEvent(begin, r, events);
+        const uint8_t* runStart = e != nullptr ? e + 1 : begin;
+        const auto run = static_cast<size_t>(r - runStart);
+        w -= run;
+        std::memmove(w, runStart, run);
+        if (e == nullptr) break;
+        if (*e == LF) {
+            *--w = LF;
+            *--w = CR;
+            r = e;
+            continue;
+        }
+        const uint8_t* lead = e;
+        while ((*lead & 0xC0) == 0x80) --lead;
+        const char32_t cp = decodeValid(lead, static_cast<size_t>(e + 1 - lead));
+        const int b = byteOfChar(cp);
+        *--w = static_cast<uint8_t>(b >= 0 ? b : foreignPlaceholder);
+        // Until the text's start is known, a position counts from its end.
+        if (b < 0) foreign.push_back({static_cast<int32_t>(textEnd - w), cp});
+        r = lead;
+    }
+    const auto length = static_cast<int32_t>(textEnd - w);
+    for (size_t k = firstForeign; k < foreign.size(); ++k) foreign[k].pos = length - foreign[k].pos;
+    std::reverse(foreign.begin() + static_cast<ptrdiff_t>(firstForeign), foreign.end());
+    return w;
+}
+
+// --- reading
+
+MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded) {
+    loaded = LoadedMessage{};
+    FileReader file;
+    const FileStatus status = file.open(path);
+    if (status == FileStatus::missing) {
+        loaded.form = newMessageForm();
+        return MessageReadStatus::missing;
+    }
+    if (status != FileStatus::ok) return MessageReadStatus::readError;
+    const int64_t size = file.size();
+    if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
+        return MessageReadStatus::outOfMemory;
+    uint8_t* block = store.resize(static_cast<size_t>(size));
+    if (block == nullptr) return MessageReadStatus::outOfMemory;
+    // The file goes to the top of the block, where the text of an unconverted file stays.
+    const size_t top = store.size();
+    uint8_t* raw = block + top - size;
+    MessageFormScanner scanner;
+    for (int64_t done = 0; done < size; done += readBlock) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - done));
+        if (!file.read(raw + done, n)) return MessageReadStatus::readError;
+        scanner.scan(raw + done, n);
+    }
+    const MessageForm form = scanner.form(localeIsUtf8());
+    const int64_t length = scanner.textLength(form);
+    const int64_t growth = scanner.growth(form);
+    if (length > maxTextLength) return MessageReadStatus::outOfMemory;
+    if (growth > 0) {
+        if (static_cast<uint64_t>(growth) > freeMemoryBytes())
+            return MessageReadStatus::outOfMemory;
+        block = store.resize(top + static_cast<size_t>(growth));
+        if (block == nullptr) return MessageReadStatus::outOfMemory;
+    }
+    convertToText(block + top - size, static_cast<size_t>(size), block + store.size(), form,
+                  loaded.foreign);
+    loaded.textLength = static_cast<int32_t>(length);
+    loaded.form = form;
+    return MessageReadStatus::ok;
+}
+
+MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
+    message = MessageText{};
+    StringStore store(message.text);
+    LoadedMessage loaded;
+    const MessageReadStatus status = loadMessage(path, store, loaded);
+    message.text.erase(0, message.text.size() - static_cast<size_t>(loaded.textLength));
+    message.foreign = std::move(loaded.foreign);
+    message.form = loaded.form;
+    return status;
+}
+
+// --- writing
+
+namespace {
+constexpr size_t writeBufferSize = 65536;
+}  // namespace
+
+MessageWriter::MessageWriter(FileWriter& out, const MessageForm& form,
+                             std::span<const ForeignChar> foreign)
+    : out_(out), form_(form), foreign_(foreign), buffer_(writeBufferSize) {
+    if (form_.utf8 && form_.byteOrderMark) {
+        for (uint8_t b : {0xEF, 0xBB, 0xBF}) put(b);
+    }
+}
+
+bool MessageWriter::flush() {
+    const bool ok = out_.write(buffer_.data(), used_);
+    used_ = 0;
+    return ok;
+}
+
+bool MessageWriter::write(const uint8_t* text, size_t n) {
+    const int64_t base = pos_;
+    pos_ += static_cast<int64_t>(n);
+    if (!form_.lfLineEnds && !form_.utf8) return out_.write(text, n);
+    const uint8_t* p = text;
+    const uint8_t* end = text + n;
+    if (pendingCR_ && p < end) {
+        pendingCR_ = false;
+        const bool pair = *p == LF;
+        put(pair ? LF : CR);
+        if (pair) ++p;
+    }
+    const EventBytes events = eventBytes(CR, form_.lfLineEnds, form_.utf8);
+    while (p < end) {
+        const uint8_t* e = firstEvent(p, end, events);
+        const uint8_t* runEnd = e != nullptr ? e : end;
+        const auto run = static_cast<size_t>(runEnd - p);
+        if (used_ + run > buffer_.size()) {
+            if (!flush() || !out_.write(p, run)) return false;
+        } else {
+            std::memcpy(buffer_.data() + used_, p, run);
+            used_ += run;
+        }
+        if (e == nullptr) break;
+        if (used_ + 4 > buffer_.size() && !flush()) return false;
+        if (*e == CR) {
+            // A CR closing one part may be the first half of a CR LF split by the gap.
+            if (e + 1 == end) {
+                pendingCR_ = true;
+                break;
+            }
+            const bool pair = e[1] == LF;
+            put(pair ? LF : CR);
+            p = e + (pair ? 2 : 1);
+            continue;
+        }
+        char32_t cp = cp437::glyphOf(*e);
+        if (*e == foreignPlaceholder) {
+            const int64_t at = base + (e - text);
+            while (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos < at)
+                ++nextForeign_;
+            if (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos == at)
+                cp = foreign_[nextForeign_].code;
+        }
+        used_ += cp437::encodeUtf8(cp, buffer_.data() + used_);
+        p = e + 1;
+    }
+    return true;
+}
+
+bool MessageWriter::finish() {
+    if (pendingCR_) put(CR);
+    pendingCR_ = false;
+    return flush();
+}
+
+MessageWriteStatus writeMessageFile(std::string_view path, std::string_view text,
+                                    std::span<const ForeignChar> foreign, const MessageForm& form) {
+    FileWriter out;
+    const FileStatus status = out.open(path);
+    if (status == FileStatus::accessDenied) return MessageWriteStatus::accessDenied;
+    if (status != FileStatus::ok) return MessageWriteStatus::createFailed;
+    MessageWriter writer(out, form, foreign);
+    const bool written = writer.write(reinterpret_cast<const uint8_t*>(text.data()), text.size()) &&
+                         writer.finish() && out.commit();
+    return written ? MessageWriteStatus::ok : MessageWriteStatus::writeFailed;
+}
+
+}  // namespace pelto

@@ -1,0 +1,55 @@
+#include "platform/file_io.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/bound_socket.hpp"
+#include "support/temp_directory.hpp"
+
+namespace pelto {
+namespace {
+
+TEST(CriticalErrorCode, DeviceFailuresHaveTheirCodesAndOtherErrorsNone) {
+    const std::pair<int, int> cases[] = {
+        {ENOMEDIUM, 2}, {EIO, 11},   {ENXIO, 14}, {ENODEV, 14},
+        {EACCES, 0},    {ENOENT, 0}, {ENOSPC, 0}, {EISDIR, 0},
+    };
+    for (auto [error, code] : cases) EXPECT_EQ(criticalErrorCode(error), code) << error;
+}
+
+struct Asked {
+    std::vector<std::pair<int, std::string>> calls;
+    int retries = 0;  // answers criticalRetry this often, then criticalFail
+};
+Asked* asked = nullptr;
+
+int recordingHandler(int code, const std::string& device) {
+    asked->calls.emplace_back(code, device);
+    return asked->retries-- > 0 ? criticalRetry : criticalFail;
+}
+
+// A socket opens with ENXIO, the error of a device that cannot be reached.
+TEST(CriticalErrorCode, TheFileLayerAsksTheHandlerAndRetriesWhenToldTo) {
+    test::TempDirectory dir;
+    test::BoundSocket device(dir.dir() + "geraet");
+    Asked log;
+    log.retries = 1;
+    asked = &log;
+    setCriticalErrorHandler(&recordingHandler);
+    FileReader reader;
+    const FileStatus status = reader.open(dir.dir() + "geraet");
+    setCriticalErrorHandler(nullptr);
+
+    EXPECT_EQ(status, FileStatus::failed);
+    ASSERT_EQ(log.calls.size(), 2u) << "asked, retried, asked again";
+    for (const auto& [code, name] : log.calls) {
+        EXPECT_EQ(code, 14);
+        EXPECT_EQ(name.front(), '/') << name;
+    }
+}
+
+}  // namespace
+}  // namespace pelto

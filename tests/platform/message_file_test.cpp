@@ -1,0 +1,228 @@
+#include "platform/message_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/file_io.hpp"
+#include "support/temp_directory.hpp"
+
+namespace pelto {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Sets the locale the program finds in the environment while it lives.
+class ScopedLocale {
+  public:
+    explicit ScopedLocale(const char* name) {
+        if (const char* old = std::getenv("LC_ALL")) previous_ = old;
+        setenv("LC_ALL", name, 1);
+    }
+    ~ScopedLocale() { setenv("LC_ALL", previous_.c_str(), 1); }
+
+  private:
+    std::string previous_ = "C";
+};
+
+constexpr MessageForm cp437Bytes{.lfLineEnds = false, .utf8 = false};
+constexpr MessageForm cp437Lf{.lfLineEnds = true, .utf8 = false};
+constexpr MessageForm utf8Lf{.lfLineEnds = true, .utf8 = true};
+constexpr MessageForm utf8Crlf{.lfLineEnds = false, .utf8 = true};
+
+struct FileCase {
+    const char* what;
+    std::string file;
+    std::string text;  // CP437
+    std::vector<ForeignChar> foreign;
+    MessageForm form;
+};
+
+const std::vector<FileCase> fileCases = {
+    {"UTF-8 with LF",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e\n5 \xE2\x82\xAC\n",
+     "Gr\x81\xE1"
+     "e\r\n5 \xFE\r\n",
+     {{9, U'€'}},
+     utf8Lf},
+    {"UTF-8 with CR LF", "\xC3\xA4\r\n", "\x84\r\n", {}, utf8Crlf},
+    {"CP437 with CR LF", "a\x84\r\nb", "a\x84\r\nb", {}, cp437Bytes},
+    {"mixed line ends", "a\r\nb\nc", "a\r\nb\nc", {}, cp437Bytes},
+    {"lone CRs only", "a\rb\r", "a\rb\r", {}, cp437Bytes},
+    {"LF with a lone CR", "a\rb\nc", "a\rb\r\nc", {}, cp437Lf},
+    {"no line end", "abc", "abc", {}, cp437Lf},
+    {"empty", "", "", {}, cp437Lf},
+    {"stray Windows umlaut",
+     "Gr\xFC\xDF"
+     "e\n",
+     "Gr\xFC\xDF"
+     "e\r\n",
+     {},
+     cp437Lf},
+    {"overlong two bytes", "\xC0\xAF\n", "\xC0\xAF\r\n", {}, cp437Lf},
+    {"overlong three bytes", "\xE0\x80\xAF", "\xE0\x80\xAF", {}, cp437Lf},
+    {"surrogate", "\xED\xA0\x80", "\xED\xA0\x80", {}, cp437Lf},
+    {"past U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", {}, cp437Lf},
+    {"sequence cut at the end", "ok \xE2\x82", "ok \xE2\x82", {}, cp437Lf},
+    {"byte-order mark",
+     "\xEF\xBB\xBFHallo\n",
+     "Hallo\r\n",
+     {},
+     {.lfLineEnds = true, .utf8 = true, .byteOrderMark = true}},
+    {"NUL bytes", std::string("a\0b\n\xC3\xA4", 6), std::string("a\0b\r\n\x84", 6), {}, utf8Lf},
+    {"emoji and CJK",
+     "\xF0\x9F\x98\x8A\xE4\xB8\xAD",
+     "\xFE\xFE",
+     {{0, 0x1F60A}, {1, 0x4E2D}},
+     utf8Lf},
+    // "■" is the placeholder's own byte; beta only looks like the sharp s.
+    {"real block and beta", "\xE2\x96\xA0 \xCE\xB2\n", "\xFE \xFE\r\n", {{2, U'β'}}, utf8Lf},
+    {"control glyphs stay foreign", "\xE2\x98\xBA\x01", "\xFE\x01", {{0, U'☺'}}, utf8Lf},
+};
+
+struct MessageFileTest : ::testing::Test {
+    test::TempDirectory dir;
+    std::string path = dir.dir() + "m.txt";
+
+    MessageText read(const std::string& bytes) {
+        writeFile(path, bytes);
+        MessageText message;
+        EXPECT_EQ(readMessageFile(path, message), MessageReadStatus::ok);
+        return message;
+    }
+    std::string written(const MessageText& message) {
+        EXPECT_EQ(writeMessageFile(path, message.text, message.foreign, message.form),
+                  MessageWriteStatus::ok);
+        return readFile(path);
+    }
+};
+
+TEST_F(MessageFileTest, FormTextAndForeignCharactersAndTheWayBack) {
+    for (const FileCase& c : fileCases) {
+        SCOPED_TRACE(c.what);
+        const MessageText message = read(c.file);
+        EXPECT_EQ(message.text, c.text);
+        EXPECT_EQ(message.foreign, c.foreign);
+        EXPECT_EQ(message.form, c.form);
+        EXPECT_EQ(written(message), c.file);
+    }
+}
+
+TEST_F(MessageFileTest, PureAsciiAndNewFilesFollowTheLocale) {
+    {
+        ScopedLocale utf8("C.UTF-8");
+        EXPECT_EQ(read("plain\n").form, utf8Lf);
+        EXPECT_EQ(read("plain\r\n").form, utf8Crlf);
+        EXPECT_EQ(newMessageForm(), utf8Lf);
+    }
+    EXPECT_EQ(read("plain\n").form, cp437Lf);
+    EXPECT_EQ(newMessageForm(), cp437Lf);
+    // A locale that is not installed still names its codeset.
+    ScopedLocale missing("xx_YY.utf8");
+    EXPECT_TRUE(localeIsUtf8());
+}
+
+TEST_F(MessageFileTest, MissingAndUnreadableFiles) {
+    MessageText message;
+    EXPECT_EQ(readMessageFile(dir.dir() + "neu.txt", message), MessageReadStatus::missing);
+    EXPECT_EQ(message.text, "");
+    EXPECT_EQ(message.form, cp437Lf);
+    dir.subdir("ordner");
+    EXPECT_EQ(readMessageFile(dir.dir() + "ordner", message), MessageReadStatus::readError);
+    EXPECT_EQ(message.text, "");
+}
+
+// The file is read in blocks: a sequence or a CR LF split between two of them counts whole.
+TEST_F(MessageFileTest, SequencesAndLineEndsAcrossReadBlocks) {
+    const std::string filler(32767, 'a');
+    MessageText umlaut = read(filler + "\xC3\xA4\n");
+    EXPECT_EQ(umlaut.form, utf8Lf);
+    EXPECT_EQ(umlaut.text, filler + "\x84\r\n");
+    MessageText crlf = read(filler + "\r\nb\n");
+    EXPECT_EQ(crlf.form, cp437Bytes);
+    EXPECT_EQ(written(crlf), filler + "\r\nb\n");
+}
+
+// The editor writes the two halves of its gap buffer as two parts.
+TEST_F(MessageFileTest, PartsSplitInsideALineEndOrBeforeAForeignCharacter) {
+    const std::string text = "a\r\nb\xFE\xFE";
+    const std::vector<ForeignChar> foreign = {{5, U'€'}};
+    for (size_t split = 0; split <= text.size(); ++split) {
+        SCOPED_TRACE(split);
+        FileWriter out;
+        ASSERT_EQ(out.open(path), FileStatus::ok);
+        MessageWriter writer(out, utf8Lf, foreign);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        ASSERT_TRUE(writer.write(bytes, split));
+        ASSERT_TRUE(writer.write(bytes + split, text.size() - split));
+        ASSERT_TRUE(writer.finish() && out.commit());
+        EXPECT_EQ(readFile(path), "a\nb\xE2\x96\xA0\xE2\x82\xAC");
+    }
+}
+
+// Random UTF-8 texts with LF line ends: each character one CP437 byte, each LF a CR LF, the
+// characters CP437 lacks beside the text in order, and the file back byte for byte.
+TEST_F(MessageFileTest, RandomUtf8TextsRoundTrip) {
+    const std::vector<std::string> inCp437 = {"a",
+                                              " ",
+                                              "\n",
+                                              "\xC3\xA4",
+                                              "\xC3\x9F",
+                                              "\xE2\x94\x80",
+                                              "\xE2\x96\xA0",
+                                              "\t",
+                                              std::string(1, '\0')};
+    const std::vector<std::pair<std::string, char32_t>> lacking = {{"\xE2\x82\xAC", U'€'},
+                                                                   {"\xE2\x80\x9E", U'„'},
+                                                                   {"\xE2\x80\x93", U'–'},
+                                                                   {"\xF0\x9F\x98\x8A", 0x1F60A},
+                                                                   {"\xE4\xB8\xAD", 0x4E2D}};
+    std::mt19937 random(9);
+    for (int round = 0; round < 40; ++round) {
+        std::string file;
+        std::vector<char32_t> expectedForeign;
+        int64_t characters = 0, lineFeeds = 0;
+        const int length = round % 10 == 0 ? 40000 : static_cast<int>(random() % 300);
+        for (int i = 0; i < length; ++i, ++characters) {
+            if (random() % 8 == 0) {
+                const auto& [bytes, code] = lacking[random() % lacking.size()];
+                file += bytes;
+                expectedForeign.push_back(code);
+            } else {
+                const std::string& bytes = inCp437[random() % inCp437.size()];
+                file += bytes;
+                lineFeeds += bytes == "\n";
+            }
+        }
+        file += "\xC3\xBC";  // at least one multi-byte sequence
+        ++characters;
+        SCOPED_TRACE(round);
+        const MessageText message = read(file);
+        ASSERT_EQ(message.form, utf8Lf);
+        EXPECT_EQ(static_cast<int64_t>(message.text.size()), characters + lineFeeds);
+        std::vector<char32_t> foreignCodes;
+        for (const ForeignChar& f : message.foreign) {
+            EXPECT_EQ(static_cast<uint8_t>(message.text[static_cast<size_t>(f.pos)]),
+                      foreignPlaceholder);
+            foreignCodes.push_back(f.code);
+        }
+        EXPECT_EQ(foreignCodes, expectedForeign);
+        EXPECT_EQ(written(message), file);
+    }
+}
+
+}  // namespace
+}  // namespace pelto
