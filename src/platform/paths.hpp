@@ -24,7 +24,11 @@ std::string shortFileName(std::string_view path);
 // Where the configuration files live, with a trailing "/": PELTO_HOME when it names a
 // directory, else the directory of the executable.
 std::string programDir();
-// A CP437 path as the file system wants it (UTF-8).
+// A path from the file system (a UTF-8 argument, a directory entry) as the program shows it:
+// what CP437 lacks becomes "?", and the original bytes are kept for systemPath.
+std::string pathFromSystem(std::string_view systemBytes);
+// A CP437 path as the file system wants it: UTF-8, or the original bytes of a name that came
+// through pathFromSystem.
 std::string systemPath(std::string_view path);
 
 }  // namespace pelto

@@ -15,17 +15,13 @@ constexpr int32_t overflowMark = 8000;
 constexpr int32_t rebalanceMark = 7000;
 constexpr std::string_view neverRebalancedKey = "Zzzzzzzz";
 
-std::string_view wordOfIndex(const void* owner, uint32_t ref) {
-    return static_cast<const Dictionary*>(owner)->wordAt(ref);
-}
-
 }  // namespace
 
 void WordCollection::growTo(size_t n) {
     while (capacity < n) capacity = static_cast<uint16_t>(capacity + growth);
 }
 
-Dictionary::Dictionary() : index_(this, &wordOfIndex) {}
+Dictionary::Dictionary() = default;
 
 Dictionary::~Dictionary() = default;
 
@@ -122,7 +118,7 @@ bool Dictionary::Insert(std::string_view word) {
                              [this](uint32_t ref, std::string_view w) { return wordAt(ref) < w; });
         const size_t place = static_cast<size_t>(at - c.words.begin());
         // Room first, so that a failure leaves everything as it was.
-        c.words.reserve(std::max<size_t>(c.words.size() + 1, c.capacity));
+        if (c.words.size() == c.words.capacity()) c.words.reserve(c.words.size() * 3 / 2 + 16);
         index_.reserve(index_.size() + 1);
         const uint32_t ref = storeWord(normalised);
         c.growTo(c.words.size() + 1);

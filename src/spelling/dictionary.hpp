@@ -113,7 +113,7 @@ class Dictionary : public Streamable {
     // byte. Removed words leave garbage until the next compaction.
     std::vector<char> arena_;
     size_t garbage_ = 0;
-    WordIndex index_;
+    WordIndex index_{arena_};
 };
 
 // Registers the dictionary's type with the object streams.

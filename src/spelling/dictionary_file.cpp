@@ -121,7 +121,7 @@ bool Dictionary::ReadBody(std::string_view image) {
         if (in.failed() || tag != wordCollectionTypeId || count < 0 || c->capacity < count ||
             c->growth <= 0)
             return false;
-        c->words.reserve(c->capacity);
+        c->words.reserve(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k) {
             const std::string_view word = in.take(in.read8());
             if (in.failed() || word.empty() || (!first && word <= previous)) return false;

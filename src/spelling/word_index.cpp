@@ -27,7 +27,7 @@ size_t WordIndex::findSlot(std::string_view word) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash(word) & mask;; i = (i + 1) & mask) {
         const uint32_t slot = slots_[i];
-        if (slot == emptySlot || wordAt_(owner_, slot - 1) == word) return i;
+        if (slot == emptySlot || wordAt(slot - 1) == word) return i;
     }
 }
 
@@ -45,12 +45,12 @@ void WordIndex::rehash(size_t slotCount) {
     std::vector<uint32_t> old = std::move(slots_);
     slots_.assign(std::max<size_t>(slotCount, 16), emptySlot);
     for (uint32_t slot : old)
-        if (slot != emptySlot) slots_[findSlot(wordAt_(owner_, slot - 1))] = slot;
+        if (slot != emptySlot) slots_[findSlot(wordAt(slot - 1))] = slot;
 }
 
 void WordIndex::add(uint32_t ref) {
     reserve(count_ + 1);
-    slots_[findSlot(wordAt_(owner_, ref))] = ref + 1;
+    slots_[findSlot(wordAt(ref))] = ref + 1;
     ++count_;
 }
 
@@ -62,7 +62,7 @@ void WordIndex::remove(std::string_view word) {
     --count_;
     // Backward shift: pull later members of the run into the hole when their home allows it.
     for (size_t i = (hole + 1) & mask; slots_[i] != emptySlot; i = (i + 1) & mask) {
-        const size_t home = hash(wordAt_(owner_, slots_[i] - 1)) & mask;
+        const size_t home = hash(wordAt(slots_[i] - 1)) & mask;
         const bool homeOutsideGap =
             hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
         if (homeOutsideGap) {

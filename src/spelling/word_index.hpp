@@ -7,13 +7,11 @@
 namespace pelto {
 
 // A hash set of the words of a word arena, so that asking for a word costs one probe instead of a
-// search through sorted collections. It holds only references (arena offsets); the arena's owner
-// adds and drops them as words come and go.
+// search through sorted collections. It holds only references: offsets of a word's length byte in
+// the arena, which the arena's owner adds and drops as words come and go.
 class WordIndex {
   public:
-    // wordAt(ref) yields the word stored at ref.
-    using WordAt = std::string_view (*)(const void* owner, uint32_t ref);
-    WordIndex(const void* owner, WordAt wordAt) : owner_(owner), wordAt_(wordAt) {}
+    explicit WordIndex(const std::vector<char>& arena) : arena_(arena) {}
 
     void clear();
     // Makes room for n words at once, so building the index never rehashes.
@@ -32,8 +30,11 @@ class WordIndex {
         std::string_view word) const;  // the slot of word, or the empty slot ending its run
     void rehash(size_t slotCount);
 
-    const void* owner_;
-    WordAt wordAt_;
+    std::string_view wordAt(uint32_t ref) const {
+        return {arena_.data() + ref + 1, static_cast<unsigned char>(arena_[ref])};
+    }
+
+    const std::vector<char>& arena_;
     std::vector<uint32_t> slots_;  // ref + 1, 0 for an empty slot; a power of two in size
     size_t count_ = 0;
 };

@@ -1,11 +1,23 @@
 #include "spelling/word_scanner.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "editor/word_letters.hpp"
 #include "message/special_chars.hpp"
 
 namespace pelto {
+
+namespace {
+
+// isWordLetter as a table, for the byte loops below.
+const std::array<bool, 256> letters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = isWordLetter(static_cast<uint8_t>(c));
+    return table;
+}();
+
+}  // namespace
 
 WordScanner::WordScanner(const TextBuffer& text, bool skipQuotes)
     : text_(text),
@@ -16,7 +28,7 @@ WordScanner::WordScanner(const TextBuffer& text, bool skipQuotes)
       skipQuotes_(skipQuotes) {}
 
 TextPos WordScanner::nextWordStart(TextPos pos) const {
-    while (pos < length_ && !isWordLetter(at(pos))) ++pos;
+    while (pos < length_ && !letters[at(pos)]) ++pos;
     return pos;
 }
 
@@ -24,7 +36,7 @@ TextPos WordScanner::wordEnd(TextPos pos) {
     wordLength_ = 0;
     for (; pos < length_; ++pos) {
         const uint8_t ch = at(pos);
-        if (!isWordLetter(ch)) break;
+        if (!letters[ch]) break;
         if (wordLength_ < maxCheckedWord) word_[wordLength_++] = static_cast<char>(ch);
     }
     return pos;

@@ -1,0 +1,86 @@
+#include "spelling/list_unknown.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "editor/options.hpp"
+#include "spelling/dictionary.hpp"
+#include "support/temp_directory.hpp"
+
+namespace pelto {
+namespace {
+
+struct ListUnknown : ::testing::Test {
+    test::TempDirectory dir;
+    Options savedOptions = options();
+    ~ListUnknown() override { options() = savedOptions; }
+
+    void write(const char* name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    // Runs the batch check; returns what it printed on standard output and on error.
+    std::pair<std::string, std::string> run(const std::vector<std::string>& args, int& code) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        code = listUnknown(args, out, err);
+        return {contents(out), contents(err)};
+    }
+    static std::string contents(std::FILE* f) {
+        std::string s;
+        std::rewind(f);
+        for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+        std::fclose(f);
+        return s;
+    }
+};
+
+TEST_F(ListUnknown, PrintsEachUnknownWordOnceInOrderLeavingQuoteLinesAsTheOptionsSay) {
+    Dictionary d;
+    d.Reset("de.wob");
+    for (const char* w : {"Hallo", "Welt", "aus"}) d.Insert(w);
+    ASSERT_EQ(d.Save(), 0);
+    write("brief.txt", "Hallo Welt, Gruesse aus Koeln.\nAB> Zitat mit Fehlr\nKoeln und Welt\n");
+    write("zwei.txt", "Noch mehr Gruesse\r\n");
+    const struct {
+        uint16_t spellFlags;
+        const char* expected;
+    } cases[] = {
+        {spellSkipQuotes, "Gruesse\nKoeln\nund\nNoch\nmehr\n"},
+        {0, "Gruesse\nKoeln\nZitat\nmit\nFehlr\nund\nNoch\nmehr\n"},
+    };
+    for (const auto& c : cases) {
+        options().optSpellFlags = c.spellFlags;
+        int code = -1;
+        const auto [out, err] = run({"--dictionary", "de.wob", "brief.txt", "zwei.txt"}, code);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(err, "");
+    }
+}
+
+TEST_F(ListUnknown, AUtf8TextGetsItsWordsBackInUtf8) {
+    options().optDictionary = "NONAME.WOB";
+    options().optSpellFlags = spellSkipQuotes;
+    write("utf8.txt", "Grüße – 5 € Straße\n");
+    int code = -1;
+    EXPECT_EQ(run({"utf8.txt"}, code).first, "Grüße\nStraße\n");
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ListUnknown, AMissingFileOrDictionaryIsReportedWithExitCode2) {
+    write("da.txt", "Wort\n");
+    int code = -1;
+    auto [out, err] = run({"--dictionary", "fehlt.wob", "da.txt"}, code);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err, "Fehler beim Lesen der Datei fehlt.wob.\n");
+    options().optDictionary = "NONAME.WOB";
+    std::tie(out, err) = run({"fehlt.txt"}, code);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err, "Fehler beim Lesen der Datei fehlt.txt.\n");
+    run({}, code);
+    EXPECT_EQ(code, 2);
+}
+
+}  // namespace
+}  // namespace pelto
