@@ -45,6 +45,7 @@ class FileEditor : public Editor {
     // a file that must not exist yet.
     bool writeRescueFileAfterCrash(const char* systemPath) const noexcept;
 
+    bool utf8Text() const override { return form.utf8; }
     bool allocStore() override;
     bool resizeStore(int32_t n) override;
 
@@ -52,8 +53,6 @@ class FileEditor : public Editor {
     // How the file is written: what loading found, kept by "save as"; a new text takes the
     // locale's character set and LF line ends.
     MessageForm form;
-    // Characters CP437 lacks, as loaded (positions into the text).
-    std::vector<ForeignChar> foreignChars;
 
   protected:
     // The question before a modified text is closed: Yes gives the outcome of saving, No drops

@@ -58,7 +58,7 @@ TEST_F(Utf8Messages, AMailProgramsDraftLoadsWithItsUmlautsAndSavesBackByteForByt
               std::string::npos);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "every LF a CR LF";
     std::vector<char32_t> foreign;
-    for (const ForeignChar& f : editor.foreignChars) foreign.push_back(f.code);
+    for (const ForeignChar& f : editor.foreignIn(0, editor.textLength)) foreign.push_back(f.code);
     EXPECT_EQ(foreign, (std::vector<char32_t>{U'€', U'–', U'„', U'“', 0x1F60A}));
     app->redrawAll();
     terminal.flush();
