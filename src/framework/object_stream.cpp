@@ -199,6 +199,7 @@ bool FileIStream::seekTo(uint32_t pos) {
 }
 
 FileOStream::FileOStream(std::string_view cp437Name) {
+    createProgramDirFor(cp437Name);
     file_ = std::fopen(systemPath(cp437Name).c_str(), "wb");
     if (!file_) error(streamInitError);
 }

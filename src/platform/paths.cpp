@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -73,18 +74,59 @@ std::string withTrailingSlash(std::string path) {
     if (!path.ends_with('/')) path += '/';
     return path;
 }
-}  // namespace
 
-std::string programDir() {
-    const char* home = std::getenv("PELTO_HOME");
-    if (home != nullptr && *home != '\0' && isDirectory(home))
-        return withTrailingSlash(pathFromSystem(home));
+// The executable's directory with a trailing "/"; the current one when it cannot be found.
+std::string executableDir() {
     std::vector<char> buffer(4096);
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
         return withTrailingSlash(currentDirectory());
     std::string exe = pathFromSystem(std::string_view(buffer.data(), static_cast<size_t>(n)));
     return splitPath(exe).dir;
+}
+
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+std::string configDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // Relative paths in the variable are to be ignored.
+    if (isSet(xdg) && *xdg == '/') return withTrailingSlash(pathFromSystem(xdg)) + "pelto/";
+    const char* home = std::getenv("HOME");
+    std::string base = isSet(home) ? pathFromSystem(home) : currentDirectory();
+    return withTrailingSlash(base) + ".config/pelto/";
+}
+
+bool makeDirectories(const std::string& systemDir) {
+    std::error_code ec;
+    if (!std::filesystem::create_directories(systemDir, ec) || ec) return false;
+    chmod(systemDir.c_str(), 0700);
+    return true;
+}
+
+}  // namespace
+
+std::string programDir() {
+    const char* home = std::getenv("PELTO_HOME");
+    if (isSet(home) && isDirectory(home)) return withTrailingSlash(pathFromSystem(home));
+    std::string exeDir = executableDir();
+    if (access(systemPath(exeDir + "pelto.hlp").c_str(), F_OK) == 0 &&
+        access(systemPath(exeDir).c_str(), W_OK) == 0)
+        return exeDir;
+    return configDir();
+}
+
+bool createProgramDirFor(std::string_view path) {
+    std::string dir = programDir();
+    if (splitPath(path).dir != dir || isDirectory(systemPath(dir).c_str())) return false;
+    return makeDirectories(systemPath(dir));
+}
+
+std::string helpFilePath() {
+    std::string own = programDir() + "pelto.hlp";
+    if (access(systemPath(own).c_str(), R_OK) == 0) return own;
+    return expandPath(executableDir() + "../share/pelto/pelto.hlp");
 }
 
 namespace {
