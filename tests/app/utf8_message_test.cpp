@@ -86,6 +86,21 @@ TEST_F(Utf8Messages, BoxLinesInAUtf8FileAskNoGraphicsQuestionAndStayAsTheyAre) {
     EXPECT_TRUE(terminal.probesDone());
 }
 
+TEST_F(Utf8Messages, TheFrameShowsHowTheFileIsWritten) {
+    writeFile(file("u.txt"), "\xC3\xA4\n");
+    writeFile(file("d.txt"), "\x84\r\n");
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"u.txt", "UTF-8 LF"}, {"d.txt", "CP437 CRLF"}};
+    for (const auto& [name, shown] : cases) {
+        open(name);
+        app->redrawAll();
+        terminal.flush();
+        EXPECT_TRUE(shows(shown)) << name;
+    }
+}
+
 // The file system gets the name's own bytes; only the title shows a stand-in.
 TEST_F(Utf8Messages, NamesThatCp437CannotShowKeepTheirBytes) {
     const struct {
