@@ -30,8 +30,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
                 continue;
+            // A benchmark that runs another program reports that program's time itself.
+            const auto child = run.counters.find("childSeconds");
             seconds_[run.benchmark_name()] =
-                run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                child != run.counters.end()
+                    ? child->second.value
+                    : run.cpu_accumulated_time / static_cast<double>(run.iterations);
         }
     }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole program on a 100 MB message in a pseudo-terminal: open it, Ctrl+PgDn, type one
-# character, F2, Alt+X. Prints the time against `dd bs=32k` copying the same file, the peak
+# The whole program on two 100 MB messages (CP437 with CR LF; German UTF-8 with LF) in a
+# pseudo-terminal: open it, Ctrl+PgDn, type one character, F2, Alt+X. Prints the time against
+# `dd bs=32k conv=fsync` copying the same file, the peak
 # memory against 1.05 x the file size + 5 MB, and the start-up time to the first screen. It
 # prints figures and ratios only and never fails on them.
 #
@@ -16,27 +17,41 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
 
-# 100 MB of 70-character lines ending in CR LF, plain ASCII so no question comes on quitting.
-python3 - "$work/message.txt" <<'PY'
-import sys
-line = (b"Dies ist eine Zeile eines sehr langen Textes fuer den Lasttest 0123" + b"\r\n")
+# Two 100 MB messages: 70-character lines ending in CR LF, plain ASCII (cp437.txt); and a
+# German UTF-8 text with LF line ends, umlauts on most lines and one "€" per 1,000 lines
+# (utf8.txt), as Linux mail programs hand it over.
+python3 - "$work" <<'PY'
+import sys, os
 size = 100 * 1024 * 1024
-with open(sys.argv[1], "wb") as f:
-    f.write(line * (size // len(line)) + b"x" * (size % len(line)))
+ascii_line = b"Dies ist eine Zeile eines sehr langen Textes fuer den Lasttest 0123" + b"\r\n"
+with open(os.path.join(sys.argv[1], "cp437.txt"), "wb") as f:
+    f.write(ascii_line * (size // len(ascii_line)) + b"x" * (size % len(ascii_line)))
+lines = ["Können wir uns am Donnerstag treffen? Grüße aus Köln, über die Brücke\n",
+         "Das Wetter ist schön, wir gehen spazieren und essen danach zu Abend.\n",
+         "Die Straße ist lang; dahinter liegt ein großer, grüner Garten mit Äpfeln\n"]
+block = "".join(lines[i % 3] for i in range(999)) + "Der Eintritt kostet 5 € pro Person.\n"
+data = block.encode("utf-8")
+with open(os.path.join(sys.argv[1], "utf8.txt"), "wb") as f:
+    f.write(data * (size // len(data)))
 PY
 
-dd_start=$(date +%s.%N)
-dd if="$work/message.txt" of="$work/copy.txt" bs=32k status=none
-sync "$work/copy.txt"
-dd_end=$(date +%s.%N)
-rm -f "$work/copy.txt"
+# dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison.
+dd_seconds() {
+  local start end
+  start=$(date +%s.%N)
+  dd if="$1" of="$work/copy.txt" bs=32k conv=fsync status=none
+  end=$(date +%s.%N)
+  rm -f "$work/copy.txt"
+  python3 -c "print($end - $start)"
+}
+dd_cp437=$(dd_seconds "$work/cp437.txt")
+dd_utf8=$(dd_seconds "$work/utf8.txt")
+cp "$work/utf8.txt" "$work/utf8.orig"
 
-PELTO_HOME="$work/home" python3 - "$program" "$work" "$dd_start" "$dd_end" <<'PY'
+PELTO_HOME="$work/home" python3 - "$program" "$work" "$dd_cp437" "$dd_utf8" <<'PY'
 import os, pty, select, sys, time
 
-program, work, dd_start, dd_end = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
-message = os.path.join(work, "message.txt")
-size = os.path.getsize(message)
+program, work, dd_cp437, dd_utf8 = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
 
 def run(args, keys, wait_for):
     """Starts the program in a pty; sends the keys once wait_for shows; returns
@@ -63,7 +78,10 @@ def run(args, keys, wait_for):
             seen = (seen + data)[-4096:]
         if not keys_sent and wait_for in seen:
             for k in keys:
-                os.write(fd, k)
+                try:
+                    os.write(fd, k)
+                except OSError:
+                    break
                 time.sleep(0.05)
             keys_sent = True
         done, status, usage = os.wait4(pid, os.WNOHANG)
@@ -75,23 +93,31 @@ def run(args, keys, wait_for):
     os.close(fd)
     return first, total, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
 
+# Ctrl+PgDn, one character, F2, Alt+X; "n" answers the special-character question of the
+# German text (the plain one has none).
 ctrl_pgdn, f2, alt_x = b"\x1b[6;5~", b"\x1bOQ", b"\x1bx"
-first, total, rss_kb, code = run([message], [ctrl_pgdn, b"!", f2, alt_x], b"Beenden")
+keys = [ctrl_pgdn, b"!", f2, alt_x, b"n"]
 empty_first, _, _, _ = run([], [alt_x], b"Beenden")
-
-dd = dd_end - dd_start
-budget_kb = (1.05 * size + 5 * 1024 * 1024) / 1024
-print(f"file size            {size / 1048576:10.1f} MB")
-print(f"pelto open..quit     {total:10.3f} s   (includes 4 x 50 ms between keys)")
-print(f"dd bs=32k copy       {dd:10.3f} s")
-print(f"time ratio           {total / dd:10.2f}")
-print(f"peak RSS             {rss_kb / 1024:10.1f} MB")
-print(f"memory budget        {budget_kb / 1024:10.1f} MB   (1.05 x file + 5 MB)")
-print(f"RSS / budget         {rss_kb / budget_kb:10.2f}")
-print(f"first screen, 100 MB {first * 1000:10.0f} ms")
 print(f"first screen, empty  {empty_first * 1000:10.0f} ms")
-print(f"exit code            {code:10d}")
-with open(message, "rb") as f:
-    f.seek(-3, os.SEEK_END)
-    print(f"saved end            {f.read()!r:>10}")
+for name, dd, form in (("cp437.txt", dd_cp437, "CP437, CR LF"), ("utf8.txt", dd_utf8, "UTF-8, LF")):
+    message = os.path.join(work, name)
+    size = os.path.getsize(message)
+    first, total, rss_kb, code = run([message], keys, b"Beenden")
+    budget_kb = (1.05 * size + 5 * 1024 * 1024) / 1024
+    print(f"--- {form}, {size / 1048576:.1f} MB")
+    print(f"pelto open..quit     {total:10.3f} s   (includes 5 x 50 ms between keys)")
+    print(f"dd bs=32k conv=fsync {dd:10.3f} s")
+    print(f"time ratio           {total / dd:10.2f}")
+    print(f"peak RSS             {rss_kb / 1024:10.1f} MB")
+    print(f"memory budget        {budget_kb / 1024:10.1f} MB   (1.05 x file + 5 MB)")
+    print(f"RSS / budget         {rss_kb / budget_kb:10.2f}")
+    print(f"first screen         {first * 1000:10.0f} ms")
+    print(f"exit code            {code:10d}")
+    with open(message, "rb") as f:
+        f.seek(-4, os.SEEK_END)
+        print(f"saved end            {f.read()!r:>10}")
+orig = os.path.join(work, "utf8.orig")
+with open(orig, "rb") as a, open(os.path.join(work, "utf8.txt"), "rb") as b:
+    same = a.read() + b"!" == b.read()
+print(f"UTF-8 text kept      {'yes' if same else 'NO':>10}   (the old bytes and the typed '!')")
 PY

@@ -72,7 +72,7 @@ void saveForScripts(Dictionary& d) {
     registerOptionsType();
     setDefaultOptions(options());
     options().optDictionary = out;
-    saveOptions(programDir(), [](std::string_view) {});
+    saveOptions(programDir(), [](std::string_view, uint16_t) {});
 }
 
 void Spelling_learnWordList(benchmark::State& state) {

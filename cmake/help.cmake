@@ -12,6 +12,7 @@ if(EXISTS ${PELTO_HELP_SOURCE})
     COMMENT "Compiling the help file pelto.hlp"
     VERBATIM)
   add_custom_target(pelto_help ALL DEPENDS ${CMAKE_BINARY_DIR}/pelto.hlp)
+  install(FILES ${CMAKE_BINARY_DIR}/pelto.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/pelto)
 endif()
 
 # The unit tests run the compiler; they learn its path once the tests directory has been read.

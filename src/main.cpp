@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.hpp"
 #include "app/editor_app.hpp"
 #include "app/options.hpp"
 #include "framework/help_file.hpp"
-#include "platform/cp437.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
@@ -17,17 +19,33 @@ int main(int argc, char** argv) {
         loadOptions(programDir());
         return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
     }
+
+    const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
+    switch (commandLine.action) {
+        case CommandLine::Action::help:
+            std::fputs(std::string(usageText()).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::fputs(std::string(versionText).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::usageError:
+            std::fputs(commandLine.message.c_str(), stderr);
+            return usageErrorExit;
+        case CommandLine::Action::edit:
+            break;
+    }
+
     std::unique_ptr<NcursesTerminal> terminal = NcursesTerminal::open();
     if (!terminal) {
         std::fputs(
-            "pelto: no usable terminal (is TERM set, and are standard input and output a "
-            "terminal?)\n",
+            "pelto: kein brauchbares Terminal (ist TERM gesetzt, und sind Standardeingabe und "
+            "-ausgabe ein Terminal?)\n",
             stderr);
         return 1;
     }
     // The critical-error handler is the function criticalError; the file layer calls it.
-    std::string firstArgument = argc > 1 ? cp437::fileNameFromUtf8(argv[1]) : std::string();
-    auto app = std::make_unique<EditorApp>(*terminal, firstArgument);
+    auto app =
+        std::make_unique<EditorApp>(*terminal, pathFromSystem(commandLine.file), commandLine.line);
     registerHelpTypes();
     app->run();
     app.reset();

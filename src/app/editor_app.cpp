@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/clock_view.hpp"
+#include "app/command_line.hpp"
 #include "app/commands.hpp"
 #include "app/dictionary_commands.hpp"
 #include "app/edit_window.hpp"
@@ -20,6 +21,7 @@
 #include "framework/status_line.hpp"
 #include "message/address_book.hpp"
 #include "message/address_list.hpp"
+#include "message/mail_editor.hpp"
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -39,7 +41,7 @@ std::string helpPalette() {
 
 }  // namespace
 
-EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
+EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t firstLine)
     : Application(terminal), commandLineFile(firstArgument) {
     installEditorQuery();
     editorOptions &= ~efBackupFiles;
@@ -68,7 +70,10 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument)
     memoryView->growMode = gfGrowLoX | gfGrowHiX;
     freeMemory = add(std::move(memoryView));
     windowNumberInUse.fill(false);
-    if (!commandLineFile.empty()) openEditWindow(*this, commandLineFile);
+    if (!commandLineFile.empty()) {
+        EditWindow* window = openEditWindow(*this, commandLineFile);
+        if (window && firstLine > 0) moveToLine(*window->editor, firstLine);
+    }
     startUpDictionaryLoad();
 
     // From here on texts may be open: a damaged stream no longer ends the program.
@@ -100,7 +105,7 @@ void EditorApp::filterEvent(Event& event) {
 
 void EditorApp::showHelp(Event& event) {
     helpShowing_ = true;
-    auto file = std::make_unique<HelpFile>(programDir() + "pelto.hlp");
+    auto file = std::make_unique<HelpFile>(helpFilePath());
     if (!file->isValid()) {
         messageBox("Konnte Hilfe-Datei nicht öffnen."_cp, {}, mfError | mfOKButton);
     } else {

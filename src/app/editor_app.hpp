@@ -18,8 +18,10 @@ class FreeMemoryView;
 // writes the options on every quit attempt and keeps the gadgets up to date.
 class EditorApp : public Application {
   public:
-    // firstArgument: the file named on the command line, opened in window 1.
-    explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {});
+    // firstArgument: the file named on the command line, opened in window 1 with the cursor on
+    // firstLine (counted from 1; 0 leaves it where the file puts it).
+    explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {},
+                       int32_t firstLine = 0);
     ~EditorApp() override;
 
     void getEvent(Event& event) override;

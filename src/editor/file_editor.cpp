@@ -10,19 +10,18 @@
 #include "editor/rescue_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
+#include "platform/message_file.hpp"
 #include "platform/paths.hpp"
-#include "platform/system_info.hpp"
 
 namespace pelto {
 
 namespace {
-constexpr size_t blockSize = 32768;
 constexpr int32_t firstStore = 4096;
 }  // namespace
 
 FileEditor::FileEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
                        EditorIndicator* posIndicator, std::string_view name)
-    : Editor(bounds, hScroll, vScroll, posIndicator, 0) {
+    : Editor(bounds, hScroll, vScroll, posIndicator, 0), form(newMessageForm()) {
     if (!name.empty()) fileName = expandPath(name);
 }
 
@@ -62,36 +61,38 @@ bool FileEditor::resizeStore(int32_t n) {
 
 // --- loading
 
+namespace {
+
+// The store as the place a message file is read into. The text is empty while it grows, so
+// growing moves no bytes.
+class EditorStore : public MessageStore {
+  public:
+    explicit EditorStore(FileEditor& editor) : editor_(editor) {}
+    uint8_t* resize(size_t n) override {
+        if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
+            !editor_.resizeStore(static_cast<int32_t>(n)))
+            return nullptr;
+        return editor_.store;
+    }
+    size_t size() const override { return static_cast<size_t>(editor_.storeSize); }
+
+  private:
+    FileEditor& editor_;
+};
+
+}  // namespace
+
 bool FileEditor::loadFromFile() {
-    FileReader file;
-    const FileStatus status = file.open(fileName);
-    if (status == FileStatus::missing) {
-        setTextLength(0);
-        return true;
-    }
-    bool result = false;
-    int32_t n = 0;
-    if (status != FileStatus::ok) {
-        editorQuery(qryReadError, &fileName);
-    } else if (const int64_t size = file.size(); size > std::numeric_limits<int32_t>::max() ||
-                                                 static_cast<uint64_t>(size) > freeMemoryBytes() ||
-                                                 !resizeStore(static_cast<int32_t>(size))) {
-        editorQuery(qryOutOfMemory, nullptr);
-    } else {
-        uint8_t* top = store + storeSize - size;
-        bool ok = true;
-        for (int64_t done = 0; ok && done < size; done += blockSize)
-            ok = file.read(top + done,
-                           static_cast<size_t>(std::min<int64_t>(blockSize, size - done)));
-        if (!ok) {
-            editorQuery(qryReadError, &fileName);
-        } else {
-            result = true;
-            n = static_cast<int32_t>(size);
-        }
-    }
-    setTextLength(n);
-    return result;
+    setTextLength(0);
+    EditorStore into(*this);
+    LoadedMessage loaded;
+    const MessageReadStatus status = loadMessage(fileName, into, loaded);
+    if (status == MessageReadStatus::readError) editorQuery(qryReadError, &fileName);
+    if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
+    form = loaded.form;
+    foreignChars = std::move(loaded.foreign);
+    setTextLength(loaded.textLength);
+    return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
 }
 
 // --- saving
@@ -144,21 +145,16 @@ bool FileEditor::writeRescueFile(std::string_view path) {
 }
 
 bool FileEditor::writeText(FileWriter& out) {
-    return writeBlocks(out, store, cursor) &&
-           writeBlocks(out, store + cursor + gapSize, textLength - cursor) && out.commit();
+    MessageWriter writer(out, form, foreignChars);
+    return writer.write(store, static_cast<size_t>(cursor)) &&
+           writer.write(store + cursor + gapSize, static_cast<size_t>(textLength - cursor)) &&
+           writer.finish() && out.commit();
 }
 
 bool FileEditor::writeRescueFileAfterCrash(const char* systemPath) const noexcept {
     return writeNewFileAfterCrash(systemPath, store, static_cast<size_t>(cursor),
                                   store + cursor + gapSize,
                                   static_cast<size_t>(textLength - cursor));
-}
-
-bool FileEditor::writeBlocks(FileWriter& out, const uint8_t* from, int32_t count) {
-    for (int32_t done = 0; done < count; done += static_cast<int32_t>(blockSize))
-        if (!out.write(from + done, std::min<size_t>(blockSize, static_cast<size_t>(count - done))))
-            return false;
-    return true;
 }
 
 void FileEditor::reportReadOnly() {

@@ -2,12 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor.hpp"
+#include "platform/message_file.hpp"
 
 namespace pelto {
 
-// An editor bound to a file: reads it whole into the store, writes it back byte for byte, asks
+// An editor bound to a file: reads it whole into the store, writes it back in its own form, asks
 // for a name when the text has none and offers to save a modified text before it is closed.
 //
 // The info of every file query (read, write, create error, save modified, save as) is a pointer
@@ -47,6 +49,11 @@ class FileEditor : public Editor {
     bool resizeStore(int32_t n) override;
 
     std::string fileName;  // CP437 full path; empty for an untitled text and the clipboard
+    // How the file is written: what loading found, kept by "save as"; a new text takes the
+    // locale's character set and LF line ends.
+    MessageForm form;
+    // Characters CP437 lacks, as loaded (positions into the text).
+    std::vector<ForeignChar> foreignChars;
 
   protected:
     // The question before a modified text is closed: Yes gives the outcome of saving, No drops
@@ -58,8 +65,6 @@ class FileEditor : public Editor {
     bool writeText(class FileWriter& out);
     // Asks whether a rescue file newer than the file is opened in its place; its path when so.
     std::string offeredRescueFile();
-    // Writes text positions from .. to-1 (one side of the gap) in blocks.
-    bool writeBlocks(class FileWriter& out, const uint8_t* from, int32_t count);
     void reportReadOnly();
 };
 

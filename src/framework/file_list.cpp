@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "framework/group.hpp"
-#include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 
 namespace pelto {
@@ -66,7 +65,7 @@ DirectoryListing readDirectory(std::string_view dir, std::string_view wildcard, 
     while (dirent* d = readdir(handle.get())) {
         std::string_view raw = d->d_name;
         if (raw == "." || raw == "..") continue;
-        std::string name = cp437::fileNameFromUtf8(raw);
+        std::string name = pathFromSystem(raw);
         if (name.starts_with('.') && !showHidden) continue;
         if (isDirectory(std::string(dir) + name))
             dirs.push_back({std::move(name), true});

@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/cp437.hpp"
+#include "platform/paths.hpp"
 
 namespace pelto {
 
@@ -174,7 +174,7 @@ void OStream::writeObject(const Streamable* object) {
 // ---- files
 
 FileIStream::FileIStream(std::string_view cp437Name) {
-    std::string name = cp437::fileNameToUtf8(cp437Name);
+    std::string name = systemPath(cp437Name);
     std::error_code ec;
     // A folder opens on Linux but is no file to read.
     if (!std::filesystem::is_directory(name, ec)) file_.reset(std::fopen(name.c_str(), "rb"));
@@ -199,7 +199,8 @@ bool FileIStream::seekTo(uint32_t pos) {
 }
 
 FileOStream::FileOStream(std::string_view cp437Name) {
-    file_ = std::fopen(cp437::fileNameToUtf8(cp437Name).c_str(), "wb");
+    createProgramDirFor(cp437Name);
+    file_ = std::fopen(systemPath(cp437Name).c_str(), "wb");
     if (!file_) error(streamInitError);
 }
 

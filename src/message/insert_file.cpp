@@ -8,8 +8,7 @@
 #include "framework/file_dialog.hpp"
 #include "message/special_chars.hpp"
 #include "platform/cp437.hpp"
-#include "platform/file_io.hpp"
-#include "platform/system_info.hpp"
+#include "platform/message_file.hpp"
 
 namespace pelto {
 
@@ -19,31 +18,22 @@ constexpr size_t maxLineLength = 255;
 constexpr uint8_t insertFileHistory = 102;
 constexpr uint16_t hcInsertFile = 14;
 
-// The file's bytes; false when it cannot be opened or read, which has been reported then.
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    FileReader file;
-    if (file.open(path) != FileStatus::ok) {
-        std::string name = path;
-        editorQuery(qryReadError, &name);
-        return false;
+// The file as message text (CP437, CR LF); false when it cannot be read, which has been
+// reported then.
+bool readInsertedFile(const std::string& path, MessageText& message) {
+    switch (readMessageFile(path, message)) {
+        case MessageReadStatus::ok:
+            return true;
+        case MessageReadStatus::outOfMemory:
+            editorQuery(qryOutOfMemory, nullptr);
+            return false;
+        case MessageReadStatus::missing:
+        case MessageReadStatus::readError:
+            break;
     }
-    if (file.size() == 0) return true;
-    if (static_cast<uint64_t>(file.size()) > freeMemoryBytes()) {
-        editorQuery(qryOutOfMemory, nullptr);
-        return false;
-    }
-    try {
-        bytes.resize(static_cast<size_t>(file.size()));
-    } catch (const std::bad_alloc&) {
-        editorQuery(qryOutOfMemory, nullptr);
-        return false;
-    }
-    if (!file.read(bytes.data(), bytes.size())) {
-        std::string name = path;
-        editorQuery(qryReadError, &name);
-        return false;
-    }
-    return true;
+    std::string name = path;
+    editorQuery(qryReadError, &name);
+    return false;
 }
 
 // Converts the Windows umlauts of the inserted part, which lies before the gap, in place; a part
@@ -79,13 +69,14 @@ std::string insertedLines(std::string_view text) {
 }
 
 void insertFile(Editor& editor, const std::string& path) {
-    std::string bytes;
-    if (!readWholeFile(path, bytes) || bytes.empty()) return;
-    const std::string lines = insertedLines(bytes);
+    MessageText message;
+    if (!readInsertedFile(path, message) || message.text.empty()) return;
+    const std::string lines = insertedLines(message.text);
     const TextPos start = editor.markStart;
     if (!editor.replaceMarked(lines.data(), static_cast<int32_t>(lines.size()), false)) return;
-    if (options().optEditorFlags & editorWindowsConversion)
-        convertInsertedPart(editor, start, bytes.size());
+    // A UTF-8 file has no Windows umlauts to convert.
+    if (!message.form.utf8 && (options().optEditorFlags & editorWindowsConversion))
+        convertInsertedPart(editor, start, message.text.size());
     editor.drawView();
     editor.followCursor(false);
 }

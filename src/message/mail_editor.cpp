@@ -50,7 +50,8 @@ void MailEditor::applyEditorOptions() {
 
 bool MailEditor::loadFromFile() {
     const bool result = FileEditor::loadFromFile();
-    if (result && (pelto::options().optEditorFlags & editorWindowsConversion) &&
+    // A UTF-8 file has its umlauts already; its bytes are no Windows text.
+    if (result && !form.utf8 && (pelto::options().optEditorFlags & editorWindowsConversion) &&
         !convertWindowsText())
         return result;
     skipHeaderLines();

@@ -14,8 +14,9 @@ namespace {
 std::vector<TextPos> markedLineStarts(const TextBuffer& b) {
     std::vector<TextPos> starts;
     if (!b.hasMarked()) return starts;
+    // lineAfter gives line starts, so only the first needs startOfLine.
     for (TextPos p = b.startOfLine(b.markStart); p < b.markEnd; p = b.lineAfter(p))
-        starts.push_back(b.startOfLine(p));
+        starts.push_back(p);
     return starts;
 }
 

@@ -162,6 +162,7 @@ void FileWriter::discard() {
 
 FileStatus FileWriter::open(std::string_view path) {
     discard();
+    createProgramDirFor(path);
     target_ = resolvedTarget(systemPath(path));
     struct stat old {};
     const bool exists = stat(target_.c_str(), &old) == 0;

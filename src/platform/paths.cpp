@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -16,7 +19,7 @@ std::string currentDirectory() {
         if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
         buffer.resize(buffer.size() * 2);
     }
-    return cp437::fileNameFromUtf8(buffer.data());
+    return pathFromSystem(buffer.data());
 }
 
 std::string expandPath(std::string_view path) {
@@ -71,23 +74,99 @@ std::string withTrailingSlash(std::string path) {
     if (!path.ends_with('/')) path += '/';
     return path;
 }
-}  // namespace
 
-std::string programDir() {
-    const char* home = std::getenv("PELTO_HOME");
-    if (home != nullptr && *home != '\0' && isDirectory(home))
-        return withTrailingSlash(cp437::fileNameFromUtf8(home));
+// The executable's directory with a trailing "/"; the current one when it cannot be found.
+std::string executableDir() {
     std::vector<char> buffer(4096);
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
         return withTrailingSlash(currentDirectory());
-    std::string exe =
-        cp437::fileNameFromUtf8(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    std::string exe = pathFromSystem(std::string_view(buffer.data(), static_cast<size_t>(n)));
     return splitPath(exe).dir;
 }
 
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+std::string configDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // Relative paths in the variable are to be ignored.
+    if (isSet(xdg) && *xdg == '/') return withTrailingSlash(pathFromSystem(xdg)) + "pelto/";
+    const char* home = std::getenv("HOME");
+    std::string base = isSet(home) ? pathFromSystem(home) : currentDirectory();
+    return withTrailingSlash(base) + ".config/pelto/";
+}
+
+bool makeDirectories(const std::string& systemDir) {
+    std::error_code ec;
+    if (!std::filesystem::create_directories(systemDir, ec) || ec) return false;
+    chmod(systemDir.c_str(), 0700);
+    return true;
+}
+
+}  // namespace
+
+std::string programDir() {
+    const char* home = std::getenv("PELTO_HOME");
+    if (isSet(home) && isDirectory(home)) return withTrailingSlash(pathFromSystem(home));
+    std::string exeDir = executableDir();
+    if (access(systemPath(exeDir + "pelto.hlp").c_str(), F_OK) == 0 &&
+        access(systemPath(exeDir).c_str(), W_OK) == 0)
+        return exeDir;
+    return configDir();
+}
+
+bool createProgramDirFor(std::string_view path) {
+    std::string dir = programDir();
+    if (splitPath(path).dir != dir || isDirectory(systemPath(dir).c_str())) return false;
+    return makeDirectories(systemPath(dir));
+}
+
+std::string helpFilePath() {
+    std::string own = programDir() + "pelto.hlp";
+    if (access(systemPath(own).c_str(), R_OK) == 0) return own;
+    return expandPath(executableDir() + "../share/pelto/pelto.hlp");
+}
+
+namespace {
+
+// The original bytes of name components that CP437 cannot show, by the form they are shown in.
+// The first name seen keeps a shown form, so a file once opened is never swapped for another.
+std::map<std::string, std::string, std::less<>>& hiddenNames() {
+    static std::map<std::string, std::string, std::less<>> names;
+    return names;
+}
+
+// Calls convert on each component between the slashes and joins the results with "/".
+template <class Convert>
+std::string mapComponents(std::string_view path, Convert convert) {
+    std::string out;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        out += convert(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) return out;
+        out += '/';
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
+std::string pathFromSystem(std::string_view systemBytes) {
+    return mapComponents(systemBytes, [](std::string_view part) {
+        std::string shown = cp437::fileNameFromUtf8(part);
+        if (cp437::fileNameToUtf8(shown) != part) hiddenNames().try_emplace(shown, part);
+        return shown;
+    });
+}
+
 std::string systemPath(std::string_view path) {
-    return cp437::fileNameToUtf8(path);
+    if (hiddenNames().empty()) return cp437::fileNameToUtf8(path);
+    return mapComponents(path, [](std::string_view part) {
+        const auto hidden = hiddenNames().find(part);
+        return hidden != hiddenNames().end() ? hidden->second : cp437::fileNameToUtf8(part);
+    });
 }
 
 }  // namespace pelto

@@ -22,9 +22,21 @@ PathParts splitPath(std::string_view path);
 // current directory, else the path unchanged.
 std::string shortFileName(std::string_view path);
 // Where the configuration files live, with a trailing "/": PELTO_HOME when it names a
-// directory, else the directory of the executable.
+// directory; else the executable's directory when it holds "pelto.hlp" and may be written (a
+// build tree or an unpacked copy); else $XDG_CONFIG_HOME/pelto/ (~/.config/pelto/), which
+// need not exist yet.
 std::string programDir();
-// A CP437 path as the file system wants it (UTF-8).
+// Creates programDir() (with its parents, for the user alone) when path lies in it and it is
+// missing; true when it was created. Writers call it when a new file cannot be created.
+bool createProgramDirFor(std::string_view path);
+// The help file: "pelto.hlp" in programDir(), else the installed one in PREFIX/share/pelto/
+// beside the executable's PREFIX/bin/.
+std::string helpFilePath();
+// A path from the file system (a UTF-8 argument, a directory entry) as the program shows it:
+// what CP437 lacks becomes "?", and the original bytes are kept for systemPath.
+std::string pathFromSystem(std::string_view systemBytes);
+// A CP437 path as the file system wants it: UTF-8, or the original bytes of a name that came
+// through pathFromSystem.
 std::string systemPath(std::string_view path);
 
 }  // namespace pelto

@@ -20,6 +20,15 @@ class LineReader {
 
     // The next line without its line end, cut to 255 characters; false at the end.
     bool next(std::string_view& line) {
+        // Most lines lie whole inside the block: they are handed out where they are.
+        if (pos_ < end_) {
+            const char* start = block_.data() + pos_;
+            if (const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_))) {
+                pos_ += static_cast<size_t>(lf - start) + 1;
+                line = trimmed(std::string_view(start, static_cast<size_t>(lf - start)));
+                return true;
+            }
+        }
         line_.clear();
         bool any = false;
         while (true) {
@@ -38,13 +47,17 @@ class LineReader {
             }
         }
         if (!any) return false;
-        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-        line_.resize(std::min(line_.size(), maxLineLength));
-        line = line_;
+        line = trimmed(line_);
         return true;
     }
 
   private:
+    // Without its CR and cut to 255 characters.
+    static std::string_view trimmed(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line.substr(0, maxLineLength);
+    }
+
     bool fill() {
         pos_ = 0;
         end_ = source_(block_.data(), block_.size());

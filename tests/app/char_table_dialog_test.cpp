@@ -2,6 +2,7 @@
 
 #include "app/commands.hpp"
 #include "app/message_helpers_fixture.hpp"
+#include "editor/editor_commands.hpp"
 #include "framework/dialog.hpp"
 #include "platform/keys.hpp"
 
@@ -57,6 +58,22 @@ TEST_F(CharTableDialog, CursorInTheRightHalfPutsTheTableLeft) {
     command(cmdInsertChar);
     EXPECT_TRUE(terminal.probesDone());
     EXPECT_EQ(test::textOf(*editor), std::string(50, 'x'));
+}
+
+TEST_F(CharTableDialog, InAUtf8TextTheCharacterIsSavedAsUtf8) {
+    startWith(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e\n");
+    editor->moveCursor(0, 0);
+    terminal.key(0x84);  // ä
+    terminal.key(kb::enter);
+    terminal.key(kb::esc);
+    command(cmdInsertChar);
+    command(cmdSave);
+    EXPECT_EQ(test::readBytes(file("msg.txt")),
+              "\xC3\xA4"
+              "Gr\xC3\xBC\xC3\x9F"
+              "e\n");
 }
 
 }  // namespace

@@ -63,8 +63,13 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
     char pattern[] = "/tmp/pelto_e2e_XXXXXX";
     if (mkdtemp(pattern) != nullptr) home_ = pattern;
 
-    std::vector<std::string> env = {"PELTO_HOME=" + home_, "TERM=xterm-256color", "LANG=C.UTF-8"};
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // The test's own entries replace the defaults.
+    std::vector<std::string> env = extraEnv;
+    std::vector<std::string> given;
+    for (const auto& entry : extraEnv) given.push_back(nameOf(entry));
+    for (const std::string& entry :
+         {"PELTO_HOME=" + home_, std::string("TERM=xterm-256color"), std::string("LANG=C.UTF-8")})
+        if (!hasName(entry, given)) env.push_back(entry);
     std::vector<std::string> replaced = {"LC_ALL", "LC_CTYPE", "NO_COLOR", "COLUMNS", "LINES"};
     for (const auto& entry : env) replaced.push_back(nameOf(entry));
     for (char** e = environ; *e != nullptr; ++e)

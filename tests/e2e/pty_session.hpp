@@ -18,7 +18,7 @@ namespace pelto::e2e {
 // and LANG=C.UTF-8 besides the test's own environment.
 class PtySession {
   public:
-    // extraEnv: "NAME=value" entries.
+    // extraEnv: "NAME=value" entries; they replace the defaults above.
     PtySession(const std::string& program, const std::vector<std::string>& args, int cols = 80,
                int rows = 25, const std::vector<std::string>& extraEnv = {});
     ~PtySession();

@@ -122,6 +122,27 @@ TEST_F(InsertFile, WindowsUmlautsOfTheInsertedPartAreConverted) {
     EXPECT_TRUE(queries.empty());
 }
 
+TEST_F(InsertFile, Utf8FileArrivesAsCp437WithoutWindowsConversion) {
+    windowsConversion(true);
+    const struct {
+        std::string file;
+        std::string inserted;
+    } cases[] = {
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e\nzwei\n",
+         "Gr\x81\xE1"
+         "e\r\nzwei\r\n"},
+        // Box lines in UTF-8 are no Windows umlauts: no question, no change.
+        {"\xE2\x94\x80\xE2\x94\x80 \xC3\xA4", "\xC4\xC4 \x84\r\n"},
+    };
+    for (const auto& c : cases) {
+        setText("");
+        insertFile(editor, path(c.file));
+        EXPECT_EQ(text(), c.inserted) << c.file;
+    }
+    EXPECT_TRUE(queries.empty());
+}
+
 TEST_F(InsertFile, DrawingAsksAndOnlyYesConverts) {
     windowsConversion(true);
     const std::string boxes = "\xC4\xC4\xC4\xC4 \xFC";

@@ -1,0 +1,227 @@
+// Find, replace-all, quoting and reformatting over 100 MB of German text, side by side with
+// memmem and with the standard tools that do the same job on the same text (sed, fmt).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "bench_text.hpp"
+#include "editor/editor.hpp"
+#include "editor/find_text.hpp"
+#include "editor/paragraph_format.hpp"
+#include "editor/search_replace.hpp"
+#include "message/quote.hpp"
+#include "ratios.hpp"
+
+namespace pelto::bench {
+namespace {
+
+constexpr size_t textBytes = 100'000'000;
+constexpr int occurrences = 100'000;
+const std::string needle = "Kohlrabi12";  // only at the very end of the text
+const std::string target = "Zielwort";    // replaced everywhere
+
+// Lines of German words ending in CR LF, an empty line after every seven; every tenth line holds
+// the target word until there are 100,000 of them; the needle ends the text.
+const std::string& germanText() {
+    static const std::string text = [] {
+        static const char* const words[] = {
+            "Nachricht", "Antwort", "gestern", "haben", "wir",    "den",    "Brief",
+            "gelesen,",  "und",     "die",     "Zeile", "war",    "nicht",  "lang.",
+            "Gruss",     "Erika",   "schrieb", "heute", "morgen", "wieder", "Text",
+            "Umbruch",   "Absatz",  "Zitat",   "Punkt", "Komma",  "Frage?", "Mittwoch"};
+        constexpr size_t wordCount = sizeof(words) / sizeof(words[0]);
+        std::string s;
+        s.reserve(textBytes + 200);
+        uint32_t seed = 1;
+        int placed = 0;
+        for (size_t line = 0; s.size() < textBytes; ++line) {
+            if (line % 8 != 7) {
+                size_t length = 0;
+                if (line % 10 == 0 && placed < occurrences) {
+                    s += target + ' ';
+                    length += target.size() + 1;
+                    ++placed;
+                }
+                while (length < 72) {
+                    seed = seed * 1103515245 + 12345;
+                    const char* w = words[(seed >> 16) % wordCount];
+                    s += w;
+                    s += ' ';
+                    length += std::strlen(w) + 1;
+                }
+                s.pop_back();
+            }
+            s += "\r\n";
+        }
+        return s + needle + "\r\n";
+    }();
+    return text;
+}
+
+// The same text with LF line ends, as the tools read it, in a file of its own.
+const std::string& lfFile() {
+    static const std::string path = [] {
+        std::string lf;
+        lf.reserve(germanText().size());
+        for (char c : germanText())
+            if (c != '\r') lf += c;
+        const std::string p = "/tmp/pelto-bench-text-" + std::to_string(getpid()) + ".txt";
+        std::ofstream(p, std::ios::binary) << lf;
+        std::atexit([] { std::remove(lfFile().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+void setBytes(benchmark::State& state, size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+// The CPU time of a tool run through the shell, reported as this benchmark's time per
+// iteration (the process's own time would miss the child).
+void runTool(benchmark::State& state, const std::string& command) {
+    const std::string line = command + " " + lfFile() + " > /dev/null";
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0) state.SkipWithError(("failed: " + line).c_str());
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto seconds = [](const rusage& r) {
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    state.counters["childSeconds"] =
+        (seconds(after) - seconds(before)) / static_cast<double>(state.iterations());
+    setBytes(state, germanText().size());
+}
+
+// The text with the gap in the middle, as after editing somewhere inside it.
+FileStore& searchStore() {
+    static FileStore* store = [] {
+        auto* s = new FileStore;
+        s->load(germanText());
+        s->setMarks(s->textLength / 2, s->textLength / 2, true);
+        return s;
+    }();
+    return *store;
+}
+
+void Find_memmem(benchmark::State& state) {
+    const std::string& text = germanText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(memmem(text.data(), text.size(), needle.data(), needle.size()));
+    setBytes(state, germanText().size());
+}
+
+void Find_caseSensitive(benchmark::State& state) {
+    FileStore& b = searchStore();
+    for (auto _ : state) benchmark::DoNotOptimize(findMatch(b, 0, needle, efCaseSensitive));
+    setBytes(state, germanText().size());
+}
+
+void Find_caseInsensitive(benchmark::State& state) {
+    FileStore& b = searchStore();
+    for (auto _ : state) benchmark::DoNotOptimize(findMatch(b, 0, "kOHLRABI12", 0));
+    setBytes(state, germanText().size());
+}
+
+// An editor whose store holds the first `bytes` of the text, the cursor at the start.
+class LoadedEditor : public Editor {
+  public:
+    explicit LoadedEditor(size_t bytes)
+        : Editor(Rect(0, 0, 80, 23), nullptr, nullptr, nullptr,
+                 static_cast<int32_t>(bytes + bytes / 4)) {
+        initStore();
+        std::memcpy(store + storeSize - bytes, germanText().data(), bytes);
+        setTextLength(static_cast<int32_t>(bytes));
+    }
+};
+
+// Replace-all without questions; Arg is the text's size in MB, for the linearity ratio.
+void Replace_all(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0)) * 1'000'000;
+    findString = target;
+    replaceString = "Volltreffer";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<LoadedEditor>(bytes);
+        editorOptions = efReplaceAll | efDoReplace;
+        state.ResumeTiming();
+        editor->runFindReplace();
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    setBytes(state, bytes);
+}
+
+void Replace_sed(benchmark::State& state) {
+    runTool(state, "sed 's/" + target + "/Volltreffer/g'");
+}
+
+// Every line of the whole text marked and quoted, or reformatted.
+template <class Work>
+void markedWhole(benchmark::State& state, Work work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<FileStore>();
+        b->load(germanText());
+        b->wrapColumn = 70;
+        b->setMarks(0, b->textLength, false);
+        state.ResumeTiming();
+        work(*b);
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    setBytes(state, germanText().size());
+}
+
+void Quote_all(benchmark::State& state) {
+    markedWhole(state, [](FileStore& b) { quoteMarkedLines(b, " > "); });
+}
+
+void Quote_sed(benchmark::State& state) {
+    runTool(state, "sed 's/^/ > /'");
+}
+
+uint64_t memoryUnknown() {
+    return 0;
+}
+
+void Format_all(benchmark::State& state) {
+    markedWhole(state, [](FileStore& b) { reformatParagraphs(b, memoryUnknown); });
+}
+
+void Format_fmt(benchmark::State& state) {
+    runTool(state, "fmt -w 70");
+}
+
+BENCHMARK(Find_memmem)->Unit(benchmark::kMillisecond);
+BENCHMARK(Find_caseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK(Find_caseInsensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK(Replace_all)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Replace_sed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Quote_all)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Quote_sed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Format_all)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Format_fmt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const bool ratiosAdded = [] {
+    addThroughputRatio("Find_caseSensitive", "Find_memmem");
+    addThroughputRatio("Find_caseInsensitive", "Find_memmem");
+    addCostRatio("Replace_all/100/iterations:3", "Replace_sed/iterations:3");
+    addCostRatio("Replace_all/100/iterations:3", "Replace_all/50/iterations:3");
+    addCostRatio("Quote_all/iterations:3", "Quote_sed/iterations:3");
+    addCostRatio("Format_all/iterations:3", "Format_fmt/iterations:3");
+    return true;
+}();
+
+}  // namespace
+}  // namespace pelto::bench

@@ -1,0 +1,86 @@
+#include "app/command_line.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "editor/editor.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr int32_t largestLine = 0x7FFFFFFF;
+
+bool isLineOption(std::string_view arg) {
+    return arg.size() > 1 && arg[0] == '+' &&
+           std::all_of(arg.begin() + 1, arg.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int32_t lineOf(std::string_view digits) {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || value > largestLine) return largestLine;
+    return std::max<int32_t>(static_cast<int32_t>(value), 1);
+}
+
+CommandLine usageError(std::string text) {
+    CommandLine result;
+    result.action = CommandLine::Action::usageError;
+    result.message = "pelto: " + text + " („pelto --help“ zeigt den Aufruf)\n";
+    return result;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
+    CommandLine result;
+    bool optionsEnded = false;
+    bool haveFile = false;
+    for (std::string_view arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--help") {
+            return {CommandLine::Action::help, {}, 0, {}};
+        } else if (!optionsEnded && arg == "--version") {
+            return {CommandLine::Action::version, {}, 0, {}};
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return usageError("unbekannte Option „" + std::string(arg) + "“");
+        } else if (!optionsEnded && isLineOption(arg)) {
+            result.line = lineOf(arg.substr(1));
+        } else if (haveFile) {
+            return usageError("nur eine Datei kann angegeben werden, nicht auch „" +
+                              std::string(arg) + "“");
+        } else {
+            result.file = arg;
+            haveFile = true;
+        }
+    }
+    return result;
+}
+
+std::string_view usageText() {
+    return "Aufruf: pelto [+ZEILE] [--] [DATEI]\n"
+           "       pelto --list-unknown [--dictionary DATEI.WOB] DATEI...\n"
+           "Pelto ist ein Editor für E-Mail- und News-Nachrichten.\n"
+           "\n"
+           "  DATEI       die Nachricht, die bearbeitet wird; fehlt sie, beginnt Pelto ohne Text\n"
+           "  +ZEILE      setzt den Cursor an den Anfang der Zeile ZEILE\n"
+           "  --          beendet die Optionen (für Dateinamen, die mit „-“ beginnen)\n"
+           "  --list-unknown  listet die Wörter der Dateien, die das Wörterbuch nicht kennt\n"
+           "  --help      zeigt diesen Text und endet\n"
+           "  --version   zeigt die Versionsnummer und endet\n"
+           "\n"
+           "Einstellungen liegen im Verzeichnis, das PELTO_HOME nennt; sonst neben dem\n"
+           "Programm, wenn es dort schreiben kann, sonst in $XDG_CONFIG_HOME/pelto\n"
+           "(~/.config/pelto).\n";
+}
+
+void moveToLine(Editor& editor, int32_t line) {
+    TextPos pos = 0;
+    for (int32_t n = 1; n < line && editor.endOfLine(pos) < editor.textLength; ++n)
+        pos = editor.lineAfter(pos);
+    editor.moveCursor(pos, 0);
+    editor.followCursor(true);
+}
+
+}  // namespace pelto

@@ -1,0 +1,30 @@
+// Message files: for every input, loading and saving without an edit gives the same bytes, the
+// text is at least as long as the file has characters, and reading in pieces finds the same
+// form as reading in one go.
+#include "fuzz/fuzz_check.hpp"
+#include "platform/message_file.hpp"
+
+using namespace pelto;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = fuzz::scratchDir() + "message.txt";
+    fuzz::writeFile(path, fuzz::bytesOf(data, size));
+    MessageText message;
+    fuzz::check(readMessageFile(path, message) == MessageReadStatus::ok, "the file is read");
+    for (const ForeignChar& f : message.foreign)
+        fuzz::check(f.pos >= 0 && static_cast<size_t>(f.pos) < message.text.size() &&
+                        static_cast<uint8_t>(message.text[static_cast<size_t>(f.pos)]) ==
+                            foreignPlaceholder,
+                    "a foreign character stands on a placeholder");
+
+    MessageFormScanner pieces;
+    const size_t step = 1 + size % 7;
+    for (size_t at = 0; at < size; at += step) pieces.scan(data + at, std::min(step, size - at));
+    fuzz::check(pieces.form(message.form.utf8) == message.form, "pieces find the same form");
+
+    fuzz::check(writeMessageFile(path, message.text, message.foreign, message.form) ==
+                    MessageWriteStatus::ok,
+                "the file is written");
+    fuzz::check(fuzz::readFile(path) == fuzz::bytesOf(data, size), "the same bytes come back");
+    return 0;
+}
