@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "colours/colour_commands.hpp"
 #include "framework/commands.hpp"
 #include "message/message_commands.hpp"
 
@@ -25,8 +26,6 @@ constexpr uint16_t cmdDictionaryInfo = 1008;
 constexpr uint16_t cmdHelpIndex = 1009;
 constexpr uint16_t cmdHelpPrevious = 1010;
 constexpr uint16_t cmdSaveDictionaryAsText = 1011;
-constexpr uint16_t cmdPresetTerMail = 1016;
-constexpr uint16_t cmdPresetXPoint = 1017;
 constexpr uint16_t cmdTranslate = 1018;
 constexpr uint16_t cmdAbout = 1020;
 constexpr uint16_t cmdTool1 = 1021;

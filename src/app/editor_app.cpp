@@ -7,6 +7,7 @@
 #include "app/commands.hpp"
 #include "app/dictionary_commands.hpp"
 #include "app/edit_window.hpp"
+#include "app/editor_options_dialog.hpp"
 #include "app/editor_query_dialogs.hpp"
 #include "app/error_handlers.hpp"
 #include "app/free_memory_view.hpp"
@@ -14,7 +15,10 @@
 #include "app/message_box.hpp"
 #include "app/options.hpp"
 #include "app/rescue.hpp"
+#include "app/run_tool.hpp"
+#include "app/tools_dialog.hpp"
 #include "app/translate_command.hpp"
+#include "colours/palette_dialog.hpp"
 #include "editor/search_replace.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
@@ -39,6 +43,11 @@ std::string helpPalette() {
     return p;
 }
 
+// Tools 4 to 6 have command numbers apart from those of tools 1 to 3.
+int toolIndex(uint16_t command) {
+    return command <= cmdTool3 ? command - cmdTool1 : 3 + (command - cmdTool4);
+}
+
 }  // namespace
 
 EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t firstLine)
@@ -57,6 +66,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t
     statusLine->update();
     installValidatorMessages();
     loadHistory(programDir());
+    readToolTable(programDir() + "tool.dat", toolTable);
 
     screenRows = size.y;
     screenCols = size.x;
@@ -83,8 +93,15 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t
 }
 
 EditorApp::~EditorApp() {
+    // The screen is still there, so the box can tell that the tools of this run were not saved.
+    saveToolTable();
     stopCrashRescue();
     setEndRequestsTaken(false);
+}
+
+void EditorApp::saveToolTable() {
+    if (!writeToolTable(programDir() + "tool.dat", toolTable))
+        messageBox("Fehler beim Speichern von tool.dat", {}, mfError | mfOKButton);
 }
 
 Palette EditorApp::getPalette() const {
@@ -131,6 +148,26 @@ void EditorApp::handleEvent(Event& event) {
         case cmdDosShell:
             dosShell();
             break;
+        case cmdEditorOptions:
+            // Only with no editor focused: an edit window takes the command first.
+            editEditorOptions();
+            break;
+        case cmdColours:
+            colours();
+            break;
+        case cmdTools: {
+            ToolsDialog dialog(*this);
+            executeDialog(&dialog);
+            break;
+        }
+        case cmdTool1:
+        case cmdTool2:
+        case cmdTool3:
+        case cmdTool4:
+        case cmdTool5:
+        case cmdTool6:
+            runTool(*this, toolIndex(event.message.command));
+            break;
         case cmdAddressBook:
             runAddressBook(nullptr);
             break;
@@ -140,9 +177,7 @@ void EditorApp::handleEvent(Event& event) {
         default:
             if (handleWindowCommand(*this, event.message.command)) break;
             if (handleDictionaryCommand(event.message.command)) break;
-            // A command whose work is missing ends here and does nothing.
-            if (!notBuiltYet(event.message.command)) return;
-            break;
+            return;
     }
     clearEvent(event);
 }
@@ -156,6 +191,10 @@ void EditorApp::aboutBox() {
 void EditorApp::saveAllOptions() {
     saveOptions(programDir(),
                 [](std::string_view text, uint16_t flags) { messageBox(text, {}, flags); });
+}
+
+void EditorApp::colours() {
+    if (editPalette(*this, pelto::options().optPalette, colourFocus_)) redrawAll();
 }
 
 void EditorApp::dosShell() {

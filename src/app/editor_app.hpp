@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/tool_table.hpp"
 #include "framework/application.hpp"
+#include "framework/colour_dialog.hpp"
 
 namespace pelto {
 
@@ -39,6 +41,7 @@ class EditorApp : public Application {
     FreeMemoryView* freeMemory = nullptr;
     std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
     std::string commandLineFile;
+    ToolTable toolTable;
 
   protected:
     // Right and middle buttons do nothing anywhere.
@@ -49,8 +52,11 @@ class EditorApp : public Application {
     void aboutBox();
     void saveAllOptions();
     void dosShell();
+    void colours();
+    void saveToolTable();
 
     bool helpShowing_ = false;
+    ColourFocusMemory colourFocus_;  // for the whole run
 };
 
 }  // namespace pelto

@@ -15,23 +15,9 @@ namespace pelto {
 
 namespace {
 
-constexpr std::array notBuilt{
-    cmdColours,
-    cmdEditorOptions,
-    cmdTools,
-    cmdTool1,
-    cmdTool2,
-    cmdTool3,
-    cmdTool4,
-    cmdTool5,
-    cmdTool6,
-};
-
 MenuItem item(std::string_view name, uint16_t command, uint16_t helpCtx, uint16_t key = 0,
               std::string_view keyText = {}) {
-    MenuItem m = MenuItem::item(name, command, key, helpCtx, keyText);
-    m.disabled = notBuiltYet(command);
-    return m;
+    return MenuItem::item(name, command, key, helpCtx, keyText);
 }
 
 StatusItem key(std::string_view text, uint16_t keyCode, uint16_t command) {
@@ -108,10 +94,6 @@ CommandSet editorBoundCommands() {
             cmdReplace,      cmdSearchAgain,
             cmdInsertChar,   cmdAddressFromText,
             cmdAddressInsert};
-}
-
-bool notBuiltYet(uint16_t command) {
-    return std::find(notBuilt.begin(), notBuilt.end(), command) != notBuilt.end();
 }
 
 std::unique_ptr<MenuBar> makeMenuBar(const Rect& bounds) {

@@ -182,6 +182,16 @@ void FileEditor::handleEvent(Event& event) {
     clearEvent(event);
 }
 
+void FileEditor::setState(uint16_t flag, bool enable) {
+    Editor::setState(flag, enable);
+    if ((flag & sfActive) && formLabel != nullptr) {
+        if (enable)
+            formLabel->show();
+        else
+            formLabel->hide();
+    }
+}
+
 void FileEditor::refreshCommands() {
     Editor::refreshCommands();
     setCommandState(cmdSave, true);

@@ -65,7 +65,9 @@ void InputLine::selectAll(bool enable) {
 void InputLine::makeCursorVisible() {
     int width = std::max(size.x - 2, 1);
     if (curPos_ < firstPos_) firstPos_ = curPos_;
-    if (curPos_ - firstPos_ > width - 1) firstPos_ = curPos_ - width + 1;
+    // The cursor may stand behind the last character in the right arrow's column, so a full
+    // short field shows all its characters.
+    if (curPos_ - firstPos_ > width) firstPos_ = curPos_ - width;
     setCursor(curPos_ - firstPos_ + 1, 0);
 }
 

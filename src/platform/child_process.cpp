@@ -48,6 +48,14 @@ int runChild(Terminal& terminal, const char* program, const char* const* argv, c
                                         : -1;
         }
     }
+    // The child's last words (often why it failed) would vanish under the redrawn screen.
+    if (status != 0) {
+        std::fputs("\nWeiter mit beliebiger Taste...", stdout);
+        std::fflush(stdout);
+        terminal.waitForKey();
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     terminal.resume();
@@ -70,7 +78,7 @@ int runShell(Terminal& terminal) noexcept {
     const char* shell = std::getenv("SHELL");
     if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
     const char* argv[] = {shell, nullptr};
-    return runChild(terminal, shell, argv, "Type EXIT to return...\n");
+    return runChild(terminal, shell, argv, "Type exit to return...\n");
 }
 
 }  // namespace pelto

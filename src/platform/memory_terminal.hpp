@@ -26,6 +26,7 @@ class MemoryTerminal : public Terminal {
     void beep() override { ++beepCount_; }
     void suspend() override { ++suspendCount_; }
     void resume() override { ++resumeCount_; }
+    void waitForKey() override { ++keyWaitCount_; }
 
     // The flushed screen. Cells outside it read as a blank.
     Cell cell(int x, int y) const { return shown_.at(x, y); }
@@ -37,6 +38,7 @@ class MemoryTerminal : public Terminal {
     int beepCount() const { return beepCount_; }
     int suspendCount() const { return suspendCount_; }
     int resumeCount() const { return resumeCount_; }
+    int keyWaitCount() const { return keyWaitCount_; }
 
     void pushKey(uint16_t code, uint8_t shiftState = 0);
     // Each CP437 byte as a typed character.
@@ -62,6 +64,7 @@ class MemoryTerminal : public Terminal {
     int beepCount_ = 0;
     int suspendCount_ = 0;
     int resumeCount_ = 0;
+    int keyWaitCount_ = 0;
     std::deque<TerminalEvent> events_;
 };
 

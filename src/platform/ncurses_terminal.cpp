@@ -396,4 +396,24 @@ void NcursesTerminal::resume() {
     flush();
 }
 
+void NcursesTerminal::waitForKey() {
+    struct termios saved {};
+    if (tcgetattr(inFd, &saved) != 0) return;
+    struct termios oneKey = saved;
+    oneKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    oneKey.c_cc[VMIN] = 1;
+    oneKey.c_cc[VTIME] = 0;
+    tcsetattr(inFd, TCSANOW, &oneKey);
+    char byte;
+    while (read(inFd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    // The rest of a key's sequence (a function key sends several bytes) is part of that key.
+    struct pollfd in {
+        inFd, POLLIN, 0
+    };
+    while (poll(&in, 1, escapeDelayMs) > 0 && read(inFd, &byte, 1) > 0) {
+    }
+    tcsetattr(inFd, TCSANOW, &saved);
+}
+
 }  // namespace pelto

@@ -32,6 +32,7 @@ class NcursesTerminal : public Terminal {
     void beep() override;
     void suspend() override;
     void resume() override;
+    void waitForKey() override;
 
     // Puts the terminal back as the shell expects it; called on destruction and at exit().
     void restore();

@@ -71,6 +71,8 @@ class Terminal {
     // Hands the terminal back to the shell (for a child program) and takes it again.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // While suspended: waits for one key press on the terminal and discards it.
+    virtual void waitForKey() = 0;
 };
 
 }  // namespace pelto

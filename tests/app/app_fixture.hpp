@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/editor_app.hpp"
 #include "framework/help_file.hpp"
 #include "framework/object_stream.hpp"
+#include "message/mail_editor.hpp"
 #include "platform/cp437.hpp"
 #include "support/test_app.hpp"
 
@@ -102,6 +105,25 @@ struct AppFixture : ::testing::Test {
     }
     std::string file(const char* name) const { return (home / name).string(); }
 
+    // Keys for whatever reads input next: a modal loop, or pump().
+    void typeKeys(std::string_view text) {
+        for (char c : text) terminal.key(static_cast<uint8_t>(c));
+    }
+    // Handles a command and then all queued input.
+    void command(uint16_t cmd) {
+        Event e = Event::command(cmd);
+        app->handleEvent(e);
+        pump(*app, terminal);
+    }
+    static std::string textOf(const MailEditor& editor) {
+        std::string out(static_cast<size_t>(editor.textLength), '\0');
+        editor.copyOut(out.data(), 0, editor.textLength - 1);
+        return out;
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     // Letters, digits, punctuation and umlauts; no blanks or frame lines, so that a text wrapped
     // in a message box reads as one.
     static std::string essence(std::string_view cp437Text) {

@@ -22,23 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string fixture(const char* name) {
-    return readFile(std::string(PELTO_FIXTURES_DIR) + "/" + name);
-}
-
-std::string textOf(const MailEditor& editor) {
-    std::string out(static_cast<size_t>(editor.textLength), '\0');
-    editor.copyOut(out.data(), 0, editor.textLength - 1);
-    return out;
+    return test::AppFixture::readFile(std::string(PELTO_FIXTURES_DIR) + "/" + name);
 }
 
 void typeInto(MailEditor& editor, const std::string& text) {
@@ -62,15 +51,7 @@ struct EditWindows : test::AppFixture {
         terminal.probe([this, expected] { EXPECT_TRUE(shows(expected)) << expected; });
         terminal.key(key);
     }
-    void typeKeys(std::string_view text) {
-        for (char c : text) terminal.key(static_cast<uint8_t>(c));
-    }
     EditWindow* open(const std::string& name) { return openEditWindow(*app, name); }
-    void command(uint16_t cmd) {
-        Event e = Event::command(cmd);
-        app->handleEvent(e);
-        test::pump(*app, terminal);
-    }
 };
 
 TEST_F(EditWindows, NumbersAreReusedAfterACloseAndKeptAfterARefusedOne) {

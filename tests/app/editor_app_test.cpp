@@ -104,11 +104,6 @@ const std::vector<MenuRow>& expectedMenus() {
     return menus;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A window that refuses to close, as one with an unsaved text whose user chose Abbruch.
 struct RefusingWindow : Window {
     RefusingWindow() : Window(Rect(0, 0, 20, 8), "x", 0) {}
@@ -176,12 +171,13 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
     for (const MenuItem& title : app->menuBar->menu->items)
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
-    EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit,
-                                             cmdShowClipboard, cmdAddressBook, cmdNewDictionary,
-                                             cmdLoadDictionary, cmdSaveDictionary,
-                                             cmdSaveDictionaryAs, cmdSaveDictionaryAsText,
-                                             cmdDictionaryInfo, cmdRemoveWord, cmdSpellingOptions,
-                                             cmdSaveOptions, cmdTile, cmdCascade, cmdAbout}));
+    EXPECT_EQ(usable,
+              (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit, cmdShowClipboard,
+                                     cmdAddressBook, cmdNewDictionary, cmdLoadDictionary,
+                                     cmdSaveDictionary, cmdSaveDictionaryAs,
+                                     cmdSaveDictionaryAsText, cmdDictionaryInfo, cmdRemoveWord,
+                                     cmdSpellingOptions, cmdEditorOptions, cmdColours, cmdTools,
+                                     cmdSaveOptions, cmdTile, cmdCascade, cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);
@@ -232,15 +228,6 @@ TEST_F(Shell, StatusAndMenuKeysGiveTheirCommands) {
     EXPECT_EQ(
         terminal.rowText(24).substr(0, 68),
         cp437::fromUtf8(" F1 Hilfe  F2 Speichern  F3 Öffnen  Alt+F3 Schließen  Alt+X Beenden "));
-}
-
-TEST_F(Shell, CommandsWithoutTheirWorkEndAtTheApplication) {
-    start();
-    for (uint16_t c : {cmdTool2, cmdColours}) {
-        Event e = Event::command(c);
-        app->handleEvent(e);
-        EXPECT_EQ(e.what, evNothing) << c;
-    }
 }
 
 TEST_F(Shell, F1InAMenuShowsTheHighlightedItemsTopicAndF1InHelpTheOverview) {

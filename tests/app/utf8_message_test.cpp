@@ -12,19 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string textOf(const MailEditor& editor) {
-    std::string out(static_cast<size_t>(editor.textLength), '\0');
-    editor.copyOut(out.data(), 0, editor.textLength - 1);
-    return out;
 }
 
 // Messages handed over by Linux mail programs: UTF-8 with LF line ends.
@@ -95,6 +84,21 @@ TEST_F(Utf8Messages, BoxLinesInAUtf8FileAskNoGraphicsQuestionAndStayAsTheyAre) {
     MailEditor& editor = open("box.txt");
     EXPECT_EQ(textOf(editor), "\xC4\xC4 \x84\r\n");
     EXPECT_TRUE(terminal.probesDone());
+}
+
+TEST_F(Utf8Messages, TheFrameShowsHowTheFileIsWritten) {
+    writeFile(file("u.txt"), "\xC3\xA4\n");
+    writeFile(file("d.txt"), "\x84\r\n");
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"u.txt", "UTF-8 LF"}, {"d.txt", "CP437 CRLF"}};
+    for (const auto& [name, shown] : cases) {
+        open(name);
+        app->redrawAll();
+        terminal.flush();
+        EXPECT_TRUE(shows(shown)) << name;
+    }
 }
 
 // The file system gets the name's own bytes; only the title shows a stand-in.

@@ -57,6 +57,9 @@ TEST(TerminalDemo, HandsTheTerminalToAChildAndRedrawsAfterwards) {
     s.send("\x1bOQ");  // F2
     ASSERT_TRUE(s.waitForText("Child output")) << s.screenText();
     EXPECT_TRUE(s.terminalRestored());
+    // The child failed: its output stays until a key is pressed.
+    ASSERT_TRUE(s.waitForText("Weiter mit beliebiger Taste...")) << s.screenText();
+    s.send("x");
     ASSERT_TRUE(s.waitForText("Child 4")) << s.screenText();
     EXPECT_EQ(s.rowText(0), "╔══╗  Demo  ☺○");
     EXPECT_EQ(s.screenText().find("Child output"), std::string::npos);

@@ -111,16 +111,16 @@ TEST_F(InputLineTest, ShiftKeysMoveOneEndOfTheSelection) {
 }
 
 TEST_F(InputLineTest, ScrollsSidewaysWithArrowsAtTheSides) {
-    // 8 columns: text in columns 1-6, arrows in 0 and 7.
+    // 8 columns: text in columns 1-6, arrows in 0 and 7; at the end the cursor stands in 7.
     showLine(8, 20, "abcdefghij");
     press({{kb::end}});
-    EXPECT_EQ(line->firstPos(), 5);
+    EXPECT_EQ(line->firstPos(), 4);
     EXPECT_EQ(screen(2, 2, 8),
               "\x11"
-              "fghij  ");
+              "efghij ");
     EXPECT_EQ(attr(2, 2), test::grayEntry(21));
     EXPECT_EQ(attr(3, 2), test::grayEntry(19));
-    EXPECT_EQ(terminal.cursorPosition(), (Point{8, 2}));
+    EXPECT_EQ(terminal.cursorPosition(), (Point{9, 2}));
     press({{kb::home}});
     EXPECT_EQ(screen(2, 2, 8), " abcdef\x10");
     EXPECT_EQ(terminal.cursorPosition(), (Point{3, 2}));

@@ -24,6 +24,9 @@ TEST(ChildProcess, RunsThroughTheShellAroundASuspendedTerminal) {
     EXPECT_EQ(text, "x \xc3\xa4");
     EXPECT_EQ(runCommand(t, "kill -TERM $$"), 128 + 15);
     EXPECT_EQ(runCommand(t, "/does/not/exist 2>/dev/null"), 127);
+    EXPECT_EQ(runCommand(t, "true"), 0);
+    // Every status but 0 keeps the child's last words on the screen until a key is pressed.
+    EXPECT_EQ(t.keyWaitCount(), 3);
     std::filesystem::remove_all(dir);
 }
 
@@ -36,6 +39,7 @@ TEST(ChildProcess, ShellComesFromTheEnvironment) {
     setenv("SHELL", "/no/such/shell", 1);
     EXPECT_EQ(runShell(t), 127);
     EXPECT_EQ(t.resumeCount(), 2);
+    EXPECT_EQ(t.keyWaitCount(), 2);
     if (old)
         setenv("SHELL", saved.c_str(), 1);
     else
