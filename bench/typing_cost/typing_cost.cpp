@@ -33,12 +33,12 @@ using namespace pelto;
 constexpr int typed = 20;
 constexpr int redraws = 10;
 constexpr char sampleLine[] = "Ein Absatz mit einer Zeile Text von etwa sechzig Zeichen.\r\n";
-// CP437: "Grüße aus Köln, schön wär's, wenn es wärmer würde, meint Jörg.", and the same with "€".
+// CP437: "Grüße aus Köln, schön wär's, wenn es wärmer würde.", and a line of the same length with
+// a "€" (its placeholder byte) at euroColumn.
 constexpr char umlautLine[] =
     "Gr\x81\xE1"
     "e aus K\x94ln, sch\x94n w\x84r's, wenn es w\x84rmer w\x81rde.\r\n";
-constexpr char euroLine[] =
-    "Das kostet 5 \xFE, sch\x94n w\x84r's, wenn es w\x84rmer w\x81rde!!\r\n";
+constexpr char euroLine[] = "Das kostet 5 \xFE, sch\x94n w\x84r's, wenn es w\x84rmer w\x81rde!\r\n";
 static_assert(sizeof umlautLine == sizeof euroLine);
 constexpr int euroColumn = 13;
 constexpr int linesPerEuro = 1000;
