@@ -16,7 +16,7 @@ bench=${2:-$root/build-bench}
   { echo "missing $bench/bench/pelto_bench: run scripts/build $bench -DPELTO_BENCH=ON" >&2; exit 1; }
 
 missing=()
-for p in hunspell hunspell-de-de wngerman nano; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+for p in hunspell hunspell-de-de wngerman nano time bc; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
@@ -53,11 +53,12 @@ open(sys.argv[1], "w", encoding="utf-8").write("".join(out))
 PY
 words=$(wc -w < "$work/text.txt")
 
-seconds() { local s e; s=$(date +%s.%N); "$@" >/dev/null; e=$(date +%s.%N); echo "$e - $s" | bc -l; }
+# CPU seconds (user + system) of a command: on a busy machine the wall clock measures the others.
+seconds() { /usr/bin/time -f "%U + %S" -o "$work/time" "$@" >/dev/null; bc -l < "$work/time"; }
 pelto_s=$(seconds env PELTO_HOME="$work/home" "$build/pelto" --list-unknown --dictionary "$work/deutsch.wob" "$work/text.txt")
 hun_s=$(seconds hunspell -d de_DE -l "$work/text.txt")
 echo
-echo "== Unknown words of a 1 MB German text ($words words)"
+echo "== Unknown words of a 1 MB German text ($words words), CPU time"
 printf 'pelto --list-unknown      %8.3f s  %12.0f words/s\n' "$pelto_s" "$(echo "$words / $pelto_s" | bc -l)"
 printf 'hunspell -d de_DE -l      %8.3f s  %12.0f words/s\n' "$hun_s" "$(echo "$words / $hun_s" | bc -l)"
 printf 'ratio pelto / hunspell    %8.1f x   (aim: at least 20)\n' "$(echo "$hun_s / $pelto_s" | bc -l)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The cost of one typed character and of one redraw of the editor view in a 100 MB text, against
-# the same in a 1 KB text, as instructions counted by callgrind. Prints the figures and their
+# the same in a 1 KB text, as instructions counted by callgrind: once for a CP437 text, once for a
+# UTF-8 message with one "€" per 1,000 lines (typing "ä" and "€"). Prints the figures and their
 # ratios (the aim is at most 1.2); it never fails on them.
 #
 #   bench/typing_cost.sh [BUILD_DIR]      (default: build-bench, configured with -DPELTO_BENCH=ON)
@@ -30,19 +31,30 @@ count() {
   awk '/^(summary|totals):/ { print $2; exit }' "$file"
 }
 
-for size in $small $large; do
-  valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$size" \
-    "$program" "$size" 2>"$out/$size.log" >/dev/null ||
-    { cat "$out/$size.log" >&2; exit 1; }
-done
-
-report() {
-  local name=$1 per=$2 a b
-  a=$(count $small "$name")
-  b=$(count $large "$name")
-  awk -v n="$name" -v a="$a" -v b="$b" -v per="$per" 'BEGIN {
-    printf "%-7s 1 KB: %12.0f  100 MB: %12.0f  instructions each   ratio %.3f (aim <= 1.2)\n",
-      n, a / per, b / per, b / a }'
+# run NAME BYTES [utf8]
+run() {
+  local name=$1
+  shift
+  valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$name" \
+    "$program" "$@" 2>"$out/$name.log" >/dev/null ||
+    { cat "$out/$name.log" >&2; exit 1; }
 }
-report typing $typed
-report redraw $redraws
+
+# report FORM DUMP COUNT: the small and the large run of one text form.
+report() {
+  local form=$1 name=$2 per=$3 a b
+  a=$(count "$form-small" "$name")
+  b=$(count "$form-large" "$name")
+  awk -v f="$form" -v n="$name" -v a="$a" -v b="$b" -v per="$per" 'BEGIN {
+    printf "%-5s %-7s 1 KB: %12.0f  100 MB: %12.0f  instructions each   ratio %.3f (aim <= 1.2)\n",
+      f, n, a / per, b / per, b / a }'
+}
+
+for form in cp437 utf8; do
+  extra=()
+  [ "$form" = utf8 ] && extra=(utf8)
+  run "$form-small" $small "${extra[@]}"
+  run "$form-large" $large "${extra[@]}"
+  report "$form" typing $typed
+  report "$form" redraw $redraws
+done

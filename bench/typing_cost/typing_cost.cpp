@@ -1,11 +1,15 @@
 // Instruction counts of typing and redrawing through the editor view, read by callgrind.
 //
-//   typing_cost BYTES
+//   typing_cost BYTES [utf8]
 //
 // builds a text of about BYTES bytes in an editor inside a window on a memory terminal, puts the
 // cursor at a line start in the middle, and then, with callgrind's instrumentation on, types
 // `typed` characters (dump "typing") and redraws the whole view `redraws` times (dump
 // "redraw"). Outside callgrind the requests do nothing and the program only runs.
+//
+// With "utf8" the text is a UTF-8 message as loaded: umlauts on most lines, one "€" (a character
+// CP437 lacks, kept beside the text) per 1,000 lines, and the typed characters are "ä" and "€"
+// in turn.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/editor.hpp"
 #include "editor/editor_indicator.hpp"
@@ -28,17 +33,35 @@ using namespace pelto;
 constexpr int typed = 20;
 constexpr int redraws = 10;
 constexpr char sampleLine[] = "Ein Absatz mit einer Zeile Text von etwa sechzig Zeichen.\r\n";
+// CP437: "Grüße aus Köln, schön wär's, wenn es wärmer würde.", and a line of the same length with
+// a "€" (its placeholder byte) at euroColumn.
+constexpr char umlautLine[] =
+    "Gr\x81\xE1"
+    "e aus K\x94ln, sch\x94n w\x84r's, wenn es w\x84rmer w\x81rde.\r\n";
+constexpr char euroLine[] = "Das kostet 5 \xFE, sch\x94n w\x84r's, wenn es w\x84rmer w\x81rde!\r\n";
+static_assert(sizeof umlautLine == sizeof euroLine);
+constexpr int euroColumn = 13;
+constexpr int linesPerEuro = 1000;
+
+class Utf8Editor : public Editor {
+  public:
+    using Editor::Editor;
+    bool utf8Text() const override { return true; }
+};
 
 // The window of the program in short: the editor with its companions on the frame.
 class BenchWindow : public Window {
   public:
-    BenchWindow(const Rect& r, int32_t capacity) : Window(r, "", 1) {
+    BenchWindow(const Rect& r, int32_t capacity, bool utf8) : Window(r, "", 1) {
         const int w = r.width();
         const int h = r.height();
         auto* hs = add(std::make_unique<LongScrollBar>(Rect(18, h - 1, w - 2, h)));
         auto* vs = add(std::make_unique<LongScrollBar>(Rect(w - 1, 1, w, h - 1)));
         auto* ind = add(std::make_unique<EditorIndicator>(Rect(2, h - 1, 16, h)));
-        auto e = std::make_unique<Editor>(Rect(1, 1, w - 1, h - 1), hs, vs, ind, capacity);
+        const Rect inside(1, 1, w - 1, h - 1);
+        std::unique_ptr<Editor> e =
+            utf8 ? std::make_unique<Utf8Editor>(inside, hs, vs, ind, capacity)
+                 : std::make_unique<Editor>(inside, hs, vs, ind, capacity);
         e->initStore();
         e->wrapColumn = 70;
         editor = add(std::move(e));
@@ -57,34 +80,56 @@ void fillText(Editor& e, int64_t bytes) {
     e.setTextLength(static_cast<int32_t>(length));
 }
 
+// Whole lines of the UTF-8 message, each 1,000th with a "€" beside the text.
+void fillUtf8Text(Editor& e, int64_t bytes) {
+    const int64_t lineLength = sizeof umlautLine - 1;
+    const int64_t lines = std::max<int64_t>(bytes / lineLength, 1);
+    uint8_t* top = e.store + e.storeSize - lines * lineLength;
+    std::vector<ForeignChar> euros;
+    for (int64_t i = 0; i < lines; ++i) {
+        const bool euro = i % linesPerEuro == 0;
+        std::memcpy(top + i * lineLength, euro ? euroLine : umlautLine, lineLength);
+        if (euro) euros.push_back({static_cast<int32_t>(i * lineLength + euroColumn), U'€'});
+    }
+    e.setTextLength(static_cast<int32_t>(lines * lineLength));
+    e.setForeignChars(std::move(euros));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s BYTES\n", argv[0]);
+    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "utf8") == 0)) {
+        std::fprintf(stderr, "usage: %s BYTES [utf8]\n", argv[0]);
         return 2;
     }
     const int64_t bytes = std::atoll(argv[1]);
+    const bool utf8 = argc == 3;
     MemoryTerminal terminal(80, 25);
     Application app(terminal);
     auto* window = static_cast<BenchWindow*>(app.insertWindow(std::make_unique<BenchWindow>(
-        Rect(0, 0, 80, 23), static_cast<int32_t>(bytes + (1 << 16)))));
+        Rect(0, 0, 80, 23), static_cast<int32_t>(bytes + (1 << 16)), utf8)));
     if (window == nullptr) {
         std::fprintf(stderr, "no memory for a text of %lld bytes\n", static_cast<long long>(bytes));
         return 1;
     }
     Editor& editor = *window->editor;
-    fillText(editor, bytes);
+    if (utf8)
+        fillUtf8Text(editor, bytes);
+    else
+        fillText(editor, bytes);
     const TextPos middle = editor.startOfLine(editor.textLength / 2);
     editor.moveCursor(middle, 0);
     editor.followCursor(true);
     app.redrawAll();
 
     Event key = Event::keyDown('x');
+    Event umlaut = Event::keyDown(0x84);  // ä
+    Event euro = Event::keyDown(0);
+    euro.key.foreign = U'€';
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < typed; ++i) {
-        Event e = key;
+        Event e = !utf8 ? key : i % 2 == 0 ? umlaut : euro;
         app.handleEvent(e);
     }
     CALLGRIND_DUMP_STATS_AT("typing");
@@ -92,7 +137,8 @@ int main(int argc, char** argv) {
     CALLGRIND_DUMP_STATS_AT("redraw");
     CALLGRIND_STOP_INSTRUMENTATION;
 
-    std::printf("text %d bytes, %d lines, cursor line %d, typed %d, redrawn %d\n",
-                editor.textLength, editor.lineCount, editor.cursorLine, typed, redraws);
+    std::printf("text %d bytes, %d lines, %zu foreign, cursor line %d, typed %d, redrawn %d\n",
+                editor.textLength, editor.lineCount, editor.foreignIn(0, editor.textLength).size(),
+                editor.cursorLine, typed, redraws);
     return 0;
 }

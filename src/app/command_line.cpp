@@ -47,10 +47,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
             return usageError("unbekannte Option „" + std::string(arg) + "“");
         } else if (!optionsEnded && isLineOption(arg)) {
             result.line = lineOf(arg.substr(1));
-        } else if (haveFile) {
-            return usageError("nur eine Datei kann angegeben werden, nicht auch „" +
-                              std::string(arg) + "“");
-        } else {
+        } else if (!haveFile) {
+            // Only the first name is edited; callers may pass more, which are ignored.
             result.file = arg;
             haveFile = true;
         }

@@ -8,6 +8,7 @@
 #include "app/editor_query_dialogs.hpp"
 #include "editor/editor_commands.hpp"
 #include "editor/editor_indicator.hpp"
+#include "editor/message_form_label.hpp"
 #include "editor/long_scroll_bar.hpp"
 #include "framework/desktop.hpp"
 #include "framework/file_dialog.hpp"
@@ -38,8 +39,19 @@ EditWindow::EditWindow(const Rect& bounds, std::string_view name, int number)
     options |= ofTileable;
     const int w = size.x;
     const int h = size.y;
-    auto* hScroll = add(std::make_unique<LongScrollBar>(Rect(18, h - 1, w - 2, h)));
+    // The file's form beside the indicator, where the window is wide enough to keep a usable
+    // scroll bar.
+    constexpr int formLeft = 17;
+    const bool showForm = w - 2 - (formLeft + MessageFormLabel::width) >= 8;
+    const int scrollLeft = showForm ? formLeft + MessageFormLabel::width : 18;
+    auto* hScroll = add(std::make_unique<LongScrollBar>(Rect(scrollLeft, h - 1, w - 2, h)));
     hScroll->hide();
+    MessageFormLabel* formLabel = nullptr;
+    if (showForm) {
+        formLabel = add(std::make_unique<MessageFormLabel>(
+            Rect(formLeft, h - 1, formLeft + MessageFormLabel::width, h)));
+        formLabel->hide();
+    }
     auto* vScroll = add(std::make_unique<LongScrollBar>(Rect(w - 1, 1, w, h - 1)));
     vScroll->hide();
     auto* indicator = add(std::make_unique<EditorIndicator>(Rect(2, h - 1, 16, h)));
@@ -47,6 +59,10 @@ EditWindow::EditWindow(const Rect& bounds, std::string_view name, int number)
     Rect inner = getExtent();
     inner.grow(-1, -1);
     editor = add(std::make_unique<MailEditor>(inner, hScroll, vScroll, indicator, name));
+    if (formLabel != nullptr) {
+        formLabel->editor = editor;
+        editor->formLabel = formLabel;
+    }
     editor->applyEditorOptions();
 }
 

@@ -1,6 +1,7 @@
 #include "editor/editor.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "editor/editor_indicator.hpp"
 #include "editor/long_scroll_bar.hpp"
@@ -11,9 +12,6 @@ Editor* clipboardEditor = nullptr;
 
 namespace {
 
-// Lines are shown up to this many characters; the row buffer holds one more cell.
-constexpr int32_t shownLineLength = 149;
-constexpr int rowCells = 150;
 constexpr char quoteChar = '>';
 constexpr int quoteTestLength = 7;
 constexpr uint8_t headerMark = 1;
@@ -62,37 +60,44 @@ void Editor::draw() {
 }
 
 void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
-    DrawBuffer cells(std::max(rowCells, static_cast<int>(size.x)));
-    char line[rowCells];
-    const int width = scrollCol + size.x;
+    const int width = std::max<int>(size.x, 0);
+    DrawBuffer cells(width);
+    std::string shown(static_cast<size_t>(width), ' ');
+    char head[quoteTestLength];
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
-        const int32_t len =
-            lineStart < lineEnd ? std::min(lineEnd - lineStart, shownLineLength) : 0;
+        const int32_t len = lineStart < lineEnd ? lineEnd - lineStart : 0;
         uint8_t entry = normalEntry;
         if (lineStart < textLength && len > 0) {
-            copyOut(line, lineStart, lineStart + len - 1);
-            const char* quoteEnd = line + std::min<int32_t>(len, quoteTestLength);
-            if (std::find(static_cast<const char*>(line), quoteEnd, quoteChar) != quoteEnd)
+            const int32_t headLength =
+                copyOut(head, lineStart, lineStart + std::min<int32_t>(len, quoteTestLength) - 1);
+            if (std::find(head, head + headLength, quoteChar) != head + headLength)
                 entry = quoteEntry;
             // A header line stays a header line even with ">" in it.
-            if (static_cast<uint8_t>(line[0]) == headerMark) entry = headerEntry;
+            if (static_cast<uint8_t>(head[0]) == headerMark) entry = headerEntry;
         }
         cells.moveChar(0, ' ', getColor(entry), width);
         if (lineStart < textLength) {
+            // Only the columns in sight are read, however long the line is.
+            const TextPos first = lineStart + scrollCol;
+            const TextPos last = std::min<TextPos>(lineEnd, first + width);
             if (markStart < markEnd && markStart <= lineEnd && markEnd > lineStart) {
-                const int32_t from = std::max(0, markStart - lineStart);
                 // A selection running past the line end marks the rest of the row.
-                const int32_t to = markEnd <= lineEnd
-                                       ? std::min(markEnd - lineStart - 1, shownLineLength)
-                                       : shownLineLength;
-                for (int32_t i = from; i <= to; ++i) cells.putAttribute(i, selected);
+                const TextPos from = std::max(markStart, first);
+                const TextPos to = markEnd <= lineEnd ? markEnd : first + width;
+                for (TextPos p = from; p < std::min<TextPos>(to, first + width); ++p)
+                    cells.putAttribute(p - first, selected);
             }
-            for (int32_t i = 0; i < len; ++i) cells.putChar(i, static_cast<uint8_t>(line[i]));
+            if (first < last) {
+                copyOut(shown.data(), first, last - 1);
+                for (TextPos p = first; p < last; ++p)
+                    cells.putChar(p - first, static_cast<uint8_t>(shown[p - first]));
+                for (const ForeignChar& c : foreignIn(first, last)) cells.putForeign(c.pos, c.code);
+            }
         }
-        writeCells(0, row, cells.data() + scrollCol, size.x);
+        writeCells(0, row, cells.data(), width);
         pos = lineAfter(pos);
         lineStart = pos;
     }
@@ -110,7 +115,7 @@ void Editor::applyUpdate() {
         drawView();
     else if (flags & updLine)
         paintLines(cursorLine - scrollLine, 1, startOfLine(cursor));
-    if (hScroll) hScroll->setParams(scrollCol, 0, maxColumns - size.x, size.x / 2, 1);
+    if (hScroll) hScroll->setParams(scrollCol, 0, lastScrollCol(), size.x / 2, 1);
     if (vScroll) vScroll->setParams(scrollLine, 0, lineCount - size.y, size.y - 1, 1);
     if (posIndicator) posIndicator->setValue({cursorCol, cursorLine}, modified);
     if (getState(sfActive)) refreshCommands();
@@ -119,7 +124,7 @@ void Editor::applyUpdate() {
 // --- scrolling
 
 void Editor::scrollView(int32_t column, int32_t line) {
-    column = std::max(0, std::min<int32_t>(column, maxColumns - size.x));
+    column = std::clamp<int32_t>(column, 0, lastScrollCol());
     line = std::max(0, std::min(line, lineCount - size.y));
     if (column == scrollCol && line == scrollLine) return;
     scrollCol = static_cast<int16_t>(column);
@@ -134,6 +139,11 @@ void Editor::followCursor(bool centre) {
     }
     scrollView(std::max<int32_t>(cursorCol - size.x + 1, std::min(scrollCol, cursorCol)),
                std::max(cursorLine - size.y + 1, std::min(scrollLine, cursorLine)));
+}
+
+int32_t Editor::lastScrollCol() const {
+    // Even a view without width keeps scrollCol a 16-bit column.
+    return std::max(0, maxColumns - std::max<int32_t>(size.x, 1));
 }
 
 bool Editor::cursorInView() const {
@@ -163,7 +173,7 @@ void Editor::takeScrollBarValues() {
 
 void Editor::changeBounds(const Rect& bounds) {
     setBounds(bounds);
-    scrollCol = static_cast<int16_t>(std::max(0, std::min<int>(scrollCol, maxColumns - size.x)));
+    scrollCol = static_cast<int16_t>(std::clamp<int32_t>(scrollCol, 0, lastScrollCol()));
     scrollLine = std::max(0, std::min(scrollLine, lineCount - size.y));
     requestUpdate(updView);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "editor/text_buffer.hpp"
 #include "framework/view.hpp"
@@ -73,7 +74,10 @@ class Editor : public View, public TextBuffer {
     // Deletes from .. to around the cursor; an existing selection is dropped, not deleted.
     void deleteSpan(TextPos from, TextPos to);
     // Inserts at the cursor; an existing selection is dropped, not replaced.
-    void typeText(const char* text, int32_t length);
+    void typeText(const char* text, int32_t length, std::span<const ForeignChar> foreign = {});
+    // Whether the text is written as UTF-8, so that typed characters CP437 lacks are kept as
+    // they are; otherwise they are transliterated.
+    virtual bool utf8Text() const { return false; }
     void toggleOverwrite();
     void beginMark();
     void unmark();
@@ -117,11 +121,12 @@ class Editor : public View, public TextBuffer {
     EditorIndicator* posIndicator;
     bool overwrite = false;
     bool autoIndent = false;
-    uint16_t prefixState = 0;          // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
-    bool undoAvailable = false;        // an undo text is held
-    TextPos undoPos = 0;               // where the kept text was deleted
-    int32_t undoLen = 0;               // bytes kept, 0 .. maxUndoLength
-    std::unique_ptr<char[]> undoText;  // undoLen bytes, or null when undoLen is 0
+    uint16_t prefixState = 0;              // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
+    bool undoAvailable = false;            // an undo text is held
+    TextPos undoPos = 0;                   // where the kept text was deleted
+    int32_t undoLen = 0;                   // bytes kept, 0 .. maxUndoLength
+    std::unique_ptr<char[]> undoText;      // undoLen bytes, or null when undoLen is 0
+    std::vector<ForeignChar> undoForeign;  // the characters CP437 lacks in undoText
 
   protected:
     // The block for the undo copy; null when it cannot be had.
@@ -129,10 +134,15 @@ class Editor : public View, public TextBuffer {
 
   private:
     void trackMouse(Event& event, uint8_t mode);
-    void typeChar(uint8_t ch, bool centre);
+    // foreign: the character that CP437 lacks which ch (foreignPlaceholder) stands for, or 0.
+    void typeChar(uint8_t ch, bool centre, char32_t foreign = 0);
+    // Kept, transliterated or refused with a beep.
+    void typeForeign(char32_t code, bool centre);
     // Carries out an editing command; false when it is none of the editor's.
     bool executeCommand(uint16_t command, bool centre, uint8_t mode);
     void takeScrollBarValues();
+    // The largest first visible column.
+    int32_t lastScrollCol() const;
     // Replace-all without questions as one change; false, changing nothing, without memory.
     bool replaceAllAtOnce();
 };

@@ -5,6 +5,7 @@
 #include "editor/key_tables.hpp"
 #include "editor/long_scroll_bar.hpp"
 #include "platform/keys.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -30,6 +31,10 @@ void Editor::handleEvent(Event& event) {
             trackMouse(event, mode);
             break;
         case evKeyDown:
+            if (event.key.foreign != 0) {
+                typeForeign(event.key.foreign, centre);
+                break;
+            }
             // Tab, Esc and unmapped control keys belong to others.
             if (event.key.charCode() < 32) return;
             typeChar(event.key.charCode(), centre);
@@ -180,7 +185,22 @@ bool Editor::executeCommand(uint16_t command, bool centre, uint8_t mode) {
     return true;
 }
 
-void Editor::typeChar(uint8_t ch, bool centre) {
+void Editor::typeForeign(char32_t code, bool centre) {
+    if (utf8Text()) {
+        typeChar(foreignPlaceholder, centre, code);
+        return;
+    }
+    const std::optional<std::string> standIn = transliterate(code);
+    if (!standIn) {
+        beep();
+        return;
+    }
+    lockUpdates();
+    for (char c : *standIn) typeChar(static_cast<uint8_t>(c), centre);
+    unlockUpdates();
+}
+
+void Editor::typeChar(uint8_t ch, bool centre, char32_t foreign) {
     lockUpdates();
     if (overwrite) {
         // The character under the cursor goes, never a line break; a selection is dropped.
@@ -193,9 +213,11 @@ void Editor::typeChar(uint8_t ch, bool centre) {
         }
     }
     const char c = static_cast<char>(ch);
+    const ForeignChar typed{0, foreign};
+    const auto typeOne = [&] { typeText(&c, 1, {&typed, foreign != 0 ? 1u : 0u}); };
     // Without a line length (an editor nobody configured) nothing wraps.
     if (wrapColumn == 0 || cursorCol < wrapColumn) {
-        typeText(&c, 1);
+        typeOne();
     } else {
         TextPos p = cursor;
         while (p > 0 && charAt(charBefore(p)) != ' ' && charAt(charBefore(p)) != '-')
@@ -206,19 +228,19 @@ void Editor::typeChar(uint8_t ch, bool centre) {
             moveCursor(p, 0);
             breakLine();
             moveCursor(cursor + d, 0);
-            typeText(&c, 1);
+            typeOne();
         } else {
             breakLine();
-            if (ch != ' ') typeText(&c, 1);
+            if (ch != ' ') typeOne();
         }
     }
     followCursor(centre);
     unlockUpdates();
 }
 
-void Editor::typeText(const char* text, int32_t length) {
+void Editor::typeText(const char* text, int32_t length, std::span<const ForeignChar> foreign) {
     markEnd = markStart;
-    replaceMarked(text, length, false);
+    insertTextWithForeign(text, length, foreign, false);
 }
 
 void Editor::moveCursor(TextPos pos, uint8_t mode) {

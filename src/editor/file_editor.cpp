@@ -90,8 +90,8 @@ bool FileEditor::loadFromFile() {
     if (status == MessageReadStatus::readError) editorQuery(qryReadError, &fileName);
     if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
     form = loaded.form;
-    foreignChars = std::move(loaded.foreign);
     setTextLength(loaded.textLength);
+    setForeignChars(std::move(loaded.foreign));
     return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
 }
 
@@ -145,7 +145,8 @@ bool FileEditor::writeRescueFile(std::string_view path) {
 }
 
 bool FileEditor::writeText(FileWriter& out) {
-    MessageWriter writer(out, form, foreignChars);
+    const std::vector<ForeignChar> foreign = foreignIn(0, textLength);
+    MessageWriter writer(out, form, foreign);
     return writer.write(store, static_cast<size_t>(cursor)) &&
            writer.write(store + cursor + gapSize, static_cast<size_t>(textLength - cursor)) &&
            writer.finish() && out.commit();
@@ -179,6 +180,16 @@ void FileEditor::handleEvent(Event& event) {
             return;
     }
     clearEvent(event);
+}
+
+void FileEditor::setState(uint16_t flag, bool enable) {
+    Editor::setState(flag, enable);
+    if ((flag & sfActive) && formLabel != nullptr) {
+        if (enable)
+            formLabel->show();
+        else
+            formLabel->hide();
+    }
 }
 
 void FileEditor::refreshCommands() {

@@ -27,6 +27,8 @@ class FileEditor : public Editor {
     void initFile();
 
     void handleEvent(Event& event) override;
+    // The form label shows and hides with the other companions of the view.
+    void setState(uint16_t flag, bool enable) override;
     // cmdValid: whether the file was loaded. Otherwise a modified text is offered for saving;
     // false keeps the view open.
     bool valid(uint16_t command) override;
@@ -45,6 +47,7 @@ class FileEditor : public Editor {
     // a file that must not exist yet.
     bool writeRescueFileAfterCrash(const char* systemPath) const noexcept;
 
+    bool utf8Text() const override { return form.utf8; }
     bool allocStore() override;
     bool resizeStore(int32_t n) override;
 
@@ -52,8 +55,7 @@ class FileEditor : public Editor {
     // How the file is written: what loading found, kept by "save as"; a new text takes the
     // locale's character set and LF line ends.
     MessageForm form;
-    // Characters CP437 lacks, as loaded (positions into the text).
-    std::vector<ForeignChar> foreignChars;
+    View* formLabel = nullptr;  // shows `form` on the window's frame; may be null
 
   protected:
     // The question before a modified text is closed: Yes gives the outcome of saving, No drops

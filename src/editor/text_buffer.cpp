@@ -239,7 +239,22 @@ int32_t TextBuffer::copyOut(char* dest, TextPos from, TextPos to) const {
     return copied;
 }
 
+char32_t TextBuffer::foreignAt(TextPos pos) const {
+    if (pos < 0 || pos >= textLength) return 0;
+    return foreign_.at(pos, cursor, textLength);
+}
+
+std::vector<ForeignChar> TextBuffer::foreignIn(TextPos from, TextPos to) const {
+    return foreign_.in(std::max(from, 0), std::min(to, textLength), cursor, textLength);
+}
+
+void TextBuffer::setForeignChars(std::vector<ForeignChar> chars) {
+    foreign_.assign(std::move(chars), cursor, textLength);
+    requestUpdate(updView);
+}
+
 void TextBuffer::moveGapTo(TextPos target) {
+    foreign_.moveGap(cursor, target, textLength);
     if (target > cursor) {
         const int32_t n = target - cursor;
         cursorLine += countLines(cursor, n);
@@ -277,22 +292,35 @@ void TextBuffer::setMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart) 
 }
 
 bool TextBuffer::replaceMarked(const char* text, int32_t length, bool markInserted) {
+    return insertTextWithForeign(text, length, {}, markInserted);
+}
+
+bool TextBuffer::insertTextWithForeign(const char* text, int32_t length,
+                                       std::span<const ForeignChar> foreign, bool markInserted) {
     length = std::max(length, 0);
-    return replaceWith(length, markInserted, [&](uint8_t* dest) {
-        if (length > 0) std::memcpy(dest, text, length);
-    });
+    return replaceWith(
+        length, markInserted,
+        [&](uint8_t* dest) {
+            if (length > 0) std::memcpy(dest, text, length);
+        },
+        foreign);
 }
 
 bool TextBuffer::replaceMarkedFrom(const TextBuffer& source, bool markInserted) {
     // Our own store may move while it grows, and the copy would read across our own gap.
     if (&source == this) return false;
-    return replaceWith(source.markEnd - source.markStart, markInserted, [&](uint8_t* dest) {
-        source.copyOut(reinterpret_cast<char*>(dest), source.markStart, source.markEnd - 1);
-    });
+    const std::vector<ForeignChar> foreign = source.foreignIn(source.markStart, source.markEnd);
+    return replaceWith(
+        source.markEnd - source.markStart, markInserted,
+        [&](uint8_t* dest) {
+            source.copyOut(reinterpret_cast<char*>(dest), source.markStart, source.markEnd - 1);
+        },
+        foreign);
 }
 
 bool TextBuffer::replaceWith(int32_t length, bool markInserted,
-                             const std::function<void(uint8_t*)>& fill) {
+                             const std::function<void(uint8_t*)>& fill,
+                             std::span<const ForeignChar> foreign) {
     extending = false;
     const int32_t selLen = markEnd - markStart;
     if (selLen == 0 && length == 0) return true;
@@ -310,12 +338,14 @@ bool TextBuffer::replaceWith(int32_t length, bool markInserted,
     // Fields set from outside may leave a selection away from the cursor; deleting bytes
     // beside the gap would then destroy the wrong text.
     if (selLen > 0 && cursor != markStart && cursor != markEnd) moveGapTo(markEnd);
+    foreign_.erase(markStart, markEnd, cursor, textLength);
     if (selLen > 0 && cursor == markEnd) {
         // The selected bytes join the gap below the cursor.
         cursor = markStart;
         cursorLine -= selLines;
     }
     if (scrollLine > cursorLine) scrollLine = std::max(scrollLine - selLines, cursorLine);
+    foreign_.insertAtGap(foreign, length, cursor);
 
     // With the cursor at markStart the selected bytes join the gap above it here.
     const TextPos insertAt = cursor;
@@ -346,7 +376,8 @@ void TextBuffer::setTextLength(int32_t n) {
     cursorLine = 0;
     scrollCol = 0;
     scrollLine = 0;
-    maxColumns = 150;
+    maxColumns = columnLimit;
+    foreign_.clear();
     lineCount = countLines(0, textLength) + 1;
     paintLine = 0;
     paintPos = 0;

@@ -2,11 +2,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
+
+#include "editor/foreign_store.hpp"
+#include "platform/message_file.hpp"
 
 namespace pelto {
 
 // A byte position in a text, 0 to its length.
 using TextPos = int32_t;
+
+// Columns are 16-bit: 0 .. 32,767.
+inline constexpr int32_t columnLimit = 32768;
 
 // Screen work requested from the view, combined by bitwise or.
 inline constexpr uint8_t updCursor = 1;  // cursor, scroll bars and indicator
@@ -80,6 +88,14 @@ class TextBuffer {
     int32_t copyOut(char* dest, TextPos from, TextPos to) const;
     bool hasMarked() const { return markStart != markEnd; }
 
+    // Characters that CP437 lacks, kept beside the text; the text holds foreignPlaceholder there.
+    bool isForeign(TextPos pos) const { return foreignAt(pos) != 0; }
+    // The character at pos, or 0 when pos holds none.
+    char32_t foreignAt(TextPos pos) const;
+    // Those in from .. to-1, positions relative to from.
+    std::vector<ForeignChar> foreignIn(TextPos from, TextPos to) const;
+    bool holdsForeign() const { return !foreign_.empty(); }
+
     // Changing.
 
     // Selects newStart .. newEnd (clipped to the text, end not before start) and moves cursor and
@@ -93,13 +109,19 @@ class TextBuffer {
     // Replaces the selection as replaceMarked does by the text selected in source, which is not
     // changed. False, changing nothing, when source is this buffer.
     bool replaceMarkedFrom(const TextBuffer& source, bool markInserted);
+    // replaceMarked for text holding characters that CP437 lacks (positions relative to text,
+    // ascending).
+    bool insertTextWithForeign(const char* text, int32_t length,
+                               std::span<const ForeignChar> foreign, bool markInserted);
     bool insertText(const char* text, uint16_t length, bool markInserted) {
         return replaceMarked(text, length, markInserted);
     }
     bool deleteMarked() { return replaceMarked(nullptr, 0, false); }
     // Declares that the last n bytes of the store hold the whole text (after loading) and resets
-    // every position to the start.
+    // every position to the start; the characters that CP437 lacks are forgotten.
     void setTextLength(int32_t n);
+    // After loading: the characters that CP437 lacks, at absolute positions.
+    void setForeignChars(std::vector<ForeignChar> chars);
 
     // Screen updates: a locked buffer only collects the flags; the last unlock applies them.
     void lockUpdates();
@@ -118,20 +140,21 @@ class TextBuffer {
     virtual bool resizeStore(int32_t n) { return n <= storeSize; }
     virtual void reportOutOfMemory();
 
-    uint8_t* store = nullptr;   // the block from malloc, or null; storeSize bytes
-    int32_t storeSize;          // == textLength + gapSize (0 when no block was obtained)
-    int32_t textLength = 0;     // number of text bytes, >= 0
-    bool recordUndo = true;     // commands keep undo text
-    int32_t gapSize = 0;        // bytes in the gap, which starts at store index `cursor`
-    uint16_t wrapColumn = 0;    // line length for word wrap and reformatting
-    TextPos markStart = 0;      // 0 <= markStart <= markEnd
-    TextPos markEnd = 0;        // markEnd <= textLength
-    TextPos cursor = 0;         // start of the gap; markStart or markEnd unless both are equal
-    int16_t cursorCol = 0;      // columnOf(startOfLine(cursor), cursor)
-    int32_t cursorLine = 0;     // CR bytes before the cursor
-    int16_t scrollCol = 0;      // first visible column, 0 .. maxColumns - view width
-    int32_t scrollLine = 0;     // first visible line, 0 .. lineCount - view height
-    int16_t maxColumns = 150;   // horizontal scroll limit, always 150
+    uint8_t* store = nullptr;  // the block from malloc, or null; storeSize bytes
+    int32_t storeSize;         // == textLength + gapSize (0 when no block was obtained)
+    int32_t textLength = 0;    // number of text bytes, >= 0
+    bool recordUndo = true;    // commands keep undo text
+    int32_t gapSize = 0;       // bytes in the gap, which starts at store index `cursor`
+    uint16_t wrapColumn = 0;   // line length for word wrap and reformatting
+    TextPos markStart = 0;     // 0 <= markStart <= markEnd
+    TextPos markEnd = 0;       // markEnd <= textLength
+    TextPos cursor = 0;        // start of the gap; markStart or markEnd unless both are equal
+    int16_t cursorCol = 0;     // columnOf(startOfLine(cursor), cursor)
+    int32_t cursorLine = 0;    // CR bytes before the cursor
+    int16_t scrollCol = 0;     // first visible column, 0 .. maxColumns - view width
+    int32_t scrollLine = 0;    // first visible line, 0 .. lineCount - view height
+    // Horizontal scroll limit: every 16-bit column.
+    int32_t maxColumns = columnLimit;
     int32_t lineCount = 1;      // CR bytes in the text + 1
     int32_t paintLine = 0;      // line number of paintPos
     TextPos paintPos = 0;       // start of line paintLine, the anchor for drawing
@@ -149,11 +172,14 @@ class TextBuffer {
 
   private:
     // replaceMarked with the new bytes written by fill at the given store address.
-    bool replaceWith(int32_t length, bool markInserted, const std::function<void(uint8_t*)>& fill);
+    bool replaceWith(int32_t length, bool markInserted, const std::function<void(uint8_t*)>& fill,
+                     std::span<const ForeignChar> foreign);
     // The only place where the gap moves; keeps cursorLine.
     void moveGapTo(TextPos target);
     // Resets the drawing anchor and the column to the cursor's line.
     void anchorAtCursor();
+
+    ForeignStore foreign_;
 };
 
 }  // namespace pelto

@@ -42,7 +42,7 @@ bool spanToKeep(const Editor& e, const Event& event, TextPos& pos, int32_t& leng
 
 // Text changes that cannot be undone and make a kept text meaningless.
 bool forgetsUndo(const Event& event) {
-    if (event.what == evKeyDown) return event.key.charCode() >= 32;
+    if (event.what == evKeyDown) return event.key.charCode() >= 32 || event.key.foreign != 0;
     if (event.what != evCommand) return false;
     switch (event.message.command) {
         case cmdCut:
@@ -75,6 +75,7 @@ void Editor::noteUndo(const Event& event) {
 void Editor::clearUndo() {
     undoAvailable = false;
     undoText.reset();
+    undoForeign.clear();
     undoPos = 0;
     undoLen = 0;
     // An editor in the background must not switch the front editor's commands off.
@@ -92,6 +93,7 @@ void Editor::keepUndoText() {
             return;
         }
         copyOut(undoText.get(), undoPos, undoPos + undoLen - 1);
+        undoForeign = foreignIn(undoPos, undoPos + undoLen);
     }
     undoAvailable = true;
     if (getState(sfActive)) refreshCommands();
@@ -102,7 +104,7 @@ void Editor::undoLast() {
     if (!undoAvailable) return;
     moveCursor(undoPos, 0);
     followCursor(true);
-    insertText(undoText.get(), static_cast<uint16_t>(undoLen), false);
+    insertTextWithForeign(undoText.get(), undoLen, undoForeign, false);
     clearUndo();
 }
 

@@ -130,6 +130,7 @@ bool Application::translateTerminalEvent(const TerminalEvent& in, Event& out) {
         case TerminalEvent::Kind::key:
             out.what = evKeyDown;
             out.key.keyCode = in.keyCode;
+            out.key.foreign = in.foreign;
             return true;
         case TerminalEvent::Kind::mouseDown:
             out.what = evMouseDown;

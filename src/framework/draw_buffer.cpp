@@ -5,7 +5,7 @@ namespace pelto {
 void DrawBuffer::moveChar(int x, uint8_t ch, uint8_t attr, int count) {
     for (int i = x; i < x + count && i < width(); ++i) {
         if (i < 0) continue;
-        at(i).ch = ch;
+        setChar(at(i), ch);
         if (attr != 0) at(i).attr = attr;
     }
 }
@@ -15,7 +15,7 @@ int DrawBuffer::moveStr(int x, std::string_view text, uint8_t attr) {
     for (char c : text) {
         if (x + n >= width()) break;
         if (x + n >= 0) {
-            at(x + n).ch = static_cast<uint8_t>(c);
+            setChar(at(x + n), static_cast<uint8_t>(c));
             if (attr != 0) at(x + n).attr = attr;
         }
         ++n;
@@ -33,7 +33,7 @@ int DrawBuffer::moveCStr(int x, std::string_view text, uint8_t attr, uint8_t hot
         }
         if (x + n >= width()) break;
         if (x + n >= 0) {
-            at(x + n).ch = static_cast<uint8_t>(c);
+            setChar(at(x + n), static_cast<uint8_t>(c));
             at(x + n).attr = hot ? hotAttr : attr;
         }
         ++n;

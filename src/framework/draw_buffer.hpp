@@ -24,10 +24,16 @@ class DrawBuffer {
     // Copies text from x, drawing what stands between "~" pairs in hotAttr; returns cells written.
     int moveCStr(int x, std::string_view text, uint8_t attr, uint8_t hotAttr);
     void putAttribute(int x, uint8_t attr) { at(x).attr = attr; }
-    void putChar(int x, uint8_t ch) { at(x).ch = ch; }
+    void putChar(int x, uint8_t ch) { setChar(at(x), ch); }
+    // A character that CP437 lacks, shown in place of the cell's character.
+    void putForeign(int x, char32_t code) { at(x).foreign = code; }
 
   private:
     Cell& at(int x) { return cells_[static_cast<size_t>(x)]; }
+    static void setChar(Cell& cell, uint8_t ch) {
+        cell.ch = ch;
+        cell.foreign = 0;
+    }
     std::vector<Cell> cells_;
 };
 

@@ -309,6 +309,10 @@ void View::writeCells(int x, int y, const Cell* cells, int count) {
         t.writeCells(s.from, screenY, cells + (s.from - shift - x), s.to - s.from);
 }
 
+void View::beep() {
+    if (Application* app = Application::instance()) app->terminal().beep();
+}
+
 void View::writeBuf(int x, int y, int w, int h, const DrawBuffer& buffer) {
     // The buffer holds h rows of w cells one after another.
     for (int row = 0; row < h; ++row)

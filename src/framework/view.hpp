@@ -103,6 +103,8 @@ class View {
     void writeBuf(int x, int y, int w, int h, const DrawBuffer& buffer);
     void writeLine(int x, int y, int w, int h, const DrawBuffer& buffer);
     void writeCells(int x, int y, const Cell* cells, int count);
+    // Sounds the terminal's bell.
+    void beep();
     void writeChar(int x, int y, uint8_t ch, uint8_t colorIndex, int count);
     void writeStr(int x, int y, std::string_view text, uint8_t colorIndex);
 

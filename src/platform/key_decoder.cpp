@@ -77,6 +77,12 @@ struct Key {
     uint8_t shiftState = 0;
 };
 
+// A character that CP437 lacks and a user can type: not a broken sequence (U+FFFD), a C1 control
+// or a surrogate.
+bool isTypedForeign(char32_t code) {
+    return code >= 0xA0 && code != 0xFFFD && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
+}
+
 // A single byte below 0x80 that is not ESC.
 Key keyOfByte(uint8_t b) {
     switch (b) {
@@ -332,9 +338,16 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(size_t& pos, bool alt) {
                     : (lead & 0xF8) == 0xF0 ? 4
                                             : 1;
     if (length > 1 && pos + length > pending_.size()) return Step::incomplete;
-    int ch = cp437::fromUnicode(cp437::decodeUtf8(pending_, pos));
-    // Characters the code page lacks (and broken bytes) are ignored.
-    if (ch >= 0x80) pushKey(kb::codeOfChar(static_cast<uint8_t>(ch)), alt ? kb::altShift : 0);
+    const char32_t code = cp437::decodeUtf8(pending_, pos);
+    const uint8_t state = alt ? kb::altShift : 0;
+    const int ch = cp437::fromUnicode(code);
+    if (ch >= 0x80) {
+        pushKey(kb::codeOfChar(static_cast<uint8_t>(ch)), state);
+    } else if (ch < 0 && isTypedForeign(code)) {
+        TerminalEvent event = keyEvent(kb::noKey, state);
+        event.foreign = code;
+        events_.push_back(event);
+    }
     return Step::done;
 }
 

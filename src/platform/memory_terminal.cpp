@@ -1,5 +1,6 @@
 #include "platform/memory_terminal.hpp"
 
+#include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 
 namespace pelto {
@@ -50,6 +51,20 @@ void MemoryTerminal::pushKey(uint16_t code, uint8_t shiftState) {
 
 void MemoryTerminal::pushText(std::string_view cp437Text) {
     for (char c : cp437Text) pushKey(kb::codeOfChar(static_cast<uint8_t>(c)));
+}
+
+void MemoryTerminal::pushUtf8(std::string_view utf8Text) {
+    for (size_t pos = 0; pos < utf8Text.size();) {
+        const char32_t code = cp437::decodeUtf8(utf8Text, pos);
+        const int ch = cp437::fromUnicode(code);
+        if (ch >= 0) {
+            pushKey(kb::codeOfChar(static_cast<uint8_t>(ch)));
+            continue;
+        }
+        TerminalEvent e = keyEvent(kb::noKey);
+        e.foreign = code;
+        events_.push_back(e);
+    }
 }
 
 void MemoryTerminal::pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons) {

@@ -23,6 +23,7 @@ class MemoryTerminal : public Terminal {
     void invalidate() override {}
     // Pops the next queued event; never waits.
     bool readEvent(TerminalEvent& event, int timeoutMs) override;
+    void beep() override { ++beepCount_; }
     void suspend() override { ++suspendCount_; }
     void resume() override { ++resumeCount_; }
     void waitForKey() override { ++keyWaitCount_; }
@@ -34,6 +35,7 @@ class MemoryTerminal : public Terminal {
     Point cursorPosition() const { return shownCursor_; }
     CursorShape cursorShape() const { return shownShape_; }
     int flushCount() const { return flushCount_; }
+    int beepCount() const { return beepCount_; }
     int suspendCount() const { return suspendCount_; }
     int resumeCount() const { return resumeCount_; }
     int keyWaitCount() const { return keyWaitCount_; }
@@ -41,6 +43,9 @@ class MemoryTerminal : public Terminal {
     void pushKey(uint16_t code, uint8_t shiftState = 0);
     // Each CP437 byte as a typed character.
     void pushText(std::string_view cp437Text);
+    // Each character of a UTF-8 text as typed on a UTF-8 terminal: those CP437 has as their
+    // byte, the others as foreign keys.
+    void pushUtf8(std::string_view utf8Text);
     // A release holds no buttons afterwards, whatever buttons says.
     void pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons = mbLeftButton);
     // The new size takes effect when the event is read, as with a real terminal.
@@ -56,6 +61,7 @@ class MemoryTerminal : public Terminal {
     Point shownCursor_;
     CursorShape shownShape_ = CursorShape::hidden;
     int flushCount_ = 0;
+    int beepCount_ = 0;
     int suspendCount_ = 0;
     int resumeCount_ = 0;
     int keyWaitCount_ = 0;

@@ -22,6 +22,7 @@
 #include <term.h>
 
 #include "platform/cp437.hpp"
+#include "platform/foreign_glyph.hpp"
 #include "platform/signals.hpp"
 
 namespace pelto {
@@ -277,6 +278,11 @@ void NcursesTerminal::flush() {
             short pair;
             cursesAttributes(cell.attr, attrs, pair);
             wchar_t glyph[2] = {static_cast<wchar_t>(cp437::glyphOf(cell.ch)), 0};
+            if (cell.foreign != 0) {
+                const ForeignGlyph shown = foreignGlyph(cell.foreign);
+                glyph[0] = shown.glyph;
+                if (shown.marked) attrs ^= A_REVERSE;
+            }
             cchar_t cc;
             setcchar(&cc, glyph, attrs, pair, nullptr);
             mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
@@ -391,6 +397,10 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
             }
         }
     }
+}
+
+void NcursesTerminal::beep() {
+    if (!suspended_) ::beep();
 }
 
 void NcursesTerminal::suspend() {

@@ -30,6 +30,7 @@ class NcursesTerminal : public Terminal {
     void flush() override;
     void invalidate() override;
     bool readEvent(TerminalEvent& event, int timeoutMs) override;
+    void beep() override;
     void suspend() override;
     void resume() override;
     void waitForKey() override;

@@ -8,10 +8,11 @@
 namespace pelto {
 
 // One screen cell: a CP437 character and a text attribute (low nibble foreground,
-// bits 4-6 background, bit 7 blink).
+// bits 4-6 background, bit 7 blink), or a character that CP437 lacks shown in its place.
 struct Cell {
     uint8_t ch = ' ';
     uint8_t attr = 0x07;
+    char32_t foreign = 0;  // when not 0, drawn instead of ch
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -30,6 +31,7 @@ struct TerminalEvent {
     enum class Kind : uint8_t { none, key, mouseDown, mouseUp, mouseMove, resize };
     Kind kind = Kind::none;
     uint16_t keyCode = 0;    // key: low byte character (CP437), high byte scan code
+    char32_t foreign = 0;    // key: a typed character that CP437 lacks (keyCode is 0)
     uint8_t shiftState = 0;  // kb::shift, kb::ctrlShift, kb::altShift bits
     Point where;             // mouse: screen cell; resize: the new size (size() returns it too)
     uint8_t buttons = 0;     // mouse: buttons held after the event (mbLeftButton ...)
@@ -62,6 +64,9 @@ class Terminal {
 
     // Waits up to timeoutMs (-1: no limit) for input; false when none arrived.
     virtual bool readEvent(TerminalEvent& event, int timeoutMs) = 0;
+
+    // Sounds the bell, for a key that cannot be taken.
+    virtual void beep() = 0;
 
     // Hands the terminal back to the shell (for a child program) and takes it again.
     virtual void suspend() = 0;

@@ -35,7 +35,7 @@ TEST(CommandLine, OptionsLineNumbersAndTheFile) {
         {{"--", "--help"}, Action::edit, "--help", 0},
         {{"-x"}, Action::usageError, "", 0},
         {{"--hilfe", "brief.txt"}, Action::usageError, "", 0},
-        {{"a.txt", "b.txt"}, Action::usageError, "", 0},
+        {{"a.txt", "b.txt"}, Action::edit, "a.txt", 0},
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -47,7 +47,7 @@ TEST_F(Utf8Messages, AMailProgramsDraftLoadsWithItsUmlautsAndSavesBackByteForByt
               std::string::npos);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "every LF a CR LF";
     std::vector<char32_t> foreign;
-    for (const ForeignChar& f : editor.foreignChars) foreign.push_back(f.code);
+    for (const ForeignChar& f : editor.foreignIn(0, editor.textLength)) foreign.push_back(f.code);
     EXPECT_EQ(foreign, (std::vector<char32_t>{U'€', U'–', U'„', U'“', 0x1F60A}));
     app->redrawAll();
     terminal.flush();
@@ -84,6 +84,21 @@ TEST_F(Utf8Messages, BoxLinesInAUtf8FileAskNoGraphicsQuestionAndStayAsTheyAre) {
     MailEditor& editor = open("box.txt");
     EXPECT_EQ(textOf(editor), "\xC4\xC4 \x84\r\n");
     EXPECT_TRUE(terminal.probesDone());
+}
+
+TEST_F(Utf8Messages, TheFrameShowsHowTheFileIsWritten) {
+    writeFile(file("u.txt"), "\xC3\xA4\n");
+    writeFile(file("d.txt"), "\x84\r\n");
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"u.txt", "UTF-8 LF"}, {"d.txt", "CP437 CRLF"}};
+    for (const auto& [name, shown] : cases) {
+        open(name);
+        app->redrawAll();
+        terminal.flush();
+        EXPECT_TRUE(shows(shown)) << name;
+    }
 }
 
 // The file system gets the name's own bytes; only the title shows a stand-in.

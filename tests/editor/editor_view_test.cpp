@@ -65,17 +65,53 @@ TEST_F(EditorView, SelectionColoursOnlyTheSelectedCells) {
     EXPECT_EQ(editorCell(1, 3).attr, quoteAttr);
 }
 
-TEST_F(EditorView, LongLinesAreCutAndScrolledHorizontally) {
+TEST_F(EditorView, LongLinesAreShownWhereverTheCursorGoes) {
     std::string line;
-    for (int i = 0; i < 160; ++i) line += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 400; ++i) line += static_cast<char>('a' + i % 26);
     load("|" + line);
-    press(kb::end);
+    editor->setMarks(300, 300, false);
+    editor->followCursor(false);
     run();
-    // The cursor stands past the 149 shown characters; the view stops at column 150 - width.
-    EXPECT_EQ(editor->scrollCol, 150 - editor->size.x);
-    const int shownEnd = 149 - editor->scrollCol;
-    EXPECT_EQ(editorCell(shownEnd - 1, 0).ch, line[148]);
-    EXPECT_EQ(editorCell(shownEnd, 0).ch, ' ');
+    // Column 300 is in sight with the cursor on it, and the row shows the line's characters.
+    const Point cursor = terminal.cursorPosition();
+    EXPECT_EQ(cursor, screenOf(300 - editor->scrollCol, 0));
+    EXPECT_EQ(editorCell(300 - editor->scrollCol, 0).ch, line[300]);
+    EXPECT_EQ(editorRow(0), line.substr(editor->scrollCol, editor->size.x));
+    // Typing at the end of the line (without word wrap) keeps the cursor in sight.
+    editor->wrapColumn = 0;
+    press(kb::end);
+    terminal.pushText("xyz");
+    run();
+    EXPECT_EQ(terminal.cursorPosition(), screenOf(402 - editor->scrollCol + 1, 0));
+    EXPECT_EQ(editorCell(402 - editor->scrollCol, 0).ch, 'z');
+}
+
+TEST_F(EditorView, ForeignCharactersTakeOneColumnEachInTheLinesColours) {
+    // "> 5 € „x“" as a quote line; below it a real "■" beside an emoji.
+    load("|> 5 \xFE \xFEx\xFE\r\n\xFE\xFE");
+    editor->setForeignChars({{4, U'€'}, {6, U'„'}, {8, U'“'}, {12, U'😀'}});
+    run();
+    const struct {
+        int x, y;
+        uint8_t ch;
+        char32_t foreign;
+    } cells[] = {{2, 0, '5', 0},     {4, 0, 0xFE, U'€'}, {5, 0, ' ', 0},
+                 {6, 0, 0xFE, U'„'}, {7, 0, 'x', 0},     {8, 0, 0xFE, U'“'},
+                 {9, 0, ' ', 0},     {0, 1, 0xFE, 0},    {1, 1, 0xFE, U'😀'}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(editorCell(c.x, c.y).ch, c.ch) << c.x << "," << c.y;
+        EXPECT_EQ(editorCell(c.x, c.y).foreign, c.foreign) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(editorCell(4, 0).attr, quoteAttr);
+    editor->setMarks(4, 5, false);
+    run();
+    EXPECT_EQ(editorCell(4, 0).attr, selectedAttr);
+    EXPECT_EQ(editorCell(4, 0).foreign, U'€');
+    // Scrolled sideways, each one stays with its column.
+    editor->scrollView(3, 0);
+    run();
+    EXPECT_EQ(editorCell(1, 0).foreign, U'€');
+    EXPECT_EQ(editorCell(5, 0).foreign, U'“');
 }
 
 TEST_F(EditorView, TypingWrapsScrollsAndShowsPosition) {

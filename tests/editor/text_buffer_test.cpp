@@ -277,7 +277,7 @@ TEST(TextBuffer, LoadingResetsEveryPosition) {
     EXPECT_EQ(b.lineCount, 4);
     EXPECT_EQ(b.cursor, 0);
     EXPECT_EQ(b.scrollLine, 0);
-    EXPECT_EQ(b.maxColumns, 150);
+    EXPECT_EQ(b.maxColumns, 32768);  // every 16-bit column
     EXPECT_FALSE(b.modified);
     EXPECT_EQ(b.charAt(0), 0x01);
 }

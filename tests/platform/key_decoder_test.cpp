@@ -124,14 +124,32 @@ TEST(KeyDecoder, TranslatesTerminalSequencesToKeyCodes) {
 }
 
 TEST(KeyDecoder, IgnoresWhatItCannotMap) {
-    EXPECT_TRUE(decode("\xe2\x82\xac").empty());  // the euro sign has no CP437 glyph
-    EXPECT_TRUE(decode("\x1b[?1;2c").empty());    // a terminal's answer, not a key
+    EXPECT_TRUE(decode("\x1b[?1;2c").empty());  // a terminal's answer, not a key
     EXPECT_TRUE(decode("\x1b[99~").empty());
     auto events = decode(
         "\xff"
         "b");  // a broken byte does not swallow the next key
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].keyCode, 0x3062);
+}
+
+TEST(KeyDecoder, CharactersCP437LacksArriveAsForeignKeys) {
+    // "5 € „Test“": nothing typed may disappear.
+    const auto events = decode("5 \xe2\x82\xac \xe2\x80\x9eT\xe2\x80\x9c\xf0\x9f\x98\x80\xc3\xa4");
+    const struct {
+        uint16_t code;
+        char32_t foreign;
+    } expected[] = {{0x0635, 0}, {kb::space, 0}, {0, U'€'}, {kb::space, 0}, {0, U'„'},
+                    {0x1454, 0}, {0, U'“'},      {0, U'😀'}, {0x0084, 0}};
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, Kind::key) << i;
+        EXPECT_EQ(events[i].keyCode, expected[i].code) << i;
+        EXPECT_EQ(events[i].foreign, expected[i].foreign) << i;
+    }
+    // A C1 control and a broken sequence are no characters.
+    EXPECT_TRUE(decode("\xc2\x85").empty());
+    EXPECT_TRUE(decode("\xed\xa0\x80").empty());
 }
 
 TEST(KeyDecoder, WaitsForTheRestOfASplitSequence) {
