@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/app_fixture.hpp"
 #include "app/clock_view.hpp"
+#include "app/commands.hpp"
 #include "app/edit_window.hpp"
 #include "app/free_memory_view.hpp"
+#include "app/message_box.hpp"
 #include "framework/desktop.hpp"
 #include "platform/keys.hpp"
 
@@ -11,10 +16,21 @@ namespace pelto {
 
 namespace {
 
+bool within(const Rect& r, const Rect& area) {
+    return r.a.x >= area.a.x && r.a.y >= area.a.y && r.b.x <= area.b.x && r.b.y <= area.b.y;
+}
+
 struct ScreenResize : test::AppFixture {
     void resize(int width, int height) {
-        terminal.pushResize(width, height);
+        terminal.resize(width, height);
         test::pump(*app, terminal);
+    }
+    // The dialog that runs modally, on the desktop or on the whole screen.
+    Window* modalWindow() const {
+        for (Group* group : {static_cast<Group*>(app->desktop), static_cast<Group*>(app.get())})
+            for (View* v : group->children())
+                if (v->getState(sfModal)) return dynamic_cast<Window*>(v);
+        return nullptr;
     }
     // Every window of the desktop, hidden ones too, lies wholly on it.
     void expectWindowsInside() {
@@ -22,9 +38,7 @@ struct ScreenResize : test::AppFixture {
         for (View* v : app->desktop->children()) {
             if (dynamic_cast<Window*>(v) == nullptr) continue;
             Rect r = v->getBounds();
-            EXPECT_TRUE(r.a.x >= area.a.x && r.a.y >= area.a.y && r.b.x <= area.b.x &&
-                        r.b.y <= area.b.y)
-                << r.a.x << "," << r.a.y << " " << r.b.x << "," << r.b.y;
+            EXPECT_TRUE(within(r, area)) << r.a.x << "," << r.a.y << " " << r.b.x << "," << r.b.y;
         }
     }
 };
@@ -51,6 +65,50 @@ TEST_F(ScreenResize, WindowsStayOnTheScreenAndNewOnesTakeItsSize) {
     EXPECT_EQ(openEditWindow(*app, "")->getBounds(), Rect(0, 0, 100, 28));
     terminal.flush();
     EXPECT_NE(terminal.rowText(29).find("Alt+X Beenden"), std::string::npos);
+}
+
+// An open dialog is brought back onto a smaller screen, and after growing it has its whole size
+// again, nothing of it cut.
+TEST_F(ScreenResize, AnOpenDialogComesBackInsideAndRegainsItsSize) {
+    start();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        Rect shrunk;  // on a screen of 30 by 8
+    } cases[] = {
+        {"message box",
+         [] { messageBox("Frage", {}, mfConfirmation | mfOKButton | mfCancelButton); },
+         Rect(0, 0, 30, 6)},
+        {"message box on the screen",
+         [] { messageBox("Frage", {}, mfConfirmation | mfOnScreen | mfOKButton | mfCancelButton); },
+         Rect(0, 0, 30, 8)},
+        {"file dialog", [this] { command(cmdOpen); }, Rect(0, 0, 30, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto full = std::make_shared<Rect>();
+        terminal.probe([this, full] {
+            ASSERT_NE(modalWindow(), nullptr);
+            *full = modalWindow()->getBounds();
+        });
+        terminal.resize(30, 8);
+        terminal.probe([this, &c] {
+            ASSERT_NE(modalWindow(), nullptr);
+            EXPECT_EQ(modalWindow()->getBounds(), c.shrunk);
+        });
+        terminal.resize(80, 25);
+        terminal.probe([this, full] {
+            ASSERT_NE(modalWindow(), nullptr);
+            const Rect r = modalWindow()->getBounds();
+            EXPECT_EQ(r.b - r.a, full->b - full->a);
+            EXPECT_TRUE(within(r, modalWindow()->owner->getExtent()));
+            terminal.flush();
+            EXPECT_TRUE(shows("Abbruch"));
+        });
+        terminal.key(kb::esc);
+        c.run();
+        EXPECT_TRUE(terminal.probesDone());
+    }
 }
 
 // The menu titles end in column 63 and the status keys in column 67; a gadget shows only with
