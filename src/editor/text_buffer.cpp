@@ -318,6 +318,22 @@ bool TextBuffer::replaceMarkedFrom(const TextBuffer& source, bool markInserted) 
         foreign);
 }
 
+bool TextBuffer::rewriteSpan(TextPos from, TextPos to, int32_t newLength,
+                             std::span<const ForeignChar> foreign,
+                             const std::function<void(uint8_t*)>& rewrite) {
+    to = std::clamp(to, 0, textLength);
+    from = std::clamp(from, 0, to);
+    newLength = std::max(newLength, 0);
+    // With the gap behind the span, the span's bytes stay where they are and the gap is the room
+    // behind them. Growing after the gap moved keeps setMarks from giving the room back.
+    setMarks(from, to, false);
+    const int64_t newTotal = int64_t{textLength} - (to - from) + newLength;
+    if (newTotal > textLength && (newTotal > std::numeric_limits<int32_t>::max() ||
+                                  !resizeStore(static_cast<int32_t>(newTotal))))
+        return false;
+    return replaceWith(newLength, false, rewrite, foreign);
+}
+
 bool TextBuffer::replaceWith(int32_t length, bool markInserted,
                              const std::function<void(uint8_t*)>& fill,
                              std::span<const ForeignChar> foreign) {
