@@ -149,6 +149,7 @@ class Editor : public View, public TextBuffer {
     void takeScrollBarValues();
     // The largest first visible column.
     int32_t lastScrollCol() const;
+    int32_t horizontalBarEnd() const;
     // Replace-all without questions as one change; false, changing nothing, without memory.
     bool replaceAllAtOnce();
 };
