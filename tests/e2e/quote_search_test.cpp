@@ -49,6 +49,22 @@ struct ReplyDirectory : ::testing::Test {
     }
 };
 
+// Lines 2 and 3, marked whole, quoted with " > " through "Bearbeiten" / "Quote", then marked again
+// and reformatted with Alt+T; each step waits for a text that it shows.
+void quoteAndReformatLines2And3(PtySession& s, const char* quoted, const char* reformatted) {
+    for (const char* key : {"\x1b[B", "\x1b[1;2B", "\x1b[1;2B",
+                            "\x1b"
+                            "b"})
+        s.send(key);
+    ASSERT_TRUE(s.waitForText("Quote")) << s.screenText();
+    s.send("q");
+    ASSERT_TRUE(s.waitForText("Quote Zeichen")) << s.screenText();
+    s.send("\r");
+    ASSERT_TRUE(s.waitForText(quoted)) << s.screenText();
+    for (const char* key : {"\x1b[H", "\x1b[A", "\x1b[1;2B", "\x1b[1;2B", "\x1bt"}) s.send(key);
+    ASSERT_TRUE(s.waitForText(reformatted)) << s.screenText();
+}
+
 // A user answers a message: quotes the old text, reformats it to 40 columns, looks through it
 // for a word with F7 and replaces with questions, then saves.
 TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
@@ -59,20 +75,8 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
     PtySession s("/bin/sh", startArguments("message.txt"));
     ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
 
-    // The two quoted lines, marked whole, through "Bearbeiten" / "Quote".
-    for (const char* key : {"\x1b[B", "\x1b[1;2B", "\x1b[1;2B",
-                            "\x1b"
-                            "b"})
-        s.send(key);
-    ASSERT_TRUE(s.waitForText("Quote")) << s.screenText();
-    s.send("q");
-    ASSERT_TRUE(s.waitForText("Quote Zeichen")) << s.screenText();
-    s.send("\r");
-    ASSERT_TRUE(s.waitForText(" > Eine Zeile.")) << s.screenText();
-
-    // Marked again and reformatted with Alt+T.
-    for (const char* key : {"\x1b[H", "\x1b[A", "\x1b[1;2B", "\x1b[1;2B", "\x1bt"}) s.send(key);
-    ASSERT_TRUE(s.waitForText(" > umbrochen werden muss. Eine Zeile.")) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(
+        quoteAndReformatLines2And3(s, " > Eine Zeile.", " > umbrochen werden muss. Eine Zeile."));
 
     // "ein" with Alt+U, then F7 until it is found no more.
     s.send("\x1b[5;5~");  // Ctrl+PgUp: to the start
@@ -123,17 +127,7 @@ TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndRepl
     PtySession s("/bin/sh", startArguments("draft.txt"));
     ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
 
-    for (const char* key : {"\x1b[B", "\x1b[1;2B", "\x1b[1;2B",
-                            "\x1b"
-                            "b"})
-        s.send(key);
-    ASSERT_TRUE(s.waitForText("Quote")) << s.screenText();
-    s.send("q");
-    ASSERT_TRUE(s.waitForText("Quote Zeichen")) << s.screenText();
-    s.send("\r");
-    ASSERT_TRUE(s.waitForText(" > > Zweite")) << s.screenText();
-    for (const char* key : {"\x1b[H", "\x1b[A", "\x1b[1;2B", "\x1b[1;2B", "\x1bt"}) s.send(key);
-    ASSERT_TRUE(s.waitForText(". Zweite Zeile")) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
 
     // Every real "■" by "X", without questions.
     s.send("\x1b[5;5~");
