@@ -7,6 +7,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/word_letters.hpp"
+#include "platform/large_pages.hpp"
 
 namespace pelto {
 
@@ -91,6 +92,7 @@ bool TextBuffer::resizeStoreInSteps(int32_t n) {
         void* grown = std::realloc(store, size);
         if (grown == nullptr) return false;
         store = static_cast<uint8_t*>(grown);
+        preferLargePages(store, size);
     }
     const int32_t tail = textLength - cursor;
     std::memmove(store + size - tail, store + storeSize - tail, tail);
