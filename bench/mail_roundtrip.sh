@@ -35,14 +35,21 @@ with open(os.path.join(sys.argv[1], "utf8.txt"), "wb") as f:
     f.write(data * (size // len(data)))
 PY
 
-# dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison.
+# dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison. Prints the
+# wall seconds and the CPU seconds (user + system) of the copy.
 dd_seconds() {
-  local start end
-  start=$(date +%s.%N)
-  dd if="$1" of="$work/copy.txt" bs=32k conv=fsync status=none
-  end=$(date +%s.%N)
-  rm -f "$work/copy.txt"
-  python3 -c "print($end - $start)"
+  python3 - "$1" "$work/copy.txt" <<'PY'
+import os, resource, subprocess, sys, time
+before = resource.getrusage(resource.RUSAGE_CHILDREN)
+start = time.monotonic()
+subprocess.run(["dd", "if=" + sys.argv[1], "of=" + sys.argv[2], "bs=32k", "conv=fsync",
+                "status=none"], check=True)
+wall = time.monotonic() - start
+after = resource.getrusage(resource.RUSAGE_CHILDREN)
+os.remove(sys.argv[2])
+cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+print(f"{wall} {cpu}")
+PY
 }
 dd_cp437=$(dd_seconds "$work/cp437.txt")
 dd_utf8=$(dd_seconds "$work/utf8.txt")
@@ -51,11 +58,13 @@ cp "$work/utf8.txt" "$work/utf8.orig"
 PELTO_HOME="$work/home" python3 - "$program" "$work" "$dd_cp437" "$dd_utf8" <<'PY'
 import os, pty, select, sys, time
 
-program, work, dd_cp437, dd_utf8 = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+program, work = sys.argv[1], sys.argv[2]
+dd_cp437, dd_utf8 = [tuple(map(float, arg.split())) for arg in sys.argv[3:5]]
+pause = 0.05
 
 def run(args, keys, wait_for):
     """Starts the program in a pty; sends the keys once wait_for shows; returns
-    (seconds to the first screen, seconds in all, peak RSS in KB, exit code)."""
+    (seconds to the first screen, seconds in all, CPU seconds, peak RSS in KB, exit code)."""
     start = time.monotonic()
     pid, fd = pty.fork()
     if pid == 0:
@@ -82,7 +91,7 @@ def run(args, keys, wait_for):
                     os.write(fd, k)
                 except OSError:
                     break
-                time.sleep(0.05)
+                time.sleep(pause)
             keys_sent = True
         done, status, usage = os.wait4(pid, os.WNOHANG)
         if done == pid:
@@ -91,23 +100,30 @@ def run(args, keys, wait_for):
         _, status, usage = os.wait4(pid, 0)
     total = time.monotonic() - start
     os.close(fd)
-    return first, total, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    cpu = usage.ru_utime + usage.ru_stime
+    return first, total, cpu, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
 
 # Ctrl+PgDn, one character, F2, Alt+X; "n" answers the special-character question of the
 # German text (the plain one has none).
 ctrl_pgdn, f2, alt_x = b"\x1b[6;5~", b"\x1bOQ", b"\x1bx"
 keys = [ctrl_pgdn, b"!", f2, alt_x, b"n"]
-empty_first, _, _, _ = run([], [alt_x], b"Beenden")
+empty_first, _, _, _, _ = run([], [alt_x], b"Beenden")
 print(f"first screen, empty  {empty_first * 1000:10.0f} ms")
 for name, dd, form in (("cp437.txt", dd_cp437, "CP437, CR LF"), ("utf8.txt", dd_utf8, "UTF-8, LF")):
     message = os.path.join(work, name)
     size = os.path.getsize(message)
-    first, total, rss_kb, code = run([message], keys, b"Beenden")
+    first, total, cpu, rss_kb, code = run([message], keys, b"Beenden")
     budget_kb = (1.05 * size + 5 * 1024 * 1024) / 1024
+    dd_wall, dd_cpu = dd
+    # The pauses between the scripted keys are the user's time, not the program's.
+    work_time = total - len(keys) * pause
     print(f"--- {form}, {size / 1048576:.1f} MB")
-    print(f"pelto open..quit     {total:10.3f} s   (includes 5 x 50 ms between keys)")
-    print(f"dd bs=32k conv=fsync {dd:10.3f} s")
-    print(f"time ratio           {total / dd:10.2f}")
+    print(f"pelto open..quit     {work_time:10.3f} s   (without the {len(keys)} x {pause * 1000:.0f} ms between keys)")
+    print(f"dd bs=32k conv=fsync {dd_wall:10.3f} s")
+    print(f"time ratio           {work_time / dd_wall:10.2f}")
+    print(f"pelto CPU            {cpu:10.3f} s   (user + system; steadier on a busy machine)")
+    print(f"dd CPU               {dd_cpu:10.3f} s")
+    print(f"CPU ratio            {cpu / dd_cpu:10.2f}")
     print(f"peak RSS             {rss_kb / 1024:10.1f} MB")
     print(f"memory budget        {budget_kb / 1024:10.1f} MB   (1.05 x file + 5 MB)")
     print(f"RSS / budget         {rss_kb / budget_kb:10.2f}")

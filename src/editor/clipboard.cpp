@@ -1,5 +1,6 @@
 // The clipboard is an editor like any other; its selection is what it holds.
 #include "editor/editor.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -20,7 +21,20 @@ void Editor::pasteFromClipboard() {
 }
 
 bool Editor::insertFromEditor(const Editor& source) {
-    return replaceMarkedFrom(source, isClipboard());
+    const std::vector<ForeignChar> foreign = source.foreignIn(source.markStart, source.markEnd);
+    if (foreign.empty() || keepsForeign()) return replaceMarkedFrom(source, isClipboard());
+    std::string text(static_cast<size_t>(source.markEnd - source.markStart), '\0');
+    source.copyOut(text.data(), source.markStart, source.markEnd - 1);
+    return insertMessageText(text.data(), static_cast<int32_t>(text.size()), foreign,
+                             isClipboard());
+}
+
+bool Editor::insertMessageText(const char* text, int32_t length,
+                               std::span<const ForeignChar> foreign, bool markInserted) {
+    if (foreign.empty() || keepsForeign())
+        return insertTextWithForeign(text, length, foreign, markInserted);
+    const std::string cp437 = withStandIns({text, static_cast<size_t>(length)}, foreign);
+    return replaceMarked(cp437.data(), static_cast<int32_t>(cp437.size()), markInserted);
 }
 
 }  // namespace pelto

@@ -115,7 +115,7 @@ void Editor::applyUpdate() {
         drawView();
     else if (flags & updLine)
         paintLines(cursorLine - scrollLine, 1, startOfLine(cursor));
-    if (hScroll) hScroll->setParams(scrollCol, 0, lastScrollCol(), size.x / 2, 1);
+    if (hScroll) hScroll->setParams(scrollCol, 0, horizontalBarEnd(), size.x / 2, 1);
     if (vScroll) vScroll->setParams(scrollLine, 0, lineCount - size.y, size.y - 1, 1);
     if (posIndicator) posIndicator->setValue({cursorCol, cursorLine}, modified);
     if (getState(sfActive)) refreshCommands();
@@ -144,6 +144,14 @@ void Editor::followCursor(bool centre) {
 int32_t Editor::lastScrollCol() const {
     // Even a view without width keeps scrollCol a 16-bit column.
     return std::max(0, maxColumns - std::max<int32_t>(size.x, 1));
+}
+
+int32_t Editor::horizontalBarEnd() const {
+    // Across all 32,768 columns the thumb would hardly move for ordinary lines: the bar spans
+    // 150 columns, and further only as far as the view has gone, always with room to go on.
+    constexpr int32_t usualColumns = 150;
+    return std::min(lastScrollCol(),
+                    std::max<int32_t>(usualColumns - size.x, scrollCol + size.x / 2));
 }
 
 bool Editor::cursorInView() const {

@@ -78,6 +78,8 @@ class Editor : public View, public TextBuffer {
     // Whether the text is written as UTF-8, so that typed characters CP437 lacks are kept as
     // they are; otherwise they are transliterated.
     virtual bool utf8Text() const { return false; }
+    // The clipboard holds them for whichever text they are pasted into.
+    bool keepsForeign() const { return utf8Text() || isClipboard(); }
     void toggleOverwrite();
     void beginMark();
     void unmark();
@@ -94,6 +96,10 @@ class Editor : public View, public TextBuffer {
     // clipboard the inserted text stays selected. Without memory: reported, the selection
     // collapses to its start, false.
     virtual bool insertFromEditor(const Editor& source);
+    // replaceMarked for message text holding characters that CP437 lacks (positions relative
+    // to text): a UTF-8 text and the clipboard keep them, a CP437 text gets their stand-ins.
+    bool insertMessageText(const char* text, int32_t length, std::span<const ForeignChar> foreign,
+                           bool markInserted);
 
     // --- one-step undo of deletions
     // Called before the event is carried out: keeps the text that a block or line deletion is
@@ -143,6 +149,7 @@ class Editor : public View, public TextBuffer {
     void takeScrollBarValues();
     // The largest first visible column.
     int32_t lastScrollCol() const;
+    int32_t horizontalBarEnd() const;
     // Replace-all without questions as one change; false, changing nothing, without memory.
     bool replaceAllAtOnce();
 };

@@ -99,6 +99,16 @@ TextPos findAnywhere(const TextBuffer& b, TextPos from, std::string_view text, b
     return -1;
 }
 
+// A search text comes from a CP437 input line, so its placeholder byte is a real "■" and must not
+// match a character that CP437 lacks, which holds the same byte in the text.
+bool coversForeign(const TextBuffer& b, TextPos i, std::string_view text) {
+    for (size_t k = 0; k < text.size(); ++k)
+        if (static_cast<uint8_t>(text[k]) == foreignPlaceholder &&
+            b.isForeign(i + static_cast<TextPos>(k)))
+            return true;
+    return false;
+}
+
 bool isWordBoundary(const TextBuffer& b, TextPos i, TextPos n) {
     return !(i > 0 && isWordLetter(b.charAt(i - 1))) &&
            !(i + n < b.textLength && isWordLetter(b.charAt(i + n)));
@@ -109,10 +119,15 @@ bool isWordBoundary(const TextBuffer& b, TextPos i, TextPos n) {
 TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options) {
     const auto n = static_cast<TextPos>(text.size());
     const bool exact = (options & efCaseSensitive) != 0;
+    const bool mayCoverForeign =
+        buffer.holdsForeign() && text.find(static_cast<char>(foreignPlaceholder)) != text.npos;
     from = std::max(from, 0);
     while (true) {
         const TextPos i = findAnywhere(buffer, from, text, exact);
-        if (i < 0 || !(options & efWholeWordsOnly) || isWordBoundary(buffer, i, n)) return i;
+        if (i < 0) return i;
+        const bool accepted = (!(options & efWholeWordsOnly) || isWordBoundary(buffer, i, n)) &&
+                              !(mayCoverForeign && coversForeign(buffer, i, text));
+        if (accepted) return i;
         from = i + 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,18 @@ constexpr TextPos prefixArea = 8;
 struct Paragraph {
     std::string prefix;
     std::string text;  // the words separated by single spaces, ending with a space
+    // The characters that CP437 lacks in prefix and in text, relative to each.
+    std::vector<ForeignChar> prefixForeign;
+    std::vector<ForeignChar> textForeign;
 };
+
+// Appends piece, which holds the given characters that CP437 lacks, to out.
+void appendWith(std::string& out, std::vector<ForeignChar>& outForeign, std::string_view piece,
+                std::span<const ForeignChar> pieceForeign) {
+    for (const ForeignChar& c : pieceForeign)
+        outForeign.push_back({static_cast<int32_t>(out.size()) + c.pos, c.code});
+    out += piece;
+}
 
 bool isBreakChar(char c) {
     return std::string_view(" !+,.:;?").find(c) != std::string_view::npos;
@@ -52,21 +64,31 @@ TextPos paragraphEnd(const TextBuffer& b, TextPos p) {
 // The words of p .. pe (pe included) without the prefixes of the lines, joined by single
 // spaces: tabs and LF dropped, each CR one space, runs of spaces shrunk to one.
 Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
-    Paragraph para{quotePrefix(b, p), {}};
+    Paragraph para{quotePrefix(b, p), {}, {}, {}};
     const auto skip = static_cast<TextPos>(para.prefix.size());
+    const bool holdsForeign = b.holdsForeign();
+    if (holdsForeign) para.prefixForeign = b.foreignIn(b.startOfLine(p), b.startOfLine(p) + skip);
     para.text.reserve(pe - p + 1);
     TextPos s = p;
     if (p - b.startOfLine(p) < skip) s = b.startOfLine(p) + skip;
-    if (s >= pe) return {para.prefix, " "};
+    if (s >= pe) {
+        para.text.push_back(' ');
+        return para;
+    }
     std::string line;
     while (true) {
         const TextPos e = std::min(b.endOfLine(s), pe);
         line.resize(std::max(e - s + 1, 0));
         // Past the text's end the line reads as spaces, as charAt does.
         std::fill(line.begin() + b.copyOut(line.data(), s, e), line.end(), ' ');
-        for (const char c : line) {
+        for (size_t k = 0; k < line.size(); ++k) {
+            const char c = line[k];
             const auto ch = static_cast<uint8_t>(c);
             if (ch == TAB || ch == LF) continue;
+            if (holdsForeign && ch == foreignPlaceholder) {
+                if (const char32_t code = b.foreignAt(s + static_cast<TextPos>(k)))
+                    para.textForeign.push_back({static_cast<int32_t>(para.text.size()), code});
+            }
             para.text += ch == CR ? ' ' : c;
             const size_t n = para.text.size();
             if (n > 1 && para.text[n - 1] == ' ' && para.text[n - 2] == ' ') para.text.pop_back();
@@ -80,13 +102,15 @@ Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
 
 // The paragraph as lines of at most width characters, each a break character at its end where
 // one was found, a hard break at the full width where none was.
-void emitParagraph(const Paragraph& para, int width, std::string& out) {
+void emitParagraph(const Paragraph& para, int width, std::string& out,
+                   std::vector<ForeignChar>& outForeign) {
     const std::string& text = para.text;
     const auto length = static_cast<TextPos>(text.size());
     const std::string lead = para.prefix.empty() ? std::string() : para.prefix + ' ';
     const auto c = static_cast<TextPos>(lead.size());
     // Every line takes at least one character, whatever the width.
     const TextPos w = std::max<TextPos>(width, c + 1);
+    size_t nextForeign = 0;  // the first of para.textForeign not emitted yet
     TextPos pos = 0;
     while (pos < length) {
         while (text[pos] == ' ' && pos < length - 1) ++pos;
@@ -97,7 +121,13 @@ void emitParagraph(const Paragraph& para, int width, std::string& out) {
             while (!isBreakChar(text[end]) && pos + c < end) --end;
         }
         if (pos + c >= end) end = std::min(pos + w - c - 1, length - 1);
-        out += lead;
+        if (!lead.empty()) appendWith(out, outForeign, lead, para.prefixForeign);
+        const auto at = static_cast<int32_t>(out.size());
+        for (; nextForeign < para.textForeign.size() && para.textForeign[nextForeign].pos <= end;
+             ++nextForeign) {
+            const ForeignChar& f = para.textForeign[nextForeign];
+            outForeign.push_back({at + f.pos - pos, f.code});
+        }
         out.append(text, pos, end - pos + 1);
         pos = end + 1;
         if (pos < length) out += lineBreak;
@@ -139,6 +169,7 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
     // Everything is collected before the text changes, so a shortage changes nothing.
     std::vector<Paragraph> paragraphs;
     std::string result;
+    std::vector<ForeignChar> resultForeign;
     const uint64_t available = freeMemory();
     uint64_t used = 0;
     try {
@@ -159,18 +190,19 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
         if (b.startOfLine(s) != s) result += lineBreak;
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             if (i > 0) result += lineBreak;
-            emitParagraph(paragraphs[i], b.wrapColumn, result);
+            emitParagraph(paragraphs[i], b.wrapColumn, result, resultForeign);
         }
         if (b.endOfLine(e) != e) {
             result += lineBreak;
-            result += paragraphs.back().prefix;
+            appendWith(result, resultForeign, paragraphs.back().prefix,
+                       paragraphs.back().prefixForeign);
         }
     } catch (const std::bad_alloc&) {
         reportNoMemory();
         return;
     }
     b.lockUpdates();
-    if (!replaceSpan(b, s, e, result)) b.reportOutOfMemory();
+    if (!replaceSpan(b, s, e, result, resultForeign)) b.reportOutOfMemory();
     b.unlockUpdates();
 }
 

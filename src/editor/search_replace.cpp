@@ -2,6 +2,7 @@
 // its replacement questions, and replace-all as one change.
 #include "editor/search_replace.hpp"
 
+#include <optional>
 #include <string>
 
 #include "editor/editor.hpp"
@@ -88,7 +89,10 @@ bool Editor::replaceAllAtOnce() {
         if (!(editorOptions & efWholeWordsOnly) || i != copied || i == first) return false;
         return isWordLetter(result.empty() ? charAt(first - 1) : result.back());
     };
+    // Matches never hold a character that CP437 lacks, so every one lies in a copied piece.
+    std::optional<CarriedForeign> foreign;
     try {
+        foreign.emplace(*this, first, textLength);
         TextPos i = first;
         while (i >= 0) {
             if (followsWordLetter(i)) {
@@ -98,6 +102,7 @@ bool Editor::replaceAllAtOnce() {
             const size_t kept = result.size();
             result.resize(kept + (i - copied));
             copyOut(result.data() + kept, copied, i - 1);
+            foreign->moved(copied, i, static_cast<int32_t>(kept));
             result += replaceString;
             copied = i + n;
             i = findMatch(*this, copied, findString, editorOptions);
@@ -106,7 +111,7 @@ bool Editor::replaceAllAtOnce() {
         return false;
     }
     lockUpdates();
-    const bool done = replaceSpan(*this, first, copied, result);
+    const bool done = replaceSpan(*this, first, copied, result, foreign->result());
     if (done) followCursor(!cursorInView());
     unlockUpdates();
     return done;

@@ -7,6 +7,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/word_letters.hpp"
+#include "platform/large_pages.hpp"
 
 namespace pelto {
 
@@ -91,6 +92,7 @@ bool TextBuffer::resizeStoreInSteps(int32_t n) {
         void* grown = std::realloc(store, size);
         if (grown == nullptr) return false;
         store = static_cast<uint8_t*>(grown);
+        preferLargePages(store, size);
     }
     const int32_t tail = textLength - cursor;
     std::memmove(store + size - tail, store + storeSize - tail, tail);
@@ -316,6 +318,22 @@ bool TextBuffer::replaceMarkedFrom(const TextBuffer& source, bool markInserted) 
             source.copyOut(reinterpret_cast<char*>(dest), source.markStart, source.markEnd - 1);
         },
         foreign);
+}
+
+bool TextBuffer::rewriteSpan(TextPos from, TextPos to, int32_t newLength,
+                             std::span<const ForeignChar> foreign,
+                             const std::function<void(uint8_t*)>& rewrite) {
+    to = std::clamp(to, 0, textLength);
+    from = std::clamp(from, 0, to);
+    newLength = std::max(newLength, 0);
+    // With the gap behind the span, the span's bytes stay where they are and the gap is the room
+    // behind them. Growing after the gap moved keeps setMarks from giving the room back.
+    setMarks(from, to, false);
+    const int64_t newTotal = int64_t{textLength} - (to - from) + newLength;
+    if (newTotal > textLength && (newTotal > std::numeric_limits<int32_t>::max() ||
+                                  !resizeStore(static_cast<int32_t>(newTotal))))
+        return false;
+    return replaceWith(newLength, false, rewrite, foreign);
 }
 
 bool TextBuffer::replaceWith(int32_t length, bool markInserted,

@@ -113,6 +113,15 @@ class TextBuffer {
     // ascending).
     bool insertTextWithForeign(const char* text, int32_t length,
                                std::span<const ForeignChar> foreign, bool markInserted);
+    // Replaces from .. to-1 in one change by newLength bytes that rewrite writes in place: it gets
+    // the store address of from, where the old bytes of the span still stand, with room behind
+    // them for newLength bytes, and must read each old byte before writing over it. foreign: the
+    // characters that CP437 lacks in the new bytes (relative to from, ascending). Afterwards the
+    // cursor stands behind them and nothing is marked. When the store cannot grow, it returns
+    // false and reports nothing; the text is unchanged and from .. to marked.
+    bool rewriteSpan(TextPos from, TextPos to, int32_t newLength,
+                     std::span<const ForeignChar> foreign,
+                     const std::function<void(uint8_t*)>& rewrite);
     bool insertText(const char* text, uint16_t length, bool markInserted) {
         return replaceMarked(text, length, markInserted);
     }

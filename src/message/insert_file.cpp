@@ -54,26 +54,37 @@ void convertInsertedPart(Editor& editor, TextPos start, size_t fileSize) {
 
 }  // namespace
 
-std::string insertedLines(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
+MessageText insertedLines(const MessageText& file) {
+    const std::string_view text = file.text;
+    MessageText out;
+    out.text.reserve(text.size() + 2);
+    auto foreign = file.foreign.begin();
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-        out += text.substr(pos, std::min(end - pos, maxLineLength));
-        out += "\r\n";
+        const size_t kept = std::min(end - pos, maxLineLength);
+        // Characters that CP437 lacks move with their line; those cut off go with the rest.
+        for (; foreign != file.foreign.end() && static_cast<size_t>(foreign->pos) < end; ++foreign)
+            if (static_cast<size_t>(foreign->pos) < pos + kept)
+                out.foreign.push_back(
+                    {static_cast<int32_t>(out.text.size() + foreign->pos - pos), foreign->code});
+        out.text += text.substr(pos, kept);
+        out.text += "\r\n";
         pos = end + 1;
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++pos;
     }
+    out.form = file.form;
     return out;
 }
 
 void insertFile(Editor& editor, const std::string& path) {
     MessageText message;
     if (!readInsertedFile(path, message) || message.text.empty()) return;
-    const std::string lines = insertedLines(message.text);
+    const MessageText lines = insertedLines(message);
     const TextPos start = editor.markStart;
-    if (!editor.replaceMarked(lines.data(), static_cast<int32_t>(lines.size()), false)) return;
+    if (!editor.insertMessageText(lines.text.data(), static_cast<int32_t>(lines.text.size()),
+                                  lines.foreign, false))
+        return;
     // A UTF-8 file has no Windows umlauts to convert.
     if (!message.form.utf8 && (options().optEditorFlags & editorWindowsConversion))
         convertInsertedPart(editor, start, message.text.size());

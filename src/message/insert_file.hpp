@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "platform/message_file.hpp"
 
 namespace pelto {
 
@@ -9,7 +10,7 @@ class Editor;
 
 // The file's lines as they are inserted: each cut at 255 characters and ended by CR LF,
 // whatever ended it in the file (CR LF, LF, CR or the end of the file).
-std::string insertedLines(std::string_view text);
+MessageText insertedLines(const MessageText& file);
 
 // Inserts the file at the cursor, replacing marked text, and converts Windows umlauts in what
 // it inserted when the option says so. Errors are reported; an empty file changes nothing.

@@ -1,7 +1,9 @@
 #include "message/quote.hpp"
 
+#include <cstring>
+#include <limits>
 #include <new>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "editor/replace_span.hpp"
@@ -20,23 +22,38 @@ std::vector<TextPos> markedLineStarts(const TextBuffer& b) {
     return starts;
 }
 
-// The whole run as one change, so the store grows once; false, changing nothing, without
-// memory.
+// The whole run as one change, written into place: the store grows once and no copy of the
+// block is made. False, changing nothing, without memory.
 bool quoteAtOnce(TextBuffer& b, const std::vector<TextPos>& starts, std::string_view quote) {
-    std::string result;
+    const TextPos from = starts.front();
+    const auto q = static_cast<int64_t>(quote.size());
+    const int64_t newLength = (starts.back() - from) + q * static_cast<int64_t>(starts.size());
+    if (newLength > std::numeric_limits<int32_t>::max()) return false;
+    std::optional<CarriedForeign> foreign;
     try {
-        result.reserve(starts.back() - starts.front() + starts.size() * quote.size());
-        for (size_t i = 0; i + 1 < starts.size(); ++i) {
-            result += quote;
-            const size_t kept = result.size();
-            result.resize(kept + (starts[i + 1] - starts[i]));
-            b.copyOut(result.data() + kept, starts[i], starts[i + 1] - 1);
-        }
-        result += quote;
+        foreign.emplace(b, from, starts.back());
+        if (b.holdsForeign())
+            for (size_t i = 0; i + 1 < starts.size(); ++i)
+                foreign->moved(starts[i], starts[i + 1],
+                               static_cast<int32_t>(starts[i] - from + (i + 1) * q));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return replaceSpan(b, starts.front(), starts.back(), result);
+    // From the last line back, each line moves up by the quotes before it and its own, so no
+    // byte is overwritten before it has moved.
+    const auto rewrite = [&](uint8_t* span) {
+        int64_t end = newLength - q;
+        std::memcpy(span + end, quote.data(), q);
+        for (size_t i = starts.size() - 1; i-- > 0;) {
+            const TextPos length = starts[i + 1] - starts[i];
+            end -= length;
+            std::memmove(span + end, span + (starts[i] - from), length);
+            end -= q;
+            std::memcpy(span + end, quote.data(), q);
+        }
+    };
+    return b.rewriteSpan(from, starts.back(), static_cast<int32_t>(newLength), foreign->result(),
+                         rewrite);
 }
 
 // One line after the other, stopping at the first insertion that cannot get memory.

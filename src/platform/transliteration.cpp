@@ -36,4 +36,19 @@ std::optional<std::string> transliterate(char32_t code) {
     return result;
 }
 
+std::string withStandIns(std::string_view text, std::span<const ForeignChar> foreign) {
+    std::string out;
+    out.reserve(text.size() + 2 * foreign.size());
+    size_t done = 0;
+    for (const ForeignChar& f : foreign) {
+        const size_t pos = static_cast<size_t>(f.pos);
+        if (pos < done || pos >= text.size()) continue;
+        out.append(text, done, pos - done);
+        out += transliterate(f.code).value_or("?");
+        done = pos + 1;
+    }
+    out.append(text, done);
+    return out;
+}
+
 }  // namespace pelto

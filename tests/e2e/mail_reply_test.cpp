@@ -47,6 +47,29 @@ TEST_F(MailDirectory, ReplyIsEditedBehindTheHeaderSavedAndTakenBack) {
                                                  reply.substr(bodyStart, moved) + "Danke!");
 }
 
+// As a Linux mail program hands over its draft: UTF-8, LF line ends, characters that CP437
+// lacks; what is typed arrives in UTF-8 and nothing else changes.
+TEST_F(MailDirectory, Utf8DraftKeepsItsFormAndTakesTypedForeignCharacters) {
+    const std::string draft =
+        "Am 14.12.2026 um 18:00 schrieb Erika:\n"
+        "> K\u00f6nnen wir uns am Donnerstag treffen\u2026\n"
+        "> Der Eintritt kostet 5 \u20ac \u2013 \u201egut\u201c \U0001F60A\n"
+        "\n";
+    write(draft);
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("> Können wir uns am Donnerstag treffen…")) << s.screenText();
+    EXPECT_TRUE(s.waitForText("UTF-8 LF")) << s.screenText();
+    s.send(ctrlPgDn);
+    s.send("Gr\u00fc\u00dfe, \u20ac \u201egern\u201c");
+    ASSERT_TRUE(s.waitForText("Grüße, € „gern“")) << s.screenText();
+    s.send(f2);
+    s.send(altX);
+    ASSERT_TRUE(s.waitForText("message.txt enthält Sonderzeichen.")) << s.screenText();
+    s.send("n");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), draft + "Gr\u00fc\u00dfe, \u20ac \u201egern\u201c");
+}
+
 TEST_F(MailDirectory, ModifiedTextIsOfferedForSavingOnQuit) {
     write("Hallo\r\n");
     PtySession s(PELTO_BINARY, {"message.txt"});

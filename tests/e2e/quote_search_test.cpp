@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 #include "pty_session.hpp"
@@ -32,27 +33,25 @@ struct ReplyDirectory : ::testing::Test {
         fs::current_path(previous);
         fs::remove_all(dir);
     }
+
+    // Options with a line length of 40, put into the program's home before it starts.
+    void saveOptionsWithLineLength40() {
+        Options saved = options();
+        registerOptionsType();
+        setDefaultOptions(options());
+        options().optLineLength = 40;
+        ASSERT_TRUE(saveOptions((dir / "").string(), [](std::string_view, uint16_t) {}));
+        options() = saved;
+    }
+    std::vector<std::string> startArguments(const char* file) const {
+        return {"-c", "cp \"$0/pelto.opt\" \"$PELTO_HOME/\" && exec \"$1\" \"$2\"", dir.string(),
+                PELTO_BINARY, file};
+    }
 };
 
-// A user answers a message: quotes the old text, reformats it to 40 columns, looks through it
-// for a word with F7 and replaces with questions, then saves.
-TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
-    std::ofstream(dir / "message.txt", std::ios::binary)
-        << "Erika schrieb:\r\nDas ist ein langer Satz, der umbrochen werden muss.\r\n"
-           "Eine Zeile.\r\n\r\nAntwort\r\n";
-    // Options with a line length of 40, put into the program's home before it starts.
-    Options saved = options();
-    registerOptionsType();
-    setDefaultOptions(options());
-    options().optLineLength = 40;
-    ASSERT_TRUE(saveOptions((dir / "").string(), [](std::string_view, uint16_t) {}));
-    options() = saved;
-    PtySession s("/bin/sh",
-                 {"-c", "cp \"$0/pelto.opt\" \"$PELTO_HOME/\" && exec \"$1\" message.txt",
-                  dir.string(), PELTO_BINARY});
-    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
-
-    // The two quoted lines, marked whole, through "Bearbeiten" / "Quote".
+// Lines 2 and 3, marked whole, quoted with " > " through "Bearbeiten" / "Quote", then marked again
+// and reformatted with Alt+T; each step waits for a text that it shows.
+void quoteAndReformatLines2And3(PtySession& s, const char* quoted, const char* reformatted) {
     for (const char* key : {"\x1b[B", "\x1b[1;2B", "\x1b[1;2B",
                             "\x1b"
                             "b"})
@@ -61,11 +60,23 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
     s.send("q");
     ASSERT_TRUE(s.waitForText("Quote Zeichen")) << s.screenText();
     s.send("\r");
-    ASSERT_TRUE(s.waitForText(" > Eine Zeile.")) << s.screenText();
-
-    // Marked again and reformatted with Alt+T.
+    ASSERT_TRUE(s.waitForText(quoted)) << s.screenText();
     for (const char* key : {"\x1b[H", "\x1b[A", "\x1b[1;2B", "\x1b[1;2B", "\x1bt"}) s.send(key);
-    ASSERT_TRUE(s.waitForText(" > umbrochen werden muss. Eine Zeile.")) << s.screenText();
+    ASSERT_TRUE(s.waitForText(reformatted)) << s.screenText();
+}
+
+// A user answers a message: quotes the old text, reformats it to 40 columns, looks through it
+// for a word with F7 and replaces with questions, then saves.
+TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
+    std::ofstream(dir / "message.txt", std::ios::binary)
+        << "Erika schrieb:\r\nDas ist ein langer Satz, der umbrochen werden muss.\r\n"
+           "Eine Zeile.\r\n\r\nAntwort\r\n";
+    saveOptionsWithLineLength40();
+    PtySession s("/bin/sh", startArguments("message.txt"));
+    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
+
+    ASSERT_NO_FATAL_FAILURE(
+        quoteAndReformatLines2And3(s, " > Eine Zeile.", " > umbrochen werden muss. Eine Zeile."));
 
     // "ein" with Alt+U, then F7 until it is found no more.
     s.send("\x1b[5;5~");  // Ctrl+PgUp: to the start
@@ -104,6 +115,44 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
               " > umbrochen werden muss. Eine Zeile. \r\n"
               "\r\n"
               "Antwort\r\n");
+}
+
+// The same in a UTF-8 draft with LF line ends: the characters that CP437 lacks are quoted,
+// reformatted and passed over by the replacement of a real "■", and saved as they were.
+TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndReplacing) {
+    std::ofstream(dir / "draft.txt", std::ios::binary)
+        << "Erika schrieb:\n> Das kostet 5 € „netto“ – sagt sie 😀.\n> Zweite Zeile mit € und "
+           "■.\n\nAntwort\n";
+    saveOptionsWithLineLength40();
+    PtySession s("/bin/sh", startArguments("draft.txt"));
+    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
+
+    ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
+
+    // Every real "■" by "X", without questions.
+    s.send("\x1b[5;5~");
+    s.send(
+        "\x1b"
+        "e");
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send("■\tX");
+    for (const char* key : {"\x1b"
+                            "b",
+                            "\x1b"
+                            "a",
+                            "\r"})
+        s.send(key);
+    ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
+
+    s.send("\x1bOQ");
+    s.send("\x1bx");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "draft.txt"),
+              "Erika schrieb:\n"
+              " > > Das kostet 5 € „netto“ – sagt sie \n"
+              " > > 😀. Zweite Zeile mit € und X. \n"
+              "\n"
+              "Antwort\n");
 }
 
 }  // namespace

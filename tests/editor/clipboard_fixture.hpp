@@ -15,12 +15,17 @@ inline std::string selectedText(const TextBuffer& b) {
 }
 
 // An editing window in front of a hidden clipboard window, as the application sets them up.
-struct ClipboardFixture : EditorFixtureOf<Editor> {
+template <class EditorType>
+struct ClipboardFixtureOf : EditorFixtureOf<EditorType> {
+    using EditorFixtureOf<EditorType>::app;
+    using EditorFixtureOf<EditorType>::window;
+    using EditorFixtureOf<EditorType>::press;
+    using EditorFixtureOf<EditorType>::run;
     EditorWindowOf<Editor>* clipWindow = nullptr;
     Editor* clip = nullptr;
 
-    explicit ClipboardFixture(int32_t clipCapacity = 1 << 16, int32_t capacity = 1 << 16)
-        : EditorFixtureOf(Rect(0, 0, 80, 23), capacity) {
+    explicit ClipboardFixtureOf(int32_t clipCapacity = 1 << 16, int32_t capacity = 1 << 16)
+        : EditorFixtureOf<EditorType>(Rect(0, 0, 80, 23), capacity) {
         clipWindow = openWindow(clipCapacity);
         clip = clipWindow->editor;
         clip->recordUndo = false;
@@ -29,16 +34,19 @@ struct ClipboardFixture : EditorFixtureOf<Editor> {
         clipboardEditor = clip;
         run();
     }
-    ~ClipboardFixture() override { clipboardEditor = nullptr; }
+    ~ClipboardFixtureOf() override { clipboardEditor = nullptr; }
 
-    EditorWindowOf<Editor>* openWindow(int32_t capacity = 1 << 16) {
-        return static_cast<EditorWindowOf<Editor>*>(app.insertWindow(
-            std::make_unique<EditorWindowOf<Editor>>(Rect(5, 2, 60, 15), capacity)));
+    template <class OpenedType = Editor>
+    EditorWindowOf<OpenedType>* openWindow(int32_t capacity = 1 << 16) {
+        return static_cast<EditorWindowOf<OpenedType>*>(app.insertWindow(
+            std::make_unique<EditorWindowOf<OpenedType>>(Rect(5, 2, 60, 15), capacity)));
     }
     void pressAll(const std::vector<Key>& keys) {
         for (const Key& k : keys) press(k.code, k.shift);
         run();
     }
 };
+
+using ClipboardFixture = ClipboardFixtureOf<Editor>;
 
 }  // namespace pelto::test

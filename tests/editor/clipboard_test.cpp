@@ -150,7 +150,7 @@ uint16_t recordQuery(uint16_t code, void*) {
 
 struct SmallClipboard : test::ClipboardFixture {
     const EditorQuery savedQuery = editorQuery;
-    SmallClipboard() : ClipboardFixture(8) {
+    SmallClipboard() : ClipboardFixtureOf(8) {
         editorQuery = recordQuery;
         lastQuery = 0xFFFF;
     }

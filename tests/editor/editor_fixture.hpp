@@ -17,6 +17,13 @@
 
 namespace pelto::test {
 
+// An editor whose text is written as UTF-8, so that it keeps characters that CP437 lacks.
+class Utf8Editor : public Editor {
+  public:
+    using Editor::Editor;
+    bool utf8Text() const override { return true; }
+};
+
 // An editor that logs the calls of the hooks that later layers fill.
 class RecordingEditor : public Editor {
   public:

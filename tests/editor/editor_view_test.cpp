@@ -69,6 +69,9 @@ TEST_F(EditorView, LongLinesAreShownWhereverTheCursorGoes) {
     std::string line;
     for (int i = 0; i < 400; ++i) line += static_cast<char>('a' + i % 26);
     load("|" + line);
+    run();
+    // The scroll bar spans the usual 150 columns until the view goes further.
+    EXPECT_EQ(window->hScroll->maxValue, 150 - editor->size.x);
     editor->setMarks(300, 300, false);
     editor->followCursor(false);
     run();
@@ -77,6 +80,9 @@ TEST_F(EditorView, LongLinesAreShownWhereverTheCursorGoes) {
     EXPECT_EQ(cursor, screenOf(300 - editor->scrollCol, 0));
     EXPECT_EQ(editorCell(300 - editor->scrollCol, 0).ch, line[300]);
     EXPECT_EQ(editorRow(0), line.substr(editor->scrollCol, editor->size.x));
+    EXPECT_EQ(window->hScroll->value, editor->scrollCol);
+    EXPECT_GT(window->hScroll->maxValue, editor->scrollCol);
+    EXPECT_LT(window->hScroll->maxValue, 400);
     // Typing at the end of the line (without word wrap) keeps the cursor in sight.
     editor->wrapColumn = 0;
     press(kb::end);

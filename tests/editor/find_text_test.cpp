@@ -6,6 +6,7 @@
 
 #include "editor/search_replace.hpp"
 #include "editor/text_buffer_fakes.hpp"
+#include "foreign_text.hpp"
 #include "platform/cp437.hpp"
 
 namespace pelto {
@@ -59,6 +60,36 @@ TEST(FindText, MatchesWithCaseFoldingWholeWordsAndTheGapAnywhere) {
             b.setMarks(gap, gap, false);
             EXPECT_EQ(findMatch(b, c.from, c.find, c.options), c.expected)
                 << c.name << ", gap at " << gap;
+        }
+    }
+}
+
+// A "■" typed into the search text is a real one; a character that CP437 lacks holds the same
+// byte in the text but never matches it.
+TEST(FindText, ARealBlackSquareNeverMatchesACharacterThatCP437Lacks) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* find;
+        uint16_t options;
+        TextPos expected;
+    };
+    const Case cases[] = {
+        {"the square alone skips the euro", "5 € oder ■", "■", 0, 9},
+        {"inside a longer text", "a€b a■b", "a■b", efCaseSensitive, 4},
+        {"case folded", "A€B a■b", "a■B", 0, 4},
+        {"only foreign characters", "„x“ – 😀", "■", 0, -1},
+        {"only foreign characters, longer text", "x„x“", "x■x", 0, -1},
+        {"whole words", "x€ x■", "x■", efWholeWordsOnly, 3},
+        {"a text without the square still meets them", "€uro", "uro", 0, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string find = cp437::fromUtf8(c.find);
+        for (TextPos gap = 0; gap <= 12; ++gap) {
+            FixedBuffer b(512);
+            test::loadMarkedUtf8(b, c.text);
+            b.setMarks(gap, gap, false);
+            EXPECT_EQ(findMatch(b, 0, find, c.options), c.expected) << c.name << ", gap at " << gap;
         }
     }
 }

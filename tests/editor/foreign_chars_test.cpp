@@ -48,7 +48,7 @@ Encoded encode(const Codes& codes) {
     return e;
 }
 
-struct ForeignModel : test::ClipboardFixture {
+struct ForeignModel : test::ClipboardFixtureOf<test::Utf8Editor> {
     Codes text, clipText;
     bool undoHeld = false;
     TextPos undoPos = 0;
@@ -147,6 +147,25 @@ TEST_F(ForeignModel, RandomEditsClipboardAndUndoKeepEveryCharacter) {
                   static_cast<size_t>(std::count_if(text.begin(), text.end(),
                                                     [](Code c) { return c & foreignBit; })));
     }
+}
+
+using ForeignPaste = test::ClipboardFixture;
+
+TEST_F(ForeignPaste, ACp437TextGetsStandInsAndNothingDisappears) {
+    Editor& utf8 = *openWindow<test::Utf8Editor>()->editor;
+    const Encoded e = encode({'5', ' ', foreignBit | U'€', ' ', foreignBit | U'„', 'x',
+                              foreignBit | U'“', ' ', foreignBit | U'中', ' ', 0xFE});
+    utf8.insertTextWithForeign(e.text.data(), static_cast<int32_t>(e.text.size()), e.foreign,
+                               false);
+    utf8.setMarks(0, utf8.textLength, false);
+    ASSERT_TRUE(utf8.copyToClipboard());
+    // The clipboard keeps them for a UTF-8 text.
+    EXPECT_EQ(clip->foreignIn(clip->markStart, clip->markEnd).size(), 4u);
+
+    editor->pasteFromClipboard();
+    // No stand-in for 中: "?" keeps its place; the real "■" stays.
+    EXPECT_EQ(test::textOf(*editor), "5 EUR ,,x\" ? \xFE");
+    EXPECT_FALSE(editor->holdsForeign());
 }
 
 TEST(ForeignChars, LoadedCharactersAreKeptWhereTheyStandAndReadRelativeToTheStart) {

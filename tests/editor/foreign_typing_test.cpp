@@ -12,14 +12,8 @@
 namespace pelto {
 namespace {
 
-class Utf8Editor : public Editor {
-  public:
-    using Editor::Editor;
-    bool utf8Text() const override { return true; }
-};
-
 using Cp437Typing = test::EditorFixtureOf<Editor>;
-using Utf8Typing = test::EditorFixtureOf<Utf8Editor>;
+using Utf8Typing = test::EditorFixtureOf<test::Utf8Editor>;
 
 TEST_F(Cp437Typing, TransliteratesOrRefusesWithABeep) {
     const struct {

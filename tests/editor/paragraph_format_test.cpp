@@ -7,6 +7,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor_fixture.hpp"
+#include "foreign_text.hpp"
 
 namespace pelto {
 namespace {
@@ -70,6 +71,32 @@ TEST(ReformatParagraphs, BreaksKeepsPrefixesAndTheTextAroundTheBlock) {
         {"width 200", 200, "[" + words + "]", words + "|"},
     };
     for (const Case& c : cases) EXPECT_EQ(reformatted(c.before, c.width), c.after) << c.name;
+}
+
+// A character that CP437 lacks takes one column and belongs to its word.
+TEST(ReformatParagraphs, CharactersThatCP437LacksMoveWithTheirWords) {
+    struct Case {
+        const char* name;
+        uint16_t width;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"words move to other lines", 20,
+         "[> „Dies“ ist ein € Test – mit 😀\r\n> und mehr.\r\n]Rest",
+         "> „Dies“ ist ein € \r\n> Test – mit 😀 und \r\n> mehr. |\r\nRest"},
+        {"a hard break in a long word", 10, "[x€€€€€€€€€€y]", "x€€€€€€€€€\r\n€y|"},
+        {"in the prefix, repeated on every line", 12, "[€> eins zwei drei\r\n€> vier]",
+         "€> eins \r\n€> zwei \r\n€> drei vier|"},
+        {"in the prefix after a block ending inside a line", 20, "[€> ab] cd", "€> ab\r\n€>| cd"},
+    };
+    for (const Case& c : cases) {
+        FixedBuffer b(1 << 12);
+        b.wrapColumn = c.width;
+        test::loadMarkedUtf8(b, c.before);
+        reformatParagraphs(b, plentyOfMemory);
+        EXPECT_EQ(test::markedTextUtf8(b), c.after) << c.name;
+    }
 }
 
 TEST(ReformatParagraphs, AHundredThousandQuotedLinesBecomeOneParagraph) {

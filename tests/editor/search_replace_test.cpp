@@ -8,6 +8,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor_fixture.hpp"
+#include "foreign_text.hpp"
 
 namespace pelto {
 namespace {
@@ -144,14 +145,23 @@ TEST_F(Search, ReplaceAllNeverSearchesAReplacementAndEndsSilently) {
         // The next match is judged by the letter the replacement left before it.
         {"behind a replacement", "|--", "-", "x", efWholeWordsOnly, "x|-"},
         {"no match", "|abc", "z", "y", 0, "|abc"},
+        // Characters that CP437 lacks stay in their places; a "■" searched for is a real one.
+        {"longer beside foreign characters", "|„Preis“ 5 € – Preis 😀 Preis.", "Preis", "Kosten", 0,
+         "„Kosten“ 5 € – Kosten 😀 Kosten|."},
+        {"shorter beside foreign characters", "|„Preis“ 5 € – Preis 😀 Preis.", "Preis", "P", 0,
+         "„P“ 5 € – P 😀 P|."},
+        {"removed between foreign characters", "|€-„-“-–-😀", "-", "", 0, "€„“–|😀"},
+        {"a real square, not the euro", "|€ ■ €■", "■", "x", 0, "€ x €x|"},
     };
     for (const Case& c : cases) {
         for (const uint16_t prompt : {uint16_t{0}, efPromptOnReplace}) {
-            load(c.before);
+            test::loadMarkedUtf8(*editor, c.before);
             script.codes.clear();
             script.answers.assign(20, cmdYes);
-            replace(c.find, c.replacement, c.options | efReplaceAll | prompt);
-            EXPECT_EQ(marked(), c.after) << c.name << (prompt ? " with questions" : "");
+            replace(cp437::fromUtf8(c.find), cp437::fromUtf8(c.replacement),
+                    c.options | efReplaceAll | prompt);
+            EXPECT_EQ(test::markedTextUtf8(*editor), c.after)
+                << c.name << (prompt ? " with questions" : "");
             for (const uint16_t code : script.codes) EXPECT_EQ(code, qryReplacePrompt) << c.name;
         }
     }

@@ -22,7 +22,7 @@ using Undo = test::ClipboardFixture;
 
 // The editor holds more than the undo copy can.
 struct LongUndo : test::ClipboardFixture {
-    LongUndo() : ClipboardFixture(1 << 16, 1 << 17) {}
+    LongUndo() : ClipboardFixtureOf(1 << 16, 1 << 17) {}
 };
 
 const Key ctrlU{ctrl('U')};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor.hpp"
+#include "editor/editor_fixture.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "framework/commands.hpp"
@@ -75,7 +76,20 @@ TEST(InsertedLines, EveryLineEndsWithCrLfAndHoldsAtMost255Characters) {
         {std::string(300, 'x') + "\r\ny", std::string(255, 'x') + "\r\ny\r\n"},
         {"nul\0byte\x1A"s, "nul\0byte\x1A\r\n"s},
     };
-    for (const auto& c : cases) EXPECT_EQ(insertedLines(c.file), c.inserted) << c.file;
+    for (const auto& c : cases)
+        EXPECT_EQ(insertedLines({c.file, {}, {}}).text, c.inserted) << c.file;
+}
+
+TEST(InsertedLines, CharactersThatCp437LacksMoveWithTheirLines) {
+    const std::string longLine = std::string(254, 'x') + "\xFE\xFE";  // the second one is cut
+    const MessageText file{
+        "\xFE\na\xFE\n" + longLine + "\n\xFE",
+        {{0, U'€'}, {3, U'„'}, {5 + 254, U'–'}, {5 + 255, U'—'}, {5 + 257, U'😀'}},
+        {}};
+    const MessageText lines = insertedLines(file);
+    EXPECT_EQ(lines.text, "\xFE\r\na\xFE\r\n" + longLine.substr(0, 255) + "\r\n\xFE\r\n");
+    EXPECT_EQ(lines.foreign,
+              (std::vector<ForeignChar>{{0, U'€'}, {4, U'„'}, {7 + 254, U'–'}, {7 + 257, U'😀'}}));
 }
 
 TEST_F(InsertFile, InsertsAtTheCursorAndReplacesMarkedText) {
@@ -140,6 +154,23 @@ TEST_F(InsertFile, Utf8FileArrivesAsCp437WithoutWindowsConversion) {
         insertFile(editor, path(c.file));
         EXPECT_EQ(text(), c.inserted) << c.file;
     }
+    EXPECT_TRUE(queries.empty());
+}
+
+TEST_F(InsertFile, CharactersThatCp437LacksAreKeptInUtf8TextAndGetStandInsElsewhere) {
+    const std::string file =
+        "5 \xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C \xE4\xB8\xAD\n";  // 5 € „x“ 中
+    test::Utf8Editor utf8{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 8192};
+    utf8.initStore();
+    insertFile(utf8, path(file));
+    EXPECT_EQ(test::textOf(utf8), "5 \xFE \xFEx\xFE \xFE\r\n");
+    EXPECT_EQ(utf8.foreignIn(0, utf8.textLength),
+              (std::vector<ForeignChar>{{2, U'€'}, {4, U'„'}, {6, U'“'}, {8, U'中'}}));
+
+    setText("");
+    insertFile(editor, path(file));
+    EXPECT_EQ(text(), "5 EUR ,,x\" ?\r\n");
+    EXPECT_FALSE(editor.holdsForeign());
     EXPECT_TRUE(queries.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/editor_fixture.hpp"
+#include "editor/foreign_text.hpp"
 #include "platform/cp437.hpp"
 
 namespace pelto {
@@ -55,6 +56,38 @@ TEST(QuoteMarkedLines, WithoutMemoryItReportsOnceAndKeepsWhatWasQuoted) {
     loadMarked(b, "[a\r\nb\r\nc]");
     quoteMarkedLines(b, " > ");
     EXPECT_EQ(b.text(), " > a\r\n > b\r\nc");
+    EXPECT_EQ(b.outOfMemoryReports, 1);
+}
+
+TEST(QuoteMarkedLines, CharactersThatCP437LacksStayInTheirPlaces) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"whole lines", "[„x“ – 😀\r\n€ a\r\n]b", " > „x“ – 😀\r\n > |€ a\r\nb"},
+        {"from and to the middle of lines", "5 [€ „x“\r\n\r\n–] 😀", " > 5 € „x“\r\n > \r\n > |– 😀"},
+        {"a real square stays one", "[■ €\r\n€ ■]", " > ■ €\r\n > |€ ■"},
+    };
+    for (const Case& c : cases) {
+        FixedBuffer b(1 << 12);
+        test::loadMarkedUtf8(b, c.before);
+        quoteMarkedLines(b, " > ");
+        EXPECT_EQ(test::markedTextUtf8(b), c.after) << c.name;
+    }
+    // The store of a file's text grows to take the strings in.
+    test::GrowableBuffer growing;
+    growing.resizeStore(8000);
+    test::loadMarkedUtf8(growing, "[" + repeated("€ x\r\n", 1600) + "]");
+    quoteMarkedLines(growing, " > ");
+    EXPECT_EQ(test::markedTextUtf8(growing), repeated(" > € x\r\n", 1599) + " > |€ x\r\n");
+    // Quoted one line after the other, for want of memory for all at once.
+    FixedBuffer b(13);
+    test::loadMarkedUtf8(b, "[€\r\n😀\r\n„]");
+    quoteMarkedLines(b, " > ");
+    b.setMarks(0, 0, false);
+    EXPECT_EQ(test::markedTextUtf8(b), "| > €\r\n > 😀\r\n„");
     EXPECT_EQ(b.outOfMemoryReports, 1);
 }
 
