@@ -161,9 +161,15 @@ void PtySession::signal(int sig) {
     if (pid_ > 0) kill(pid_, sig);
 }
 
+void PtySession::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
 bool PtySession::pump(int timeoutMs) {
     struct pollfd fd = {master_, POLLIN, 0};
-    if (master_ < 0 || poll(&fd, 1, timeoutMs) <= 0) return false;
+    // Without a terminal only the wait remains.
+    if (poll(&fd, master_ < 0 ? 0 : 1, timeoutMs) <= 0 || master_ < 0) return false;
     char buffer[4096];
     ssize_t n;
     bool got = false;

@@ -32,6 +32,9 @@ class PtySession {
     void send(std::string_view bytes);
     void resize(int cols, int rows);
     void signal(int sig);
+    // Closes the terminal's side, as a closed terminal window does: the program reaches the end
+    // of its input. Nothing more is read from it.
+    void hangUp();
 
     // True once the UTF-8 text shows anywhere on the screen; the rest of that screen update
     // has been read as well.

@@ -60,6 +60,43 @@ TEST(RescueFile, ASignalWritesTheModifiedTextBesideItsFileAndLeavesTheFileAlone)
     }
 }
 
+TEST(RescueFile, AClosedTerminalWritesTheModifiedTextBesideItsFile) {
+    test::TempDirectory dir;
+    const std::string original = "Erste Zeile\nZweite Zeile\n";
+    std::ofstream(dir.dir() + "brief.txt", std::ios::binary) << original;
+    PtySession s(PELTO_BINARY, {"brief.txt"});
+    ASSERT_TRUE(s.waitForText("Erste Zeile")) << s.screenText();
+    s.send("Neu: ");
+    ASSERT_TRUE(s.waitForText("Neu: Erste Zeile")) << s.screenText();
+    s.hangUp();
+    EXPECT_EQ(s.waitForExit(), 128 + SIGHUP);
+    EXPECT_EQ(readFile(dir.dir() + "brief.txt.save"), "Neu: Erste Zeile\nZweite Zeile\n");
+    EXPECT_EQ(readFile(dir.dir() + "brief.txt"), original);
+}
+
+// The rescue of a large text takes a while; signals that come meanwhile must not cut it short.
+TEST(RescueFile, FurtherSignalsDuringTheRescueDoNotCutItShort) {
+    test::TempDirectory dir;
+    std::string original;
+    for (int line = 0; line < 400000; ++line)
+        original += "Zeile " + std::to_string(line) + " eines langen Briefes\n";
+    std::ofstream(dir.dir() + "brief.txt", std::ios::binary) << original;
+    PtySession s(PELTO_BINARY, {"brief.txt"});
+    ASSERT_TRUE(s.waitForText("Zeile 0 eines")) << s.screenText();
+    s.send("Neu: ");
+    ASSERT_TRUE(s.waitForText("Neu: Zeile 0")) << s.screenText();
+    int exitCode = -1;
+    for (int i = 0; i < 2000 && exitCode < 0; ++i) {
+        s.signal(SIGTERM);
+        exitCode = s.waitForExit(1);
+    }
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    const std::string rescued = readFile(dir.dir() + "brief.txt.save");
+    EXPECT_EQ(rescued.size(), original.size() + 5);
+    EXPECT_TRUE(rescued == "Neu: " + original);
+    EXPECT_TRUE(readFile(dir.dir() + "brief.txt") == original);
+}
+
 TEST(RescueFile, AnUnmodifiedTextLeavesNoRescueFile) {
     test::TempDirectory dir;
     std::ofstream(dir.dir() + "brief.txt", std::ios::binary) << "Hallo\r\n";
