@@ -79,6 +79,7 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t
     auto memoryView = std::make_unique<FreeMemoryView>(Rect(size.x - 11, 0, size.x - 1, 1));
     memoryView->growMode = gfGrowLoX | gfGrowHiX;
     freeMemory = add(std::move(memoryView));
+    fitGadgets();
     windowNumberInUse.fill(false);
     if (!commandLineFile.empty()) {
         EditWindow* window = openEditWindow(*this, commandLineFile);
@@ -211,8 +212,24 @@ bool EditorApp::valid(uint16_t command) {
     return windowsAgree;
 }
 
+void EditorApp::applyScreenSize(Point newSize) {
+    Application::applyScreenSize(newSize);
+    screenRows = size.y;
+    screenCols = size.x;
+    fitGadgets();
+}
+
+void EditorApp::fitGadgets() {
+    const bool clockFits = clock->origin.x > statusLine->usedWidth();
+    clockFits ? clock->show() : clock->hide();
+    const bool memoryFits = freeMemory->origin.x >= menuBar->usedWidth();
+    memoryFits ? freeMemory->show() : freeMemory->hide();
+}
+
 void EditorApp::idle() {
     Application::idle();
+    // The status keys change with the help context.
+    fitGadgets();
     finishDictionaryLoad();
     clock->update();
     freeMemory->update();

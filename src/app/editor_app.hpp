@@ -46,6 +46,8 @@ class EditorApp : public Application {
   protected:
     // Right and middle buttons do nothing anywhere.
     void filterEvent(Event& event) override;
+    // New windows take the new size; the gadgets follow or make way.
+    void applyScreenSize(Point newSize) override;
 
   private:
     void showHelp(Event& event);
@@ -54,6 +56,8 @@ class EditorApp : public Application {
     void dosShell();
     void colours();
     void saveToolTable();
+    // A gadget that would cover a menu title or a status key is hidden until there is room.
+    void fitGadgets();
 
     bool helpShowing_ = false;
     ColourFocusMemory colourFocus_;  // for the whole run

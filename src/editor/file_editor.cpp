@@ -153,9 +153,20 @@ bool FileEditor::writeText(FileWriter& out) {
 }
 
 bool FileEditor::writeRescueFileAfterCrash(const char* systemPath) const noexcept {
-    return writeNewFileAfterCrash(systemPath, store, static_cast<size_t>(cursor),
-                                  store + cursor + gapSize,
-                                  static_cast<size_t>(textLength - cursor));
+    class TextForeign final : public ForeignLookup {
+      public:
+        explicit TextForeign(const FileEditor& text) : text_(text) {}
+        char32_t foreignAt(int64_t pos) const noexcept override {
+            return text_.foreignAt(static_cast<TextPos>(pos));
+        }
+
+      private:
+        const FileEditor& text_;
+    };
+    return writeNewFileAfterCrash(
+        systemPath, {store, static_cast<size_t>(cursor)},
+        {store + cursor + gapSize, static_cast<size_t>(textLength - cursor)}, form,
+        TextForeign(*this));
 }
 
 void FileEditor::reportReadOnly() {

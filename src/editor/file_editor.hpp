@@ -43,8 +43,8 @@ class FileEditor : public Editor {
     // Writes the text to a rescue file in the form its own file is saved in, through the same
     // safe writer, telling the user nothing; the text stays modified.
     bool writeRescueFile(std::string_view path);
-    // The same with only async-signal-safe calls, for a crash: the text as it is in memory, to
-    // a file that must not exist yet.
+    // The same with only async-signal-safe calls, for a crash, to a file that must not exist
+    // yet.
     bool writeRescueFileAfterCrash(const char* systemPath) const noexcept;
 
     bool utf8Text() const override { return form.utf8; }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -17,18 +16,6 @@ namespace {
 bool exists(std::string_view path) {
     struct stat st;
     return lstat(systemPath(path).c_str(), &st) == 0;
-}
-
-bool writeAll(int fd, const void* data, size_t length) noexcept {
-    auto bytes = static_cast<const char*>(data);
-    while (length > 0) {
-        ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -63,11 +50,12 @@ std::optional<RescueFile> newerRescueFile(std::string_view fileName) {
     return rescue;
 }
 
-bool writeNewFileAfterCrash(const char* systemPath, const void* first, size_t firstLength,
-                            const void* second, size_t secondLength) noexcept {
+bool writeNewFileAfterCrash(const char* systemPath, std::span<const uint8_t> first,
+                            std::span<const uint8_t> second, const MessageForm& form,
+                            const ForeignLookup& foreign) noexcept {
     int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool written = writeAll(fd, first, firstLength) && writeAll(fd, second, secondLength);
+    const bool written = writeMessageAfterCrash(fd, first, second, form, foreign);
     return close(fd) == 0 && written;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/crash_message_writer.hpp"
 
 // Rescue files: where a modified text goes when the program must end without asking (a lost
 // terminal, SIGHUP, SIGTERM, a crash). A rescue file is never overwritten nor deleted by the
@@ -24,8 +27,10 @@ struct RescueFile {
 // The rescue file beside the file when it was written after the file (or the file is gone).
 std::optional<RescueFile> newerRescueFile(std::string_view fileName);
 
-// Async-signal-safe: creates a file that must not exist yet and writes two runs of bytes.
-bool writeNewFileAfterCrash(const char* systemPath, const void* first, size_t firstLength,
-                            const void* second, size_t secondLength) noexcept;
+// Async-signal-safe: creates a file that must not exist yet and writes the text, given in two
+// parts, in the form.
+bool writeNewFileAfterCrash(const char* systemPath, std::span<const uint8_t> first,
+                            std::span<const uint8_t> second, const MessageForm& form,
+                            const ForeignLookup& foreign) noexcept;
 
 }  // namespace pelto

@@ -2,9 +2,13 @@
 
 #include <sched.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/desktop.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
+#include "framework/window.hpp"
 #include "platform/keys.hpp"
 
 namespace pelto {
@@ -254,7 +258,15 @@ void Application::idle() {
 }
 
 void Application::applyScreenSize(Point newSize) {
+    std::vector<std::pair<Window*, Group*>> windows;
+    for (Group* group : {static_cast<Group*>(desktop), static_cast<Group*>(this)}) {
+        if (group == nullptr) continue;
+        for (View* view : group->children())
+            if (auto* window = dynamic_cast<Window*>(view)) windows.emplace_back(window, group);
+    }
+    for (auto [window, group] : windows) window->keepShape();
     changeBounds(Rect({0, 0}, newSize));
+    for (auto [window, group] : windows) window->bringInside(group->getExtent());
     redrawAll();
 }
 

@@ -70,7 +70,9 @@ class Application : public Group {
     virtual void filterEvent(Event&) {}
     // How long getEvent may wait for input before idle must run again.
     virtual int idleTimeoutMs() const { return 250; }
-    void applyScreenSize(Point size);
+    // The terminal took a new size: every view follows, and windows and dialogs that a smaller
+    // screen would cut come back inside.
+    virtual void applyScreenSize(Point size);
 
   private:
     void updateCursor();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/keys.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -206,6 +207,14 @@ bool InputLine::editKey(const Event& event) {
             return true;
         default:
             break;
+    }
+    if (event.key.foreign != 0) {
+        // The line holds CP437: a character it lacks comes as its stand-in, or not at all.
+        if (const std::optional<std::string> standIn = transliterate(event.key.foreign))
+            for (char c : *standIn) typeChar(c);
+        else
+            beep();
+        return true;
     }
     auto c = event.key.charCode();
     if (c < ' ' || c == 0x7F || (event.shiftState & (kb::ctrlShift | kb::altShift))) return false;

@@ -324,6 +324,10 @@ Rect MenuBar::itemRect(const MenuItem& item) const {
     return Rect();
 }
 
+int MenuBar::usedWidth() const {
+    return menu->items.empty() ? 0 : itemRect(menu->items.back()).b.x;
+}
+
 Rect MenuBar::subMenuBounds(const MenuItem& item) const {
     Rect r = itemRect(item);
     Rect box = MenuBox::boundsFor(*item.subMenu, origin + Point{r.a.x, r.b.y});

@@ -103,6 +103,8 @@ class MenuBar : public MenuView {
   public:
     MenuBar(const Rect& bounds, Menu menu);
     ~MenuBar() override;
+    // The columns the titles take from the left edge.
+    int usedWidth() const;
     void draw() override;
     void handleEvent(Event& event) override;
 

@@ -1,5 +1,7 @@
 #include "framework/status_line.hpp"
 
+#include <algorithm>
+
 #include "framework/application.hpp"
 
 namespace pelto {
@@ -41,23 +43,44 @@ void StatusLine::update() {
     }
 }
 
+std::vector<StatusLine::Shown> StatusLine::shownItems() const {
+    std::vector<Shown> shown;
+    if (current_ == nullptr) return shown;
+    int x = 1;
+    for (const StatusItem& item : current_->items) {
+        if (item.text.empty()) continue;
+        int len = cstrLength(item.text);
+        if (x + len >= size.x) break;
+        shown.push_back({x, len, &item});
+        x += len + 2;
+    }
+    return shown;
+}
+
+int StatusLine::hintColumn(const std::vector<Shown>& shown) const {
+    return shown.empty() ? 1 : shown.back().x + shown.back().length + 2;
+}
+
+int StatusLine::usedWidth() {
+    const auto shown = shownItems();
+    const int x = hintColumn(shown);
+    std::string h = hint(lastHelpCtx_);
+    if (!h.empty() && x + 2 < size.x) return std::min(size.x, x + 2 + static_cast<int>(h.size()));
+    return shown.empty() ? 0 : x - 2;
+}
+
 void StatusLine::draw() {
     DrawBuffer b(size.x);
     uint8_t normal = getColor(1);
     b.moveChar(0, ' ', normal, size.x);
-    int x = 1;
-    if (current_) {
-        for (const StatusItem& item : current_->items) {
-            if (item.text.empty()) continue;
-            int len = cstrLength(item.text);
-            if (x + len >= size.x) break;
-            bool enabled = commandEnabled(item.command);
-            uint8_t attr = enabled ? normal : getColor(2);
-            uint8_t hot = enabled ? getColor(3) : getColor(2);
-            b.moveCStr(x, item.text, attr, hot);
-            x += len + 2;
-        }
+    const auto shown = shownItems();
+    for (const Shown& s : shown) {
+        bool enabled = commandEnabled(s.item->command);
+        uint8_t attr = enabled ? normal : getColor(2);
+        uint8_t hot = enabled ? getColor(3) : getColor(2);
+        b.moveCStr(s.x, s.item->text, attr, hot);
     }
+    const int x = hintColumn(shown);
     std::string h = hint(lastHelpCtx_);
     if (!h.empty() && x + 2 < size.x) {
         b.putChar(x, 0xB3);
@@ -67,14 +90,9 @@ void StatusLine::draw() {
 }
 
 const StatusItem* StatusLine::itemAt(Point local) const {
-    if (!current_ || local.y != 0) return nullptr;
-    int x = 1;
-    for (const StatusItem& item : current_->items) {
-        if (item.text.empty()) continue;
-        int len = cstrLength(item.text);
-        if (local.x >= x && local.x < x + len) return &item;
-        x += len + 2;
-    }
+    if (local.y != 0) return nullptr;
+    for (const Shown& s : shownItems())
+        if (local.x >= s.x && local.x < s.x + s.length) return s.item;
     return nullptr;
 }
 

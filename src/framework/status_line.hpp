@@ -37,8 +37,18 @@ class StatusLine : public View {
     virtual std::string hint(uint16_t helpCtx);
 
     const StatusDef* currentDef() const { return current_; }
+    // The columns the keys and the hint take from the left edge; 0 when nothing is shown.
+    int usedWidth();
 
   private:
+    struct Shown {
+        int x;
+        int length;
+        const StatusItem* item;
+    };
+    // The keys that fit, with their columns.
+    std::vector<Shown> shownItems() const;
+    int hintColumn(const std::vector<Shown>& shown) const;
     const StatusItem* itemAt(Point local) const;
     void findItems();
 

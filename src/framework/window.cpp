@@ -41,6 +41,35 @@ void Window::zoom() {
     }
 }
 
+void Window::keepShape() {
+    // A window that scales with its owner takes its shape from the scaling.
+    if (growMode & gfGrowRel) return;
+    if (unshrunk_ && size == unshrunk_->shrunkTo) return;
+    unshrunk_ = Unshrunk{size, size, {}};
+    for (View* child : children()) unshrunk_->children.emplace_back(child, child->getBounds());
+}
+
+void Window::bringInside(const Rect& limits) {
+    Rect r(origin, origin + (unshrunk_ ? unshrunk_->size : size));
+    auto fit = [](int& low, int& high, int min, int max) {
+        const int shift = std::min(high - max, low - min);
+        if (shift > 0) {
+            low -= shift;
+            high -= shift;
+        }
+        high = std::min(high, max);
+    };
+    fit(r.a.x, r.b.x, limits.a.x, limits.b.x);
+    fit(r.a.y, r.b.y, limits.a.y, limits.b.y);
+    locate(r);
+    if (!unshrunk_) return;
+    unshrunk_->shrunkTo = size;
+    if (size != unshrunk_->size) return;
+    for (const auto& [child, bounds] : unshrunk_->children)
+        if (child->owner == this && child->getBounds() != bounds) child->changeBounds(bounds);
+    unshrunk_.reset();
+}
+
 void Window::handleEvent(Event& event) {
     Group::handleEvent(event);
     if (event.what == evCommand) {

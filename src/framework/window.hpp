@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/group.hpp"
 
@@ -26,6 +29,13 @@ class Window : public Group {
     virtual std::string getTitle(int maxLength);
     virtual void close();
     virtual void zoom();
+    // Before the screen changes size: notes the window's shape, which a smaller screen may
+    // squeeze, so that bringInside can give it back.
+    void keepShape();
+    // After the screen changed size: moves the window back inside limits as far as it must,
+    // then shrinks it to fit, never below its minimum size. A window squeezed so takes back
+    // its size and its inner layout once there is room again.
+    void bringInside(const Rect& limits);
 
     void handleEvent(Event& event) override;
     void setState(uint16_t flag, bool enable) override;
@@ -41,6 +51,16 @@ class Window : public Group {
 
     // The smallest size any window may take.
     static constexpr Point minWindowSize{16, 6};
+
+  private:
+    // The window as it was before a smaller screen shrank it. Growing back by the difference
+    // cannot restore the layout: a view squeezed to nothing grows by more than it lost.
+    struct Unshrunk {
+        Point size;
+        Point shrunkTo;
+        std::vector<std::pair<View*, Rect>> children;
+    };
+    std::optional<Unshrunk> unshrunk_;
 };
 
 // The border of a window: lines, title, number, close and zoom icons; dragging it moves or

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/options.hpp"
 #include "editor/editor.hpp"
+#include "editor/options.hpp"
 
 namespace pelto {
 
@@ -57,22 +57,26 @@ bool isSpecialChar(uint8_t ch) {
 
 // Calls check(i) for each byte of bytes[0 .. n) that lies at or above 0x80, until it answers
 // true. Every character these scans look for is such a byte, so runs of plain ASCII are passed
-// over eight bytes at a time.
+// over 64 bytes at a time.
 template <class Check>
 bool anyHighByte(const uint8_t* bytes, size_t n, Check check) {
     constexpr uint64_t highBits = 0x8080808080808080ull;
+    constexpr size_t stride = 64;
     size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if ((word & highBits) == 0) {
-                i += 8;
+        if (i + stride <= n) {
+            uint64_t words[stride / 8];
+            std::memcpy(words, bytes + i, stride);
+            const uint64_t all = words[0] | words[1] | words[2] | words[3] | words[4] | words[5] |
+                                 words[6] | words[7];
+            if ((all & highBits) == 0) {
+                i += stride;
                 continue;
             }
         }
-        if ((bytes[i] & 0x80) && check(i)) return true;
-        ++i;
+        // Byte by byte up to the end of this stretch.
+        for (const size_t end = std::min(i + stride, n); i < end; ++i)
+            if ((bytes[i] & 0x80) && check(i)) return true;
     }
     return false;
 }

@@ -261,6 +261,8 @@ uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const M
     // Backwards from the end: the text never grows by more than its LFs, which the room beyond
     // the raw bytes holds, so no byte is overwritten before it was read.
     const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
+    // A CP437 file with CR LF is its own text, already in place.
+    if (!form.lfLineEnds && !form.utf8 && textEnd == raw + rawLength) return raw;
     const uint8_t* r = raw + rawLength;
     uint8_t* w = textEnd;
     const EventBytes events = eventBytes(LF, form.lfLineEnds, form.utf8);

@@ -120,8 +120,9 @@ void appendReset(const char* capability) {
     resetLength += n;
 }
 
-void prepareResetSequence() {
+void prepareResetSequence(const std::string& cursorStyleReset) {
     resetLength = 0;
+    appendReset(cursorStyleReset.c_str());
     appendReset(mouseOff);
     appendReset(tigetstr(const_cast<char*>("sgr0")));
     appendReset(tigetstr(const_cast<char*>("rmcup")));
@@ -181,7 +182,14 @@ bool NcursesTerminal::start() {
     // Curses must not cut a screen update short because input waits: we read the input.
     typeahead(-1);
     setUpColours();
-    prepareResetSequence();
+    // Steady shapes, as the normal cursor of curses is steady.
+    if (const char* style = tigetstr(const_cast<char*>("Ss"));
+        style != nullptr && style != reinterpret_cast<const char*>(-1)) {
+        blockStyle_ = tiparm(style, 2);
+        lineStyle_ = tiparm(style, 4);
+        defaultStyle_ = tiparm(style, 0);
+    }
+    prepareResetSequence(defaultStyle_);
     writeAll(mouseOn, sizeof mouseOn - 1);
     active = 1;
     cells_.resize({COLS, LINES});
@@ -198,6 +206,7 @@ void NcursesTerminal::restore() {
     if (!started_) return;
     started_ = false;
     if (!suspended_) {
+        resetCursorStyle();
         writeAll(mouseOff, sizeof mouseOff - 1);
         endwin();
     }
@@ -284,18 +293,35 @@ void NcursesTerminal::flush() {
     drawCursor();
     wnoutrefresh(stdscr);
     doupdate();
+    sendCursorStyle();
 }
 
 void NcursesTerminal::drawCursor() {
     bool inside = Rect({0, 0}, cells_.size()).contains(cursor_);
-    int visibility = !inside || shape_ == CursorShape::hidden ? 0
-                     : shape_ == CursorShape::block           ? 2
-                                                              : 1;
+    // Where the terminal sets the shape itself, curses only shows and hides the cursor.
+    int visibility = !inside || shape_ == CursorShape::hidden                ? 0
+                     : shape_ == CursorShape::block && defaultStyle_.empty() ? 2
+                                                                             : 1;
     if (inside) wmove(stdscr, cursor_.y, cursor_.x);
     if (visibility == cursorVisibility_) return;
     // Terminals without a separate block cursor show the normal one.
     if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
     cursorVisibility_ = visibility;
+}
+
+void NcursesTerminal::sendCursorStyle() {
+    if (defaultStyle_.empty() || shape_ == CursorShape::hidden) return;
+    const std::string* style = shape_ == CursorShape::block ? &blockStyle_ : &lineStyle_;
+    if (style == styleSent_) return;
+    writeAll(style->data(), style->size());
+    styleSent_ = style;
+}
+
+// The shell gets the cursor the user had before the program started.
+void NcursesTerminal::resetCursorStyle() {
+    if (styleSent_ == nullptr) return;
+    writeAll(defaultStyle_.data(), defaultStyle_.size());
+    styleSent_ = nullptr;
 }
 
 void NcursesTerminal::invalidate() {
@@ -379,6 +405,7 @@ void NcursesTerminal::beep() {
 
 void NcursesTerminal::suspend() {
     if (suspended_ || !started_) return;
+    resetCursorStyle();
     writeAll(mouseOff, sizeof mouseOff - 1);
     endwin();
     suspended_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/cell_grid.hpp"
 #include "platform/key_decoder.hpp"
@@ -45,6 +46,9 @@ class NcursesTerminal : public Terminal {
     void cursesAttributes(uint8_t attr, unsigned& attrs, short& pair) const;
     void takeWindowSize();
     void drawCursor();
+    // Sends the cursor style of the shape where the terminal can set one (DECSCUSR).
+    void sendCursorStyle();
+    void resetCursorStyle();
 
     screen* screen_ = nullptr;
     ScreenKind kind_ = ScreenKind::monochrome;
@@ -55,6 +59,10 @@ class NcursesTerminal : public Terminal {
     Point cursor_;
     CursorShape shape_ = CursorShape::underline;
     int cursorVisibility_ = -1;  // as last sent to curses; -1 unknown
+    // The terminal's cursor style sequences for a block, a line and its own default; empty
+    // where it cannot change the style.
+    std::string blockStyle_, lineStyle_, defaultStyle_;
+    const std::string* styleSent_ = nullptr;  // null: the terminal's own style
     KeyDecoder decoder_;
     bool suspended_ = false;
     bool resizePending_ = false;

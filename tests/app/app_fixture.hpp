@@ -37,6 +37,10 @@ class ProbeTerminal : public ScriptedTerminal {
         pushMouse(kind, x, y, buttons);
         ++queued_;
     }
+    void resize(int width, int height) {
+        pushResize(width, height);
+        ++queued_;
+    }
     bool readEvent(TerminalEvent& event, int timeoutMs) override {
         while (!probes_.empty() && probes_.front().first == read_) {
             auto check = std::move(probes_.front().second);

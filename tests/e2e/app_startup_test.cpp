@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <vterm.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,25 @@ TEST(AppStartup, ShowsTheGermanBarsAndQuitsWithAltX) {
     EXPECT_EQ(s.waitForExit(), 0);
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_TRUE(std::filesystem::exists(s.home() + "/pelto.opt"));
+}
+
+// Overwrite mode shows a block cursor, insert mode an underline, also where the terminal does
+// not blink; the shell gets the terminal's own cursor back.
+TEST(AppStartup, TheCursorShapeShowsTheModeAndIsRestoredOnExit) {
+    PtySession s(PELTO_BINARY, {});
+    ASSERT_TRUE(s.waitForText("Beenden")) << s.screenText();
+    s.send(
+        "\x1b"
+        "dn");  // Datei, "~N~eu"
+    ASSERT_TRUE(s.waitForText("Unbenannt")) << s.screenText();
+    EXPECT_TRUE(s.waitForCursorShape(VTERM_PROP_CURSORSHAPE_UNDERLINE));
+    s.send("\x1b[2~");  // Ins
+    EXPECT_TRUE(s.waitForCursorShape(VTERM_PROP_CURSORSHAPE_BLOCK));
+    s.send("\x1b[2~");
+    EXPECT_TRUE(s.waitForCursorShape(VTERM_PROP_CURSORSHAPE_UNDERLINE));
+    s.send("\x1bx");
+    EXPECT_EQ(s.waitForExit(), 0);
+    EXPECT_EQ(s.cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK) << "the terminal's default";
 }
 
 // A damaged configuration file at start-up ends the program with the stream's report.

@@ -133,6 +133,9 @@ int PtySession::onTermProp(int prop, void* value, void* user) {
         case VTERM_PROP_MOUSE:
             self->mouseMode_ = v->number;
             break;
+        case VTERM_PROP_CURSORSHAPE:
+            self->cursorShape_ = v->number;
+            break;
         default:
             break;
     }
@@ -182,6 +185,12 @@ bool PtySession::waitForText(std::string_view text, int timeoutMs) {
         }
     } while (Clock::now() < deadline);
     return false;
+}
+
+bool PtySession::waitForCursorShape(int shape, int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (cursorShape_ != shape && Clock::now() < deadline) pump(20);
+    return cursorShape_ == shape;
 }
 
 std::string PtySession::rowText(int y) {

@@ -51,6 +51,9 @@ class PtySession {
     bool altScreen() const { return altScreen_; }
     bool mouseReporting() const { return mouseMode_ != 0; }
     bool cursorVisible() const { return cursorVisible_; }
+    // VTERM_PROP_CURSORSHAPE_BLOCK, _UNDERLINE or _BAR_LEFT; a block until the program sets one.
+    int cursorShape() const { return cursorShape_; }
+    bool waitForCursorShape(int shape, int timeoutMs = 5000);
     bool terminalRestored() const { return !altScreen_ && mouseMode_ == 0 && cursorVisible_; }
 
   private:
@@ -68,6 +71,7 @@ class PtySession {
     int rows_;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
+    int cursorShape_ = 1;  // VTERM_PROP_CURSORSHAPE_BLOCK
     int mouseMode_ = 0;
 };
 

@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The queries the editor asked, with the name it gave, and the answers it gets.
+// The queries the editor asked, with the name it gave (a message's text), and the answers it
+// gets.
 struct QueryLog {
     std::vector<std::pair<uint16_t, std::string>> asked;
     uint16_t answer = cmdCancel;
@@ -31,6 +32,10 @@ struct QueryLog {
 QueryLog* queryLog = nullptr;
 
 uint16_t recordingQuery(uint16_t code, void* info) {
+    if (code == qryMessage) {
+        queryLog->asked.emplace_back(code, std::string(static_cast<MessageQuery*>(info)->text));
+        return queryLog->answer;
+    }
     auto* name = static_cast<std::string*>(info);
     queryLog->asked.emplace_back(code, name ? *name : std::string());
     if (code == qrySaveAs) {

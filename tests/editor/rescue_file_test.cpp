@@ -27,6 +27,10 @@ void writeFile(const std::string& path, const std::string& bytes, int ageSeconds
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
 }
 
+struct NoForeign final : ForeignLookup {
+    char32_t foreignAt(int64_t) const noexcept override { return 0; }
+};
+
 // The messages the editor showed, and the answer every message gets.
 std::vector<std::string> shown;
 uint16_t answer = cmdNo;
@@ -129,9 +133,11 @@ TEST_F(RescueFileTest, AnEarlierRescueFileIsNeverReplaced) {
 
 TEST_F(RescueFileTest, AfterACrashAnExistingFileIsNotOverwritten) {
     const std::string path = dir.dir() + "brief.txt.save";
-    ASSERT_TRUE(writeNewFileAfterCrash(path.c_str(), "ab", 2, "cd", 2));
+    const uint8_t ab[] = {'a', 'b'}, cd[] = {'c', 'd'}, x[] = {'x'};
+    const NoForeign none;
+    ASSERT_TRUE(writeNewFileAfterCrash(path.c_str(), ab, cd, {}, none));
     EXPECT_EQ(readFile(path), "abcd");
-    EXPECT_FALSE(writeNewFileAfterCrash(path.c_str(), "x", 1, "", 0));
+    EXPECT_FALSE(writeNewFileAfterCrash(path.c_str(), x, {}, {}, none));
     EXPECT_EQ(readFile(path), "abcd");
 }
 

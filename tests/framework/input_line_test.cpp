@@ -98,6 +98,14 @@ TEST_F(InputLineTest, EditingKeys) {
     }
 }
 
+TEST_F(InputLineTest, CharactersThatCp437LacksComeAsStandInsOrABeep) {
+    showLine(20, 20, "");
+    terminal.pushUtf8("5 \u20ac \u201eja\u201c \u4e2d!");  // 5 € „ja“ 中!
+    test::pump(app, terminal);
+    EXPECT_EQ(line->text(), "5 EUR ,,ja\" !");
+    EXPECT_EQ(terminal.beepCount(), 1);
+}
+
 TEST_F(InputLineTest, ShiftKeysMoveOneEndOfTheSelection) {
     showLine(20, 20, "abcdef");  // all selected, cursor at the end
     press({{kb::left, withShift}});

@@ -1,0 +1,169 @@
+// The passes of reading and writing a message file over 100 MB, against memchr over the same
+// bytes (reading) and a plain write of them (writing).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_text.hpp"
+#include "message/special_chars.hpp"
+#include "platform/file_io.hpp"
+#include "platform/message_file.hpp"
+#include "ratios.hpp"
+
+namespace pelto::bench {
+namespace {
+
+// German UTF-8 with LF line ends: umlauts on most lines, one "€" per 1,000 lines.
+const std::string& germanUtf8Text() {
+    static const std::string text = [] {
+        static const char* const lines[] = {
+            "K\u00f6nnen wir uns am Donnerstag treffen? Gr\u00fc\u00dfe aus K\u00f6ln, \u00fcber "
+            "die Br\u00fccke\n",
+            "Das Wetter ist sch\u00f6n, wir gehen spazieren und essen danach zu Abend.\n",
+            "Die Stra\u00dfe ist lang; dahinter liegt ein gro\u00dfer, gr\u00fcner Garten mit "
+            "\u00c4pfeln\n"};
+        std::string block;
+        for (int i = 0; i < 999; ++i) block += lines[i % 3];
+        block += "Der Eintritt kostet 5 \u20ac pro Person.\n";
+        std::string s;
+        while (s.size() + block.size() <= 100'000'000) s += block;
+        return s;
+    }();
+    return text;
+}
+
+const uint8_t* bytesOf(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
+
+void setBytes(benchmark::State& state, const std::string& text) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+
+void MessageFile_memchr(benchmark::State& state) {
+    const std::string& text = germanUtf8Text();
+    for (auto _ : state) benchmark::DoNotOptimize(std::memchr(text.data(), 0xFF, text.size()));
+    setBytes(state, text);
+}
+
+// Finding the form runs while the file is read: CP437 with CR LF (decided early) and UTF-8
+// with LF (checked to the last byte).
+template <const std::string& (*textOf)()>
+void scan(benchmark::State& state) {
+    const std::string& text = textOf();
+    for (auto _ : state) {
+        MessageFormScanner scanner;
+        constexpr size_t block = 32768;
+        for (size_t done = 0; done < text.size(); done += block)
+            scanner.scan(bytesOf(text) + done, std::min(block, text.size() - done));
+        benchmark::DoNotOptimize(scanner.form(true));
+    }
+    setBytes(state, text);
+}
+
+void MessageFile_scanCp437(benchmark::State& state) {
+    scan<hundredMegabyteText>(state);
+}
+
+void MessageFile_scanUtf8(benchmark::State& state) {
+    scan<germanUtf8Text>(state);
+}
+
+// Converting the UTF-8 LF file in place to CP437 text with CR LF.
+void MessageFile_convertUtf8(benchmark::State& state) {
+    const std::string& text = germanUtf8Text();
+    MessageFormScanner scanner;
+    scanner.scan(bytesOf(text), text.size());
+    const MessageForm form = scanner.form(true);
+    std::vector<uint8_t> block(text.size() + static_cast<size_t>(scanner.growth(form)));
+    std::vector<ForeignChar> foreign;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(block.data(), text.data(), text.size());
+        foreign.clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            convertToText(block.data(), text.size(), block.data() + block.size(), form, foreign));
+    }
+    setBytes(state, text);
+}
+
+// The checks on a CP437 text before and after editing: each a pass over all of it.
+void MessageFile_windowsChecks(benchmark::State& state) {
+    std::string text = hundredMegabyteText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(seemsToHoldGraphics(text));
+        convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.data()), text.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 *
+                            static_cast<int64_t>(text.size()));
+}
+
+// Writing: the same CP437 text written as it is and back as UTF-8 with LF, to a file that is
+// never committed, so that only the passes and the copies into the file differ.
+const std::string& utf8AsText() {
+    static const std::string text = [] {
+        const std::string& raw = germanUtf8Text();
+        MessageFormScanner scanner;
+        scanner.scan(bytesOf(raw), raw.size());
+        const MessageForm form = scanner.form(true);
+        std::string block(raw.size() + static_cast<size_t>(scanner.growth(form)), '\0');
+        std::memcpy(block.data(), raw.data(), raw.size());
+        std::vector<ForeignChar> foreign;
+        auto* start =
+            convertToText(reinterpret_cast<uint8_t*>(block.data()), raw.size(),
+                          reinterpret_cast<uint8_t*>(block.data()) + block.size(), form, foreign);
+        return block.substr(static_cast<size_t>(start - bytesOf(block)));
+    }();
+    return text;
+}
+
+void write(benchmark::State& state, const MessageForm& form) {
+    const std::string& text = utf8AsText();
+    const std::string path = "/tmp/pelto-bench-message.txt";
+    for (auto _ : state) {
+        FileWriter out;
+        if (out.open(path) != FileStatus::ok) {
+            state.SkipWithError("cannot write /tmp");
+            return;
+        }
+        MessageWriter writer(out, form, {});
+        benchmark::DoNotOptimize(writer.write(bytesOf(text), text.size()) && writer.finish());
+    }
+    setBytes(state, text);
+}
+
+void MessageFile_writeAsItIs(benchmark::State& state) {
+    write(state, {.lfLineEnds = false, .utf8 = false, .byteOrderMark = false});
+}
+
+void MessageFile_writeUtf8Lf(benchmark::State& state) {
+    write(state, {.lfLineEnds = true, .utf8 = true, .byteOrderMark = false});
+}
+
+BENCHMARK(MessageFile_memchr)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_scanCp437)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_scanUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_convertUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_windowsChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_writeAsItIs)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_writeUtf8Lf)->Unit(benchmark::kMillisecond);
+
+const bool ratiosAdded = [] {
+    addThroughputRatio("MessageFile_scanCp437", "MessageFile_memchr");
+    addThroughputRatio("MessageFile_scanUtf8", "MessageFile_memchr");
+    addThroughputRatio("MessageFile_convertUtf8", "MessageFile_memchr");
+    addThroughputRatio("MessageFile_windowsChecks", "MessageFile_memchr");
+    addCostRatio("MessageFile_writeUtf8Lf", "MessageFile_writeAsItIs");
+    return true;
+}();
+
+}  // namespace
+}  // namespace pelto::bench
