@@ -43,9 +43,19 @@ bool isEmptyLine(const TextBuffer& b, TextPos pos) {
     return b.startOfLine(pos) == b.endOfLine(pos);
 }
 
+// The characters that CP437 lacks in the first n bytes of pos's line.
+std::vector<ForeignChar> foreignAtLineStart(const TextBuffer& b, TextPos pos, size_t n) {
+    const TextPos start = b.startOfLine(pos);
+    return b.foreignIn(start, start + static_cast<TextPos>(n));
+}
+
 // The CR (or the text's end) that ends the paragraph starting at p.
 TextPos paragraphEnd(const TextBuffer& b, TextPos p) {
     const std::string want = quotePrefix(b, p);
+    // Prefixes that differ only in such characters have the same bytes.
+    const bool holdsForeign = b.holdsForeign();
+    const std::vector<ForeignChar> wantForeign =
+        holdsForeign ? foreignAtLineStart(b, p, want.size()) : std::vector<ForeignChar>{};
     TextPos q = p;
     TextPos s, e;
     bool samePrefix;
@@ -53,7 +63,8 @@ TextPos paragraphEnd(const TextBuffer& b, TextPos p) {
         q = b.lineAfter(q);
         s = b.startOfLine(q);
         e = b.endOfLine(q);
-        samePrefix = quotePrefix(b, q) == want;
+        samePrefix = quotePrefix(b, q) == want &&
+                     (!holdsForeign || foreignAtLineStart(b, q, want.size()) == wantForeign);
     } while (s != e && samePrefix && e != b.textLength);
     // An empty last line may stay with the paragraph; quoted text of another level never joins
     // it, not even on the last line.
@@ -67,7 +78,7 @@ Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
     Paragraph para{quotePrefix(b, p), {}, {}, {}};
     const auto skip = static_cast<TextPos>(para.prefix.size());
     const bool holdsForeign = b.holdsForeign();
-    if (holdsForeign) para.prefixForeign = b.foreignIn(b.startOfLine(p), b.startOfLine(p) + skip);
+    if (holdsForeign) para.prefixForeign = foreignAtLineStart(b, p, para.prefix.size());
     para.text.reserve(pe - p + 1);
     TextPos s = p;
     if (p - b.startOfLine(p) < skip) s = b.startOfLine(p) + skip;

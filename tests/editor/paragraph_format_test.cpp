@@ -89,6 +89,8 @@ TEST(ReformatParagraphs, CharactersThatCP437LacksMoveWithTheirWords) {
         {"in the prefix, repeated on every line", 12, "[€> eins zwei drei\r\n€> vier]",
          "€> eins \r\n€> zwei \r\n€> drei vier|"},
         {"in the prefix after a block ending inside a line", 20, "[€> ab] cd", "€> ab\r\n€>| cd"},
+        {"a prefix that differs only there starts a paragraph", 20, "[€> a\r\n■> b\r\n„> c]",
+         "€> a \r\n■> b \r\n„> c|"},
     };
     for (const Case& c : cases) {
         FixedBuffer b(1 << 12);
