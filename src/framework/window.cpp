@@ -65,8 +65,12 @@ void Window::bringInside(const Rect& limits) {
     if (!unshrunk_) return;
     unshrunk_->shrunkTo = size;
     if (size != unshrunk_->size) return;
-    for (const auto& [child, bounds] : unshrunk_->children)
-        if (child->owner == this && child->getBounds() != bounds) child->changeBounds(bounds);
+    for (const auto& [child, bounds] : unshrunk_->children) {
+        // A view removed meanwhile may be gone: only the address is compared.
+        const bool stillHere =
+            std::find(children().begin(), children().end(), child) != children().end();
+        if (stillHere && child->getBounds() != bounds) child->changeBounds(bounds);
+    }
     unshrunk_.reset();
 }
 

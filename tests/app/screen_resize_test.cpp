@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/app_fixture.hpp"
 #include "app/clock_view.hpp"
@@ -84,12 +86,18 @@ TEST_F(ScreenResize, AnOpenDialogComesBackInsideAndRegainsItsSize) {
          Rect(0, 0, 30, 8)},
         {"file dialog", [this] { command(cmdOpen); }, Rect(0, 0, 30, 6)},
     };
+    // The dialog's bounds, then those of each view in it.
+    const auto layout = [this] {
+        std::vector<Rect> bounds = {modalWindow()->getBounds()};
+        for (View* v : modalWindow()->children()) bounds.push_back(v->getBounds());
+        return bounds;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto full = std::make_shared<Rect>();
-        terminal.probe([this, full] {
+        auto full = std::make_shared<std::vector<Rect>>();
+        terminal.probe([this, full, layout] {
             ASSERT_NE(modalWindow(), nullptr);
-            *full = modalWindow()->getBounds();
+            *full = layout();
         });
         terminal.resize(30, 8);
         terminal.probe([this, &c] {
@@ -97,11 +105,14 @@ TEST_F(ScreenResize, AnOpenDialogComesBackInsideAndRegainsItsSize) {
             EXPECT_EQ(modalWindow()->getBounds(), c.shrunk);
         });
         terminal.resize(80, 25);
-        terminal.probe([this, full] {
+        terminal.probe([this, full, layout] {
             ASSERT_NE(modalWindow(), nullptr);
             const Rect r = modalWindow()->getBounds();
-            EXPECT_EQ(r.b - r.a, full->b - full->a);
+            EXPECT_EQ(r.b - r.a, full->front().b - full->front().a);
             EXPECT_TRUE(within(r, modalWindow()->owner->getExtent()));
+            // Every view in it where it was: none squeezed to nothing and grown too far.
+            const std::vector<Rect> now = layout();
+            EXPECT_TRUE(std::equal(now.begin() + 1, now.end(), full->begin() + 1, full->end()));
             terminal.flush();
             EXPECT_TRUE(shows("Abbruch"));
         });
