@@ -17,13 +17,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
 
-# Two 100 MB messages: 70-character lines ending in CR LF, plain ASCII (cp437.txt); and a
+# Two 100 MB messages: 70-character lines ending in CR LF, CP437 (cp437.txt); and a
 # German UTF-8 text with LF line ends, umlauts on most lines and one "€" per 1,000 lines
 # (utf8.txt), as Linux mail programs hand it over.
 python3 - "$work" <<'PY'
 import sys, os
 size = 100 * 1024 * 1024
-ascii_line = b"Dies ist eine Zeile eines sehr langen Textes fuer den Lasttest 0123" + b"\r\n"
+# "ü" as CP437 byte 0x81, which is no valid UTF-8, so the file stays CP437 in a UTF-8 locale too.
+ascii_line = b"Dies ist eine Zeile eines sehr langen Textes f\x81r den Lasttest 01234" + b"\r\n"
 with open(os.path.join(sys.argv[1], "cp437.txt"), "wb") as f:
     f.write(ascii_line * (size // len(ascii_line)) + b"x" * (size % len(ascii_line)))
 lines = ["Können wir uns am Donnerstag treffen? Grüße aus Köln, über die Brücke\n",
@@ -103,8 +104,7 @@ def run(args, keys, wait_for):
     cpu = usage.ru_utime + usage.ru_stime
     return first, total, cpu, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
 
-# Ctrl+PgDn, one character, F2, Alt+X; "n" answers the special-character question of the
-# German text (the plain one has none).
+# Ctrl+PgDn, one character, F2, Alt+X; "n" answers the special-character question.
 ctrl_pgdn, f2, alt_x = b"\x1b[6;5~", b"\x1bOQ", b"\x1bx"
 keys = [ctrl_pgdn, b"!", f2, alt_x, b"n"]
 empty_first, _, _, _, _ = run([], [alt_x], b"Beenden")

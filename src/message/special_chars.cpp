@@ -56,29 +56,28 @@ bool isSpecialChar(uint8_t ch) {
 }
 
 // Calls check(i) for each byte of bytes[0 .. n) that lies at or above 0x80, until it answers
-// true. Every character these scans look for is such a byte, so runs of plain ASCII are passed
-// over 64 bytes at a time.
+// true. Every character these scans look for is such a byte, so plain ASCII is passed over 64
+// bytes at a time, and within those 64 only the words holding such a byte are looked into.
 template <class Check>
 bool anyHighByte(const uint8_t* bytes, size_t n, Check check) {
     constexpr uint64_t highBits = 0x8080808080808080ull;
-    constexpr size_t stride = 64;
+    constexpr size_t wordsPerStretch = 8;
+    const auto checkBytes = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            if ((bytes[k] & 0x80) && check(k)) return true;
+        return false;
+    };
     size_t i = 0;
-    while (i < n) {
-        if (i + stride <= n) {
-            uint64_t words[stride / 8];
-            std::memcpy(words, bytes + i, stride);
-            const uint64_t all = words[0] | words[1] | words[2] | words[3] | words[4] | words[5] |
-                                 words[6] | words[7];
-            if ((all & highBits) == 0) {
-                i += stride;
-                continue;
-            }
-        }
-        // Byte by byte up to the end of this stretch.
-        for (const size_t end = std::min(i + stride, n); i < end; ++i)
-            if ((bytes[i] & 0x80) && check(i)) return true;
+    for (; i + 8 * wordsPerStretch <= n; i += 8 * wordsPerStretch) {
+        uint64_t words[wordsPerStretch];
+        std::memcpy(words, bytes + i, sizeof words);
+        const uint64_t all =
+            words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7];
+        if ((all & highBits) == 0) continue;
+        for (size_t w = 0; w < wordsPerStretch; ++w)
+            if ((words[w] & highBits) != 0 && checkBytes(i + 8 * w, i + 8 * w + 8)) return true;
     }
-    return false;
+    return checkBytes(i, n);
 }
 
 bool skipQuotes() {

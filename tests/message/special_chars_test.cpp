@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editor/options.hpp"
 #include "editor/editor.hpp"
+#include "editor/options.hpp"
 #include "platform/cp437.hpp"
 
 namespace pelto {
@@ -104,6 +104,27 @@ TEST(GraphicsTest, RunsOfEqualWindowsUmlautCodesLookLikeDrawings) {
         {"\xC4\xD6\xC4", false},
     };
     for (const auto& c : cases) EXPECT_EQ(seemsToHoldGraphics(c.bytes), c.expected) << c.bytes;
+}
+
+// Long texts are passed over in stretches of plain ASCII: a code at any place, across a stretch's
+// end or in the rest after the last stretch, is still seen.
+TEST(GraphicsTest, CodesAreFoundAtEveryPlaceOfALongText) {
+    for (size_t at : {0, 7, 8, 62, 63, 64, 127, 130, 190, 198}) {
+        std::string text(200, 'a');
+        text[at] = '\xC4';
+        EXPECT_FALSE(seemsToHoldGraphics(text)) << at;
+        text[at + 1] = '\xC4';
+        EXPECT_TRUE(seemsToHoldGraphics(text)) << at;
+
+        text.assign(200, 'a');
+        text[at] = '\xFC';
+        text[at + 1] = '\xE4';
+        convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.data()), text.size());
+        std::string expected(200, 'a');
+        expected[at] = '\x81';
+        expected[at + 1] = '\x84';
+        EXPECT_EQ(text, expected) << at;
+    }
 }
 
 TEST(WindowsUmlautTest, TheSevenAnsiCodesBecomeCp437AndNothingElseChanges) {
