@@ -21,8 +21,11 @@ void Editor::pasteFromClipboard() {
 }
 
 bool Editor::insertFromEditor(const Editor& source) {
+    // replaceMarkedFrom carries the characters that CP437 lacks itself; only a CP437 text
+    // receiving some needs the copy that gets their stand-ins.
+    if (keepsForeign() || !source.holdsForeign()) return replaceMarkedFrom(source, isClipboard());
     const std::vector<ForeignChar> foreign = source.foreignIn(source.markStart, source.markEnd);
-    if (foreign.empty() || keepsForeign()) return replaceMarkedFrom(source, isClipboard());
+    if (foreign.empty()) return replaceMarkedFrom(source, isClipboard());
     std::string text(static_cast<size_t>(source.markEnd - source.markStart), '\0');
     source.copyOut(text.data(), source.markStart, source.markEnd - 1);
     return insertMessageText(text.data(), static_cast<int32_t>(text.size()), foreign,
