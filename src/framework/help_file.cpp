@@ -122,7 +122,9 @@ HelpLayout HelpTopic::layout(int width) const {
             1;
         HelpRefPlace place;
         place.line = static_cast<int>(line - spans.begin());
-        place.column = static_cast<int>(r.offset - line->start);
+        // A damaged file may point past the line, into its break or beyond the text: the
+        // reference then stays at the line's end, empty.
+        place.column = static_cast<int>(std::min(r.offset - line->start, line->length));
         place.length = std::clamp<int>(static_cast<int>(line->length) - place.column, 0, r.length);
         result.crossRefs.push_back(place);
     }

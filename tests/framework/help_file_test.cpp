@@ -139,6 +139,17 @@ TEST(HelpTopicLayout, CrossReferencesLandWhereTheirTextIsShown) {
     EXPECT_EQ(narrow.lines[3], "Suchen u");
     EXPECT_EQ(narrow.crossRefs[0].line, 3);
     EXPECT_EQ(narrow.crossRefs[0].length, 8);
+
+    // A damaged file's reference into a line break or past the text stays at the line's end.
+    HelpTopic damaged = makeTopic({{"ab\ncd", false}}, {{2, 3, 30}, {9, 1, 40}});
+    HelpLayout placed = damaged.layout(78);
+    ASSERT_EQ(placed.lines, (Lines{"ab", "cd"}));
+    ASSERT_EQ(placed.crossRefs.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(placed.crossRefs[k].line, static_cast<int>(k)) << k;
+        EXPECT_EQ(placed.crossRefs[k].column, 2) << k;
+        EXPECT_EQ(placed.crossRefs[k].length, 0) << k;
+    }
 }
 
 // ---- the help compiler, run as the build made it
