@@ -40,6 +40,30 @@ bool anyLane(Lanes v) {
     return (words[0] | words[1]) != 0;
 }
 
+// Counts matching lanes into a total; each lane counts in one byte, emptied into the total before
+// it can overflow (an add brings at most four matches per lane).
+class LaneCounter {
+  public:
+    explicit LaneCounter(int64_t& total) : total_(total) {}
+    ~LaneCounter() { fold(); }
+    template <class Matches>
+    void add(Matches matches) {
+        lanes_ -= reinterpret_cast<ByteLanes>(matches);
+        if (++rounds_ == 63) fold();
+    }
+
+  private:
+    void fold() {
+        for (size_t k = 0; k < laneCount; ++k) total_ += lanes_[k];
+        lanes_ = ByteLanes{};
+        rounds_ = 0;
+    }
+
+    int64_t& total_;
+    ByteLanes lanes_{};
+    int rounds_ = 0;
+};
+
 // The bytes a conversion stops at: the line-end byte (when lineMask is 0xFF) and bytes from
 // 0x80 on (when highMask is 0x80).
 struct EventBytes {
@@ -169,36 +193,90 @@ MessageForm newMessageForm() {
 
 // --- finding the form
 
+MessageFormScanner::MessageFormScanner(bool blocks) : blocks_(blocks) {}
+
 void MessageFormScanner::scan(const uint8_t* bytes, size_t n) {
     for (size_t i = 0; i < n && size_ + static_cast<int64_t>(i) < 3; ++i)
         head_[size_ + i] = bytes[i];
     size_ += static_cast<int64_t>(n);
+    if (blocks_) {
+        size_t i = 0;
+        if (heldCount_ > 0) {
+            i = std::min(n, sizeof held_ - heldCount_);
+            std::memcpy(held_ + heldCount_, bytes, i);
+            heldCount_ += i;
+            if (heldCount_ < sizeof held_) return;
+            scanBlocks(held_, sizeof held_);
+            heldCount_ = 0;
+        }
+        const size_t whole = (n - i) / laneCount * laneCount;
+        scanBlocks(bytes + i, whole);
+        heldCount_ = n - i - whole;
+        std::memcpy(held_, bytes + i + whole, heldCount_);
+        return;
+    }
     // Plain stretches (no byte that changes a decision) are passed over sixteen bytes at a
-    // time; each lane counts its LFs in one byte, emptied before it can overflow.
-    ByteLanes lineFeedLanes{};
-    int rounds = 0;
-    const auto foldLineFeeds = [&] {
-        for (size_t k = 0; k < laneCount; ++k) lineFeeds_ += lineFeedLanes[k];
-        lineFeedLanes = ByteLanes{};
-        rounds = 0;
-    };
+    // time.
+    LaneCounter lineFeeds(lineFeeds_);
     size_t i = 0;
     while (i < n && (utf8Valid_ || !sawCRLF_)) {
         if (n - i >= laneCount && need_ == 0 && !prevCR_) {
             const ByteLanes v = load(bytes + i);
             const bool plain = !utf8Valid_ || !anyLane(v & 0x80);
             if (plain && (sawCRLF_ || !anyLane(v == (ByteLanes{} + CR)))) {
-                if (!sawCRLF_) {
-                    lineFeedLanes -= reinterpret_cast<ByteLanes>(v == (ByteLanes{} + LF));
-                    if (++rounds == 255) foldLineFeeds();
-                }
+                if (!sawCRLF_) lineFeeds.add(v == (ByteLanes{} + LF));
                 i += laneCount;
                 continue;
             }
         }
         step(bytes[i++]);
     }
-    foldLineFeeds();
+}
+
+void MessageFormScanner::scanBlocks(const uint8_t* bytes, size_t n) {
+    if (utf8Valid_) utf8Valid_ = validator_.check(bytes, n);
+    if (!sawCRLF_) countLineEnds(bytes, n);
+}
+
+void MessageFormScanner::countLineEnds(const uint8_t* bytes, size_t n) {
+    const ByteLanes cr = ByteLanes{} + CR;
+    const ByteLanes lf = ByteLanes{} + LF;
+    LaneCounter lineFeeds(lineFeeds_);
+    size_t i = 0;
+    while (i < n && !sawCRLF_) {
+        // CR is rare: four blocks are tested for it at once.
+        if (n - i >= 4 * laneCount && !prevCR_) {
+            const ByteLanes a = load(bytes + i), b = load(bytes + i + laneCount),
+                            c = load(bytes + i + 2 * laneCount),
+                            d = load(bytes + i + 3 * laneCount);
+            if (!anyLane((a == cr) | (b == cr) | (c == cr) | (d == cr))) {
+                lineFeeds.add((a == lf) + (b == lf) + (c == lf) + (d == lf));
+                i += 4 * laneCount;
+                continue;
+            }
+        }
+        const ByteLanes v = load(bytes + i);
+        if (prevCR_ || anyLane(v == cr)) {
+            for (size_t k = 0; k < laneCount; ++k) lineEnd(bytes[i + k]);
+        } else {
+            lineFeeds.add(v == lf);
+        }
+        i += laneCount;
+    }
+}
+
+MessageFormScanner MessageFormScanner::closed() const {
+    MessageFormScanner end = *this;
+    if (!blocks_) return end;
+    // Zeros after the last bytes: a sequence cut off there fails.
+    uint8_t last[sizeof held_]{};
+    std::memcpy(last, held_, heldCount_);
+    end.scanBlocks(last, sizeof last);
+    end.sequences_ = end.validator_.leadBytes();
+    end.shrink_ = end.validator_.continuationBytes();
+    end.blocks_ = false;
+    end.heldCount_ = 0;
+    return end;
 }
 
 void MessageFormScanner::step(uint8_t b) {
@@ -223,19 +301,23 @@ void MessageFormScanner::step(uint8_t b) {
             hi_ = lead.hi;
         }
     }
-    if (!sawCRLF_) {
-        if (b == LF) {
-            if (prevCR_)
-                sawCRLF_ = true;
-            else
-                ++lineFeeds_;
-        }
-        sawCR_ = sawCR_ || b == CR;
-        prevCR_ = b == CR;
+    lineEnd(b);
+}
+
+void MessageFormScanner::lineEnd(uint8_t b) {
+    if (sawCRLF_) return;
+    if (b == LF) {
+        if (prevCR_)
+            sawCRLF_ = true;
+        else
+            ++lineFeeds_;
     }
+    sawCR_ = sawCR_ || b == CR;
+    prevCR_ = b == CR;
 }
 
 MessageForm MessageFormScanner::form(bool localeUtf8) const {
+    if (blocks_) return closed().form(localeUtf8);
     MessageForm f;
     f.lfLineEnds = !sawCRLF_ && (lineFeeds_ > 0 || !sawCR_);
     // A sequence cut off at the end makes the file invalid.
@@ -246,11 +328,13 @@ MessageForm MessageFormScanner::form(bool localeUtf8) const {
 }
 
 int64_t MessageFormScanner::textLength(const MessageForm& form) const {
+    if (blocks_) return closed().textLength(form);
     const int64_t lost = form.utf8 ? shrink_ + (form.byteOrderMark ? 1 : 0) : 0;
     return size_ - lost + growth(form);
 }
 
 int64_t MessageFormScanner::growth(const MessageForm& form) const {
+    if (blocks_) return closed().growth(form);
     return form.lfLineEnds ? lineFeeds_ : 0;
 }
 

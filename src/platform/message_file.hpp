@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8_validation.hpp"
+
 // The one reader and the one writer of message files. Inside the program a message is CP437
 // with CR LF line ends; on disk it may be UTF-8 and may end its lines with LF alone. These
 // functions are the only place where the two meet, so that a file written back after loading
@@ -44,6 +46,9 @@ MessageForm newMessageForm();
 // Finds the form of a file from its bytes, given block by block as they are read.
 class MessageFormScanner {
   public:
+    // With `blocks`, UTF-8 is checked sixteen bytes at a time (where the processor can), else
+    // byte by byte; both find the same.
+    explicit MessageFormScanner(bool blocks = Utf8BlockValidator::available());
     void scan(const uint8_t* bytes, size_t n);
     MessageForm form(bool localeUtf8) const;
     // The length of the CP437 text that the file gives in the form.
@@ -53,20 +58,31 @@ class MessageFormScanner {
 
   private:
     void step(uint8_t b);
+    void lineEnd(uint8_t b);
+    void scanBlocks(const uint8_t* bytes, size_t n);
+    void countLineEnds(const uint8_t* bytes, size_t n);
+    // This scanner after the end of the file: the bytes held back scanned too.
+    MessageFormScanner closed() const;
 
     int64_t size_ = 0;
     uint8_t head_[3]{};      // the first bytes, for the byte-order mark
     bool utf8Valid_ = true;  // no invalid sequence so far
-    uint8_t need_ = 0;       // continuation bytes still due in the current sequence
-    uint8_t lo_ = 0x80;      // the range of the next continuation byte
-    uint8_t hi_ = 0xBF;
-    uint8_t seqLength_ = 0;  // bytes of the current sequence
     int64_t sequences_ = 0;  // complete multi-byte sequences
     int64_t shrink_ = 0;     // bytes they lose as one CP437 byte each
     bool sawCRLF_ = false;
     bool sawCR_ = false;
     bool prevCR_ = false;
     int64_t lineFeeds_ = 0;  // LF bytes, counted while no CR LF pair was seen
+    // Byte by byte:
+    uint8_t need_ = 0;   // continuation bytes still due in the current sequence
+    uint8_t lo_ = 0x80;  // the range of the next continuation byte
+    uint8_t hi_ = 0xBF;
+    uint8_t seqLength_ = 0;  // bytes of the current sequence
+    // In blocks: the bytes that do not fill a block yet wait for the next call.
+    bool blocks_;
+    Utf8BlockValidator validator_;
+    uint8_t held_[16]{};
+    size_t heldCount_ = 0;
 };
 
 // Converts the file's bytes at raw .. raw+rawLength into the CP437 text of the form, in place:

@@ -1,6 +1,6 @@
 // Message files: for every input, loading and saving without an edit gives the same bytes, the
-// text is at least as long as the file has characters, and reading in pieces finds the same
-// form as reading in one go.
+// text is at least as long as the file has characters, and reading in pieces, checked in blocks
+// or byte by byte, finds the same form as reading in one go.
 #include "fuzz/fuzz_check.hpp"
 #include "platform/message_file.hpp"
 
@@ -17,10 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             foreignPlaceholder,
                     "a foreign character stands on a placeholder");
 
-    MessageFormScanner pieces;
     const size_t step = 1 + size % 7;
-    for (size_t at = 0; at < size; at += step) pieces.scan(data + at, std::min(step, size - at));
-    fuzz::check(pieces.form(message.form.utf8) == message.form, "pieces find the same form");
+    for (const bool blocks : {false, true}) {
+        MessageFormScanner pieces(blocks);
+        for (size_t at = 0; at < size; at += step)
+            pieces.scan(data + at, std::min(step, size - at));
+        fuzz::check(pieces.form(message.form.utf8) == message.form, "pieces find the same form");
+        fuzz::check(pieces.textLength(message.form) == static_cast<int64_t>(message.text.size()),
+                    "pieces find the same length");
+    }
 
     fuzz::check(writeMessageFile(path, message.text, message.foreign, message.form) ==
                     MessageWriteStatus::ok,

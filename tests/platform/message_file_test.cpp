@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/file_io.hpp"
@@ -154,6 +155,82 @@ TEST_F(MessageFileTest, SequencesAndLineEndsAcrossReadBlocks) {
     MessageText crlf = read(filler + "\r\nb\n");
     EXPECT_EQ(crlf.form, cp437Bytes);
     EXPECT_EQ(written(crlf), filler + "\r\nb\n");
+}
+
+// UTF-8 is checked in blocks of sixteen bytes: every valid and invalid form at every position of
+// a block, the file given in pieces of several sizes, decides as it does byte by byte.
+TEST(MessageFormScannerTest, SequencesAtEveryPositionOfABlock) {
+    struct Sequence {
+        const char* what;
+        std::string bytes;
+        bool valid;
+    };
+    const std::vector<Sequence> sequences = {
+        {"two bytes", "\xC3\xA4", true},
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes", "\xF0\x9F\x98\x8A", true},
+        {"highest code point", "\xF4\x8F\xBF\xBF", true},
+        {"lowest three-byte form", "\xE0\xA0\x80", true},
+        {"stray continuation byte", "\x80", false},
+        {"continuation byte too many", "\xC3\xA4\xA4", false},
+        {"lead without continuation", "\xC3z", false},
+        {"three-byte sequence cut", "\xE2\x82z", false},
+        {"overlong two bytes", "\xC1\xBF", false},
+        {"overlong three bytes", "\xE0\x9F\xBF", false},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead byte F5", "\xF5\x80\x80\x80", false},
+        {"byte FF", "\xFF", false},
+    };
+    for (const Sequence& s : sequences) {
+        for (size_t at = 0; at <= 34; ++at) {
+            for (const bool atEnd : {false, true}) {
+                // "x" * at, the sequence, then either more text and a LF or the file's end.
+                const std::string file = std::string(at, 'x') + s.bytes + (atEnd ? "" : "yz\n");
+                const MessageForm expected = s.valid ? utf8Lf : cp437Lf;
+                const int64_t characters = s.valid ? 1 : static_cast<int64_t>(s.bytes.size());
+                const int64_t length = static_cast<int64_t>(at) + characters + (atEnd ? 0 : 4);
+                for (const bool blocks : {false, true}) {
+                    for (const size_t piece : {size_t{1}, size_t{5}, size_t{16}, file.size()}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << s.what << " at " << at << (atEnd ? " at the end" : "")
+                                     << (blocks ? " in blocks" : " bytewise") << " in pieces of "
+                                     << piece);
+                        MessageFormScanner scanner(blocks);
+                        const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+                        for (size_t done = 0; done < file.size(); done += piece)
+                            scanner.scan(bytes + done, std::min(piece, file.size() - done));
+                        const MessageForm form = scanner.form(false);
+                        ASSERT_EQ(form, expected);
+                        ASSERT_EQ(scanner.textLength(form), length);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A CR LF pair makes the file keep its line ends, also where the pair spans two blocks; a lone CR
+// at a block's end does not.
+TEST(MessageFormScannerTest, LineEndsAtEveryPositionOfABlock) {
+    for (size_t at = 0; at <= 70; ++at) {
+        for (const bool blocks : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "at " << at << (blocks ? " in blocks" : " bytewise"));
+            const std::string filler(at, 'x');
+            for (const auto& [file, form, length] :
+                 {std::tuple{filler + "\r\nb\n", cp437Bytes, at + 4},
+                  std::tuple{filler + "\rb\n", cp437Lf, at + 4},
+                  std::tuple{filler + "\n\r", cp437Lf, at + 3},
+                  std::tuple{filler + "\r", cp437Bytes, at + 1}}) {
+                MessageFormScanner scanner(blocks);
+                scanner.scan(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+                EXPECT_EQ(scanner.form(false), form) << file;
+                EXPECT_EQ(scanner.textLength(form), static_cast<int64_t>(length)) << file;
+            }
+        }
+    }
 }
 
 // The editor writes the two halves of its gap buffer as two parts.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Checking UTF-8 sixteen bytes at a time: each byte is judged together with the three before it
+// by three table lookups (byte shuffles), so valid text, however many multi-byte sequences it
+// holds, takes no step per byte.
+namespace pelto {
+
+class Utf8BlockValidator {
+  public:
+    // Whether this processor has the byte shuffles; without them the caller checks byte by byte.
+    static bool available();
+
+    // Checks n bytes, a multiple of 16, following the bytes checked before. Returns false from
+    // the first invalid sequence on. A sequence may continue into the next call; to close the
+    // input, check one more block of zeros, in which a sequence cut at the end fails.
+    bool check(const uint8_t* bytes, size_t n);
+
+    // Bytes that lead a sequence and its continuation bytes, both counted in all bytes checked;
+    // exact for valid input.
+    int64_t leadBytes() const { return leads_; }
+    int64_t continuationBytes() const { return continuations_; }
+
+  private:
+    uint8_t previous_[16]{};  // the last block checked, whose sequences may go on
+    bool valid_ = true;
+    int64_t leads_ = 0;
+    int64_t continuations_ = 0;
+};
+
+}  // namespace pelto
