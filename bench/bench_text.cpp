@@ -1,6 +1,5 @@
 #include "bench_text.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace pelto::bench {
@@ -18,11 +17,6 @@ const std::string& hundredMegabyteText() {
         return s;
     }();
     return text;
-}
-
-bool FileStore::allocStore() {
-    store = static_cast<uint8_t*>(std::malloc(4096));
-    return store != nullptr;
 }
 
 bool FileStore::load(const std::string& text) {

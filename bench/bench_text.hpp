@@ -10,11 +10,10 @@ namespace pelto::bench {
 // 100,000,000 bytes in 1,000,000 lines of words ending in CR LF, made once per run.
 const std::string& hundredMegabyteText();
 
-// A store bound to a file: it starts at 4,096 bytes and follows the text in 4,096-byte steps.
+// A store bound to a file: it starts empty and follows the text in 4,096-byte steps.
 class FileStore : public TextBuffer {
   public:
     FileStore() : TextBuffer(0) { initStore(); }
-    bool allocStore() override;
     bool resizeStore(int32_t n) override { return resizeStoreInSteps(n); }
 
     // Reads text into the top of the store, as loading a file does; false without memory.

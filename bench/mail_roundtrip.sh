@@ -61,7 +61,6 @@ import os, pty, select, sys, time
 
 program, work = sys.argv[1], sys.argv[2]
 dd_cp437, dd_utf8 = [tuple(map(float, arg.split())) for arg in sys.argv[3:5]]
-pause = 0.05
 
 def run(args, keys, wait_for):
     """Starts the program in a pty; sends the keys once wait_for shows; returns
@@ -87,12 +86,9 @@ def run(args, keys, wait_for):
                 first = time.monotonic() - start
             seen = (seen + data)[-4096:]
         if not keys_sent and wait_for in seen:
-            for k in keys:
-                try:
-                    os.write(fd, k)
-                except OSError:
-                    break
-                time.sleep(pause)
+            # All at once, as typed ahead: the program takes them one by one, so the time in
+            # all is its own, with no pause of the script's in it.
+            os.write(fd, b"".join(keys))
             keys_sent = True
         done, status, usage = os.wait4(pid, os.WNOHANG)
         if done == pid:
@@ -115,10 +111,9 @@ for name, dd, form in (("cp437.txt", dd_cp437, "CP437, CR LF"), ("utf8.txt", dd_
     first, total, cpu, rss_kb, code = run([message], keys, b"Beenden")
     budget_kb = (1.05 * size + 5 * 1024 * 1024) / 1024
     dd_wall, dd_cpu = dd
-    # The pauses between the scripted keys are the user's time, not the program's.
-    work_time = total - len(keys) * pause
+    work_time = total
     print(f"--- {form}, {size / 1048576:.1f} MB")
-    print(f"pelto open..quit     {work_time:10.3f} s   (without the {len(keys)} x {pause * 1000:.0f} ms between keys)")
+    print(f"pelto open..quit     {work_time:10.3f} s")
     print(f"dd bs=32k conv=fsync {dd_wall:10.3f} s")
     print(f"time ratio           {work_time / dd_wall:10.2f}")
     print(f"pelto CPU            {cpu:10.3f} s   (user + system; steadier on a busy machine)")

@@ -7,7 +7,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/word_letters.hpp"
-#include "platform/large_pages.hpp"
+#include "platform/store_memory.hpp"
 
 namespace pelto {
 
@@ -68,13 +68,12 @@ void TextBuffer::initStore() {
 }
 
 bool TextBuffer::allocStore() {
-    // malloc(0) may answer null, which is no shortage.
-    store = static_cast<uint8_t*>(std::malloc(std::max(storeSize, 1)));
+    store = allocateStoreMemory(static_cast<size_t>(storeSize));
     return store != nullptr;
 }
 
 void TextBuffer::freeStore() {
-    std::free(store);
+    freeStoreMemory(store, static_cast<size_t>(storeSize));
     store = nullptr;
 }
 
@@ -89,16 +88,20 @@ bool TextBuffer::resizeStoreInSteps(int32_t n) {
     const auto size = static_cast<int32_t>(wanted);
     if (size == storeSize) return true;
     if (size > storeSize) {
-        void* grown = std::realloc(store, size);
+        uint8_t* grown = resizeStoreMemory(store, storeSize, size);
         if (grown == nullptr) return false;
-        store = static_cast<uint8_t*>(grown);
-        preferLargePages(store, size);
+        store = grown;
     }
     const int32_t tail = textLength - cursor;
     std::memmove(store + size - tail, store + storeSize - tail, tail);
-    // A smaller block that cannot be had leaves the larger one in use, which is harmless.
     if (size < storeSize) {
-        if (void* shrunk = std::realloc(store, size)) store = static_cast<uint8_t*>(shrunk);
+        uint8_t* shrunk = resizeStoreMemory(store, storeSize, size);
+        if (shrunk == nullptr) {
+            // The larger block stays in use: its text goes back to its end.
+            std::memmove(store + storeSize - tail, store + size - tail, tail);
+            return false;
+        }
+        store = shrunk;
     }
     storeSize = size;
     gapSize = storeSize - textLength;

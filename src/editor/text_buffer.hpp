@@ -149,7 +149,7 @@ class TextBuffer {
     virtual bool resizeStore(int32_t n) { return n <= storeSize; }
     virtual void reportOutOfMemory();
 
-    uint8_t* store = nullptr;  // the block from malloc, or null; storeSize bytes
+    uint8_t* store = nullptr;  // from allocateStoreMemory, or null; storeSize bytes
     int32_t storeSize;         // == textLength + gapSize (0 when no block was obtained)
     int32_t textLength = 0;    // number of text bytes, >= 0
     bool recordUndo = true;    // commands keep undo text

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -50,16 +49,12 @@ class FixedBuffer : public RecordingBuffer {
     explicit FixedBuffer(int32_t capacity) : RecordingBuffer(capacity) { initStore(); }
 };
 
-// A buffer bound to a file: the store starts as 4,096 bytes and follows the text in 4,096-byte
+// A buffer bound to a file: the store starts empty and follows the text in 4,096-byte
 // steps. Growth past `memoryLimit` (when set) fails as a real shortage would.
 class GrowableBuffer : public RecordingBuffer {
   public:
     GrowableBuffer() : RecordingBuffer(0) { initStore(); }
 
-    bool allocStore() override {
-        store = static_cast<uint8_t*>(std::malloc(4096));
-        return store != nullptr;
-    }
     bool resizeStore(int32_t n) override {
         if (memoryLimit > 0 && n > memoryLimit) return false;
         return resizeStoreInSteps(n);

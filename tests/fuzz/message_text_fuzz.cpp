@@ -1,7 +1,6 @@
 // Random command sequences on a text: marking, typing, deleting, searching (checked against a
 // plain search over a copy), quoting and reformatting. After every command the buffer's
 // bookkeeping must still describe its text.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,10 +19,6 @@ namespace {
 class Store : public TextBuffer {
   public:
     Store() : TextBuffer(0) { initStore(); }
-    bool allocStore() override {
-        store = static_cast<uint8_t*>(std::malloc(4096));
-        return store != nullptr;
-    }
     bool resizeStore(int32_t n) override { return n <= 1 << 20 && resizeStoreInSteps(n); }
     void reportOutOfMemory() override {}
 };
