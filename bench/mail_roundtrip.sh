@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole program on two 100 MB messages (CP437 with CR LF; German UTF-8 with LF) in a
 # pseudo-terminal: open it, Ctrl+PgDn, type one character, F2, Alt+X. Prints the time against
-# `dd bs=32k conv=fsync` copying the same file, the peak
-# memory against 1.05 x the file size + 5 MB, and the start-up time to the first screen. It
-# prints figures and ratios only and never fails on them.
+# `dd bs=32k conv=fsync` copying the same file (the median of three rounds each, taking turns),
+# the peak memory against 1.05 x the file size + 5 MB, the start-up time to the first screen,
+# and what the first touch of new memory costs on the machine. It prints figures and ratios
+# only and never fails on them.
 #
 #   bench/mail_roundtrip.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -36,31 +37,13 @@ with open(os.path.join(sys.argv[1], "utf8.txt"), "wb") as f:
     f.write(data * (size // len(data)))
 PY
 
-# dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison. Prints the
-# wall seconds and the CPU seconds (user + system) of the copy.
-dd_seconds() {
-  python3 - "$1" "$work/copy.txt" <<'PY'
-import os, resource, subprocess, sys, time
-before = resource.getrusage(resource.RUSAGE_CHILDREN)
-start = time.monotonic()
-subprocess.run(["dd", "if=" + sys.argv[1], "of=" + sys.argv[2], "bs=32k", "conv=fsync",
-                "status=none"], check=True)
-wall = time.monotonic() - start
-after = resource.getrusage(resource.RUSAGE_CHILDREN)
-os.remove(sys.argv[2])
-cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-print(f"{wall} {cpu}")
-PY
-}
-dd_cp437=$(dd_seconds "$work/cp437.txt")
-dd_utf8=$(dd_seconds "$work/utf8.txt")
 cp "$work/utf8.txt" "$work/utf8.orig"
 
-PELTO_HOME="$work/home" python3 - "$program" "$work" "$dd_cp437" "$dd_utf8" <<'PY'
-import os, pty, select, sys, time
+PELTO_HOME="$work/home" python3 - "$program" "$work" <<'PY'
+import mmap, os, pty, resource, select, statistics, subprocess, sys, time
 
 program, work = sys.argv[1], sys.argv[2]
-dd_cp437, dd_utf8 = [tuple(map(float, arg.split())) for arg in sys.argv[3:5]]
+rounds = 3
 
 def run(args, keys, wait_for):
     """Starts the program in a pty; sends the keys once wait_for shows; returns
@@ -100,25 +83,64 @@ def run(args, keys, wait_for):
     cpu = usage.ru_utime + usage.ru_stime
     return first, total, cpu, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
 
+def dd(message):
+    """dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison.
+    Returns (wall seconds, CPU seconds)."""
+    copy = os.path.join(work, "copy.txt")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(["dd", "if=" + message, "of=" + copy, "bs=32k", "conv=fsync", "status=none"],
+                   check=True)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    os.remove(copy)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+def fresh_memory_seconds(size):
+    """The time of the first touch of `size` bytes of new memory, in 2 MB pages where the
+    kernel has them. On a virtual machine that is far from free, and it varies with what the
+    host did with the memory before; dd needs little new memory, a program that holds the file
+    as much again as the file."""
+    block = mmap.mmap(-1, size, flags=mmap.MAP_PRIVATE | mmap.MAP_ANONYMOUS)
+    if hasattr(mmap, "MADV_HUGEPAGE"):
+        block.madvise(mmap.MADV_HUGEPAGE)
+    start = time.monotonic()
+    for offset in range(0, size, 4096):
+        block[offset] = 1
+    seconds = time.monotonic() - start
+    block.close()
+    return seconds
+
 # Ctrl+PgDn, one character, F2, Alt+X; "n" answers the special-character question.
 ctrl_pgdn, f2, alt_x = b"\x1b[6;5~", b"\x1bOQ", b"\x1bx"
 keys = [ctrl_pgdn, b"!", f2, alt_x, b"n"]
 empty_first, _, _, _, _ = run([], [alt_x], b"Beenden")
 print(f"first screen, empty  {empty_first * 1000:10.0f} ms")
-for name, dd, form in (("cp437.txt", dd_cp437, "CP437, CR LF"), ("utf8.txt", dd_utf8, "UTF-8, LF")):
+print(f"each figure: the median of {rounds} rounds, dd and the program taking turns")
+for name, form in (("cp437.txt", "CP437, CR LF"), ("utf8.txt", "UTF-8, LF")):
     message = os.path.join(work, name)
     size = os.path.getsize(message)
-    first, total, cpu, rss_kb, code = run([message], keys, b"Beenden")
+    dd_runs, pelto_runs, fresh = [], [], []
+    for _ in range(rounds):
+        dd_runs.append(dd(message))
+        pelto_runs.append(run([message], keys, b"Beenden"))
+        fresh.append(fresh_memory_seconds(size))
+    dd_wall = statistics.median(w for w, _ in dd_runs)
+    dd_cpu = statistics.median(c for _, c in dd_runs)
+    work_time = statistics.median(r[1] for r in pelto_runs)
+    cpu = statistics.median(r[2] for r in pelto_runs)
+    rss_kb = max(r[3] for r in pelto_runs)
+    first = statistics.median(r[0] for r in pelto_runs)
+    code = max(abs(r[4]) for r in pelto_runs)
     budget_kb = (1.05 * size + 5 * 1024 * 1024) / 1024
-    dd_wall, dd_cpu = dd
-    work_time = total
     print(f"--- {form}, {size / 1048576:.1f} MB")
     print(f"pelto open..quit     {work_time:10.3f} s")
     print(f"dd bs=32k conv=fsync {dd_wall:10.3f} s")
     print(f"time ratio           {work_time / dd_wall:10.2f}")
-    print(f"pelto CPU            {cpu:10.3f} s   (user + system; steadier on a busy machine)")
+    print(f"pelto CPU            {cpu:10.3f} s   (user + system)")
     print(f"dd CPU               {dd_cpu:10.3f} s")
     print(f"CPU ratio            {cpu / dd_cpu:10.2f}")
+    print(f"fresh memory         {statistics.median(fresh):10.3f} s   (first touch of {size / 1048576:.0f} MB of new memory on this machine, after each round)")
     print(f"peak RSS             {rss_kb / 1024:10.1f} MB")
     print(f"memory budget        {budget_kb / 1024:10.1f} MB   (1.05 x file + 5 MB)")
     print(f"RSS / budget         {rss_kb / budget_kb:10.2f}")
@@ -129,6 +151,6 @@ for name, dd, form in (("cp437.txt", dd_cp437, "CP437, CR LF"), ("utf8.txt", dd_
         print(f"saved end            {f.read()!r:>10}")
 orig = os.path.join(work, "utf8.orig")
 with open(orig, "rb") as a, open(os.path.join(work, "utf8.txt"), "rb") as b:
-    same = a.read() + b"!" == b.read()
-print(f"UTF-8 text kept      {'yes' if same else 'NO':>10}   (the old bytes and the typed '!')")
+    same = a.read() + b"!" * rounds == b.read()
+print(f"UTF-8 text kept      {'yes' if same else 'NO':>10}   (the old bytes and one typed '!' a round)")
 PY

@@ -6,8 +6,8 @@
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
 #include "message/insert_file.hpp"
-#include "message/print.hpp"
 #include "message/message_commands.hpp"
+#include "message/print.hpp"
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
 #include "message/special_chars.hpp"
@@ -61,14 +61,18 @@ bool MailEditor::loadFromFile() {
 bool MailEditor::convertWindowsText() {
     // Right after loading the text lies whole above the gap.
     uint8_t* text = store + gapSize;
-    if (seemsToHoldGraphics(
-            {reinterpret_cast<const char*>(text), static_cast<size_t>(textLength)}) &&
+    const std::string_view bytes(reinterpret_cast<const char*>(text),
+                                 static_cast<size_t>(textLength));
+    // Most texts hold no such code: then one pass is all, with nothing to ask or convert.
+    const size_t first = firstWindowsUmlaut(bytes);
+    if (first == bytes.size()) return true;
+    if (seemsToHoldGraphics(bytes.substr(first)) &&
         showMessage("\x03"
                     "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
                     "Windows-Umlaute trotzdem Ersetzen ?",
                     {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
-    convertWindowsUmlauts(text, static_cast<size_t>(textLength));
+    convertWindowsUmlauts(text + first, bytes.size() - first);
     return true;
 }
 

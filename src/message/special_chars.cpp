@@ -5,25 +5,11 @@
 
 #include "editor/editor.hpp"
 #include "editor/options.hpp"
+#include "message/windows_umlaut_scan.hpp"
 
 namespace pelto {
 
 namespace {
-
-struct WindowsUmlaut {
-    uint8_t ansi;
-    uint8_t cp437;
-};
-
-constexpr std::array<WindowsUmlaut, 7> windowsUmlauts{{
-    {0xE4, 0x84},  // ä
-    {0xF6, 0x94},  // ö
-    {0xFC, 0x81},  // ü
-    {0xDF, 0xE1},  // ß
-    {0xC4, 0x8E},  // Ä
-    {0xD6, 0x99},  // Ö
-    {0xDC, 0x9A},  // Ü
-}};
 
 std::string_view spellingOf(uint8_t ch) {
     for (const auto& t : UmlautTransliteration)
@@ -34,17 +20,13 @@ std::string_view spellingOf(uint8_t ch) {
 // Byte tables, so the whole-text scans of long messages cost one lookup per byte.
 struct ByteTables {
     std::array<bool, 256> special{};
-    std::array<bool, 256> graphic{};
     std::array<uint8_t, 256> fromWindows{};
 };
 
 constexpr ByteTables makeTables() {
     ByteTables t;
     for (int b = 0; b < 256; ++b) t.fromWindows[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
-    for (const auto& u : windowsUmlauts) {
-        t.graphic[u.ansi] = true;
-        t.fromWindows[u.ansi] = u.cp437;
-    }
+    for (const auto& u : windowsUmlauts) t.fromWindows[u.ansi] = u.cp437;
     for (const auto& u : UmlautTransliteration) t.special[u.ch] = true;
     return t;
 }
@@ -146,11 +128,16 @@ void replaceGermanSpecialChars(Editor& editor) {
 }
 
 bool seemsToHoldGraphics(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const size_t n = text.size();
-    return anyHighByte(bytes, n, [bytes, n](size_t i) {
-        return i + 1 < n && bytes[i] == bytes[i + 1] && tables.graphic[bytes[i]];
-    });
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const uint8_t* end = p + text.size();
+    for (p = findWindowsUmlaut(p, end); end - p >= 2; p = findWindowsUmlaut(p + 1, end))
+        if (p[0] == p[1]) return true;
+    return false;
+}
+
+size_t firstWindowsUmlaut(std::string_view bytes) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+    return static_cast<size_t>(findWindowsUmlaut(begin, begin + bytes.size()) - begin);
 }
 
 uint8_t convertWindowsUmlaut(uint8_t ch) {
@@ -158,10 +145,12 @@ uint8_t convertWindowsUmlaut(uint8_t ch) {
 }
 
 void convertWindowsUmlauts(uint8_t* bytes, size_t n) {
-    anyHighByte(bytes, n, [bytes](size_t i) {
-        bytes[i] = tables.fromWindows[bytes[i]];
-        return false;
-    });
+    const uint8_t* end = bytes + n;
+    for (const uint8_t* p = findWindowsUmlaut(bytes, end); p < end;
+         p = findWindowsUmlaut(p + 1, end)) {
+        uint8_t& code = bytes[p - bytes];
+        code = tables.fromWindows[code];
+    }
 }
 
 }  // namespace pelto

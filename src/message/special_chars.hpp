@@ -44,6 +44,9 @@ void replaceGermanSpecialChars(Editor& editor);
 // a line character.
 bool seemsToHoldGraphics(std::string_view bytes);
 
+// The place of the first Windows umlaut code, or the size when there is none.
+size_t firstWindowsUmlaut(std::string_view bytes);
+
 // The CP437 code of a Windows (ANSI) umlaut; every other byte unchanged.
 uint8_t convertWindowsUmlaut(uint8_t ch);
 // The same for a run of bytes, in place.

@@ -106,21 +106,24 @@ TEST(GraphicsTest, RunsOfEqualWindowsUmlautCodesLookLikeDrawings) {
     for (const auto& c : cases) EXPECT_EQ(seemsToHoldGraphics(c.bytes), c.expected) << c.bytes;
 }
 
-// Long texts are passed over in stretches of plain ASCII: a code at any place, across a stretch's
-// end or in the rest after the last stretch, is still seen.
+// Long texts are passed over in stretches: a code at any place, across a stretch's end or in the
+// rest after the last stretch, is still seen, among CP437 letters that are no such code ("ß"
+// lies above the lowest of them, "ü" below).
 TEST(GraphicsTest, CodesAreFoundAtEveryPlaceOfALongText) {
+    std::string plain(200, 'a');
+    for (size_t i = 5; i < plain.size(); i += 10) plain[i] = i % 20 == 5 ? '\xE1' : '\x81';
     for (size_t at : {0, 7, 8, 62, 63, 64, 127, 130, 190, 198}) {
-        std::string text(200, 'a');
+        std::string text = plain;
         text[at] = '\xC4';
         EXPECT_FALSE(seemsToHoldGraphics(text)) << at;
         text[at + 1] = '\xC4';
         EXPECT_TRUE(seemsToHoldGraphics(text)) << at;
 
-        text.assign(200, 'a');
+        text = plain;
         text[at] = '\xFC';
         text[at + 1] = '\xE4';
         convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.data()), text.size());
-        std::string expected(200, 'a');
+        std::string expected = plain;
         expected[at] = '\x81';
         expected[at + 1] = '\x84';
         EXPECT_EQ(text, expected) << at;
@@ -137,6 +140,18 @@ TEST(WindowsUmlautTest, TheSevenAnsiCodesBecomeCp437AndNothingElseChanges) {
     }
     for (int b : {0, 1, 0x61, 0x84, 0xCD, 0xE5, 0xFF})
         EXPECT_EQ(convertWindowsUmlaut(static_cast<uint8_t>(b)), b);
+
+    // Every byte value, inside a long text (tested many bytes at a time) and in its rest.
+    for (int b = 0; b < 256; ++b) {
+        std::string text(200, 'a');
+        text[100] = text[199] = static_cast<char>(b);
+        convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.data()), text.size());
+        uint8_t expected = static_cast<uint8_t>(b);
+        for (const auto& [ansi, cp] : converted)
+            if (ansi == b) expected = cp;
+        EXPECT_EQ(static_cast<uint8_t>(text[100]), expected) << b;
+        EXPECT_EQ(static_cast<uint8_t>(text[199]), expected) << b;
+    }
 }
 
 }  // namespace

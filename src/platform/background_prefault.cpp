@@ -1,0 +1,55 @@
+#include "platform/background_prefault.hpp"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels answer EINVAL
+#endif
+
+namespace pelto {
+
+namespace {
+// Below this a second thread gains less than it costs to start.
+constexpr size_t worthwhile = 8 * 1024 * 1024;
+// One large page: the step between two looks at the stop flag.
+constexpr uintptr_t step = 2 * 1024 * 1024;
+}  // namespace
+
+BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size) {
+    if (size < worthwhile) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t begin = (address + page - 1) / page * page;
+    const uintptr_t end = (address + size) / page * page;
+    // The thread takes no signal: the program's handlers expect the main thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        thread_ = std::thread(&BackgroundPrefault::run, this, begin, end);
+    } catch (const std::system_error&) {
+        // Without a thread the pages are faulted in as they are filled.
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+BackgroundPrefault::~BackgroundPrefault() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundPrefault::run(uintptr_t begin, uintptr_t end) {
+    while (end > begin && !stop_) {
+        // On large-page boundaries, so that each fault takes a whole large page.
+        const uintptr_t start = std::max(begin, (end - 1) / step * step);
+        if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
+        end = start;
+    }
+}
+
+}  // namespace pelto
