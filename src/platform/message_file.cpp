@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
@@ -38,6 +43,19 @@ bool anyLane(Lanes v) {
     uint64_t words[2];
     std::memcpy(words, &v, sizeof words);
     return (words[0] | words[1]) != 0;
+}
+
+// One bit for each lane whose top bit is set, the first lane in the lowest bit.
+uint32_t laneBits(ByteLanes v) {
+#ifdef __SSE2__
+    __m128i x;
+    std::memcpy(&x, &v, sizeof x);
+    return static_cast<uint32_t>(_mm_movemask_epi8(x));
+#else
+    uint32_t bits = 0;
+    for (size_t k = 0; k < laneCount; ++k) bits |= static_cast<uint32_t>(v[k] >> 7) << k;
+    return bits;
+#endif
 }
 
 // Counts matching lanes into a total; each lane counts in one byte, emptied into the total before
@@ -72,6 +90,10 @@ struct EventBytes {
     uint8_t highMask;
 
     bool is(uint8_t b) const { return (b == lineByte && lineMask != 0) || (b & highMask) != 0; }
+    uint32_t bitsIn(ByteLanes v) const {
+        const ByteLanes line = reinterpret_cast<ByteLanes>(v == (ByteLanes{} + lineByte));
+        return laneBits((line & lineMask) | (v & highMask));
+    }
     bool anyIn(ByteLanes v) const {
         const ByteLanes line = reinterpret_cast<ByteLanes>(v == (ByteLanes{} + lineByte));
         return anyLane((line & lineMask) | (v & highMask));
@@ -81,14 +103,6 @@ struct EventBytes {
 EventBytes eventBytes(uint8_t lineByte, bool lines, bool high) {
     return {lineByte, static_cast<uint8_t>(lines ? 0xFF : 0),
             static_cast<uint8_t>(high ? 0x80 : 0)};
-}
-
-const uint8_t* firstEvent(const uint8_t* p, const uint8_t* end, EventBytes events) {
-    for (; end - p >= static_cast<ptrdiff_t>(laneCount); p += laneCount)
-        if (events.anyIn(load(p))) break;
-    for (; p < end; ++p)
-        if (events.is(*p)) return p;
-    return nullptr;
 }
 
 const uint8_t* lastEvent(const uint8_t* begin, const uint8_t* end, EventBytes events) {
@@ -352,12 +366,29 @@ uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const M
     const EventBytes events = eventBytes(LF, form.lfLineEnds, form.utf8);
     const size_t firstForeign = foreign.size();
     while (r > begin) {
-        const uint8_t* e = lastEvent(begin, r, events);
-        const uint8_t* runStart = e != nullptr ? e + 1 : begin;
-        const auto run = static_cast<size_t>(r - runStart);
-        w -= run;
-        std::memmove(w, runStart, run);
-        if (e == nullptr) break;
+        const uint8_t* e;
+        // The sixteen bytes before r are stored whole where that overwrites no byte still to be
+        // read: far enough above them, or onto themselves.
+        if (r - begin >= static_cast<ptrdiff_t>(laneCount) &&
+            (w - r >= static_cast<ptrdiff_t>(laneCount) || w == r)) {
+            const ByteLanes v = load(r - laneCount);
+            std::memcpy(w - laneCount, &v, sizeof v);
+            const uint32_t bits = events.bitsIn(v);
+            if (bits == 0) {
+                w -= laneCount;
+                r -= laneCount;
+                continue;
+            }
+            e = r - laneCount + (31 - std::countl_zero(bits));
+            w -= r - e - 1;
+        } else {
+            e = lastEvent(begin, r, events);
+            const uint8_t* runStart = e != nullptr ? e + 1 : begin;
+            const auto run = static_cast<size_t>(r - runStart);
+            w -= run;
+            std::memmove(w, runStart, run);
+            if (e == nullptr) break;
+        }
         if (*e == LF) {
             *--w = LF;
             *--w = CR;
@@ -435,19 +466,45 @@ MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
 // --- writing
 
 namespace {
-constexpr size_t writeBufferSize = 65536;
+
+// Large: on some machines each write to a file costs as much as copying many kilobytes.
+constexpr size_t writeBufferSize = size_t{1} << 20;
+// The most a step of the writer fills: a block of sixteen and one character.
+constexpr size_t writeStepRoom = 32;
+
+// The UTF-8 bytes of an upper-half CP437 byte, copied as four bytes of which `length` count.
+struct Utf8Form {
+    char bytes[3];
+    uint8_t length;
+};
+
+const std::array<Utf8Form, 128> utf8Forms = [] {
+    std::array<Utf8Form, 128> forms{};
+    for (int b = 0x80; b < 256; ++b) {
+        char bytes[4];
+        const size_t length = cp437::encodeUtf8(cp437::glyphOf(static_cast<uint8_t>(b)), bytes);
+        Utf8Form& form = forms[static_cast<size_t>(b - 0x80)];
+        std::memcpy(form.bytes, bytes, length);
+        form.length = static_cast<uint8_t>(length);
+    }
+    return forms;
+}();
+
 }  // namespace
 
 MessageWriter::MessageWriter(FileWriter& out, const MessageForm& form,
                              std::span<const ForeignChar> foreign)
-    : out_(out), form_(form), foreign_(foreign), buffer_(writeBufferSize) {
+    : out_(out),
+      form_(form),
+      foreign_(foreign),
+      buffer_(std::make_unique_for_overwrite<char[]>(writeBufferSize)) {
     if (form_.utf8 && form_.byteOrderMark) {
         for (uint8_t b : {0xEF, 0xBB, 0xBF}) put(b);
     }
 }
 
 bool MessageWriter::flush() {
-    const bool ok = out_.write(buffer_.data(), used_);
+    const bool ok = out_.write(buffer_.get(), used_);
     used_ = 0;
     return ok;
 }
@@ -466,40 +523,53 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
     }
     const EventBytes events = eventBytes(CR, form_.lfLineEnds, form_.utf8);
     while (p < end) {
-        const uint8_t* e = firstEvent(p, end, events);
-        const uint8_t* runEnd = e != nullptr ? e : end;
-        const auto run = static_cast<size_t>(runEnd - p);
-        if (used_ + run > buffer_.size()) {
-            if (!flush() || !out_.write(p, run)) return false;
-        } else {
-            std::memcpy(buffer_.data() + used_, p, run);
-            used_ += run;
-        }
-        if (e == nullptr) break;
-        if (used_ + 4 > buffer_.size() && !flush()) return false;
-        if (*e == CR) {
-            // A CR closing one part may be the first half of a CR LF split by the gap.
-            if (e + 1 == end) {
-                pendingCR_ = true;
-                break;
+        if (used_ + writeStepRoom > writeBufferSize && !flush()) return false;
+        const uint8_t* e;
+        if (end - p >= static_cast<ptrdiff_t>(laneCount)) {
+            // The block is stored whole: the bytes before its first event are the run to copy.
+            const ByteLanes v = load(p);
+            std::memcpy(buffer_.get() + used_, &v, sizeof v);
+            const uint32_t bits = events.bitsIn(v);
+            if (bits == 0) {
+                used_ += laneCount;
+                p += laneCount;
+                continue;
             }
-            const bool pair = e[1] == LF;
-            put(pair ? LF : CR);
-            p = e + (pair ? 2 : 1);
+            e = p + std::countr_zero(bits);
+            used_ += static_cast<size_t>(e - p);
+        } else if (events.is(*p)) {
+            e = p;
+        } else {
+            put(*p++);
             continue;
         }
-        char32_t cp = cp437::glyphOf(*e);
-        if (*e == foreignPlaceholder) {
-            const int64_t at = base + (e - text);
-            while (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos < at)
-                ++nextForeign_;
-            if (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos == at)
-                cp = foreign_[nextForeign_].code;
-        }
-        used_ += cp437::encodeUtf8(cp, buffer_.data() + used_);
-        p = e + 1;
+        p = putEvent(e, end, base + (e - text));
     }
     return true;
+}
+
+const uint8_t* MessageWriter::putEvent(const uint8_t* e, const uint8_t* end, int64_t at) {
+    if (*e == CR) {
+        // A CR closing one part may be the first half of a CR LF split by the gap.
+        if (e + 1 == end) {
+            pendingCR_ = true;
+            return end;
+        }
+        const bool pair = e[1] == LF;
+        put(pair ? LF : CR);
+        return e + (pair ? 2 : 1);
+    }
+    if (*e == foreignPlaceholder) {
+        while (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos < at) ++nextForeign_;
+        if (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos == at) {
+            used_ += cp437::encodeUtf8(foreign_[nextForeign_].code, buffer_.get() + used_);
+            return e + 1;
+        }
+    }
+    const Utf8Form& form = utf8Forms[*e - 0x80];
+    std::memcpy(buffer_.get() + used_, &form, sizeof form);
+    used_ += form.length;
+    return e + 1;
 }
 
 bool MessageWriter::finish() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,6 +139,8 @@ class MessageWriter {
 
   private:
     bool flush();
+    // Writes the character or line end at e; returns where the text goes on.
+    const uint8_t* putEvent(const uint8_t* e, const uint8_t* end, int64_t at);
     void put(uint8_t b) { buffer_[used_++] = static_cast<char>(b); }
 
     FileWriter& out_;
@@ -146,7 +149,7 @@ class MessageWriter {
     size_t nextForeign_ = 0;
     int64_t pos_ = 0;         // text position of the next byte given
     bool pendingCR_ = false;  // a CR at the end of a part, whose LF may start the next one
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
 };
 

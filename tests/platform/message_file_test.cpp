@@ -233,6 +233,45 @@ TEST(MessageFormScannerTest, LineEndsAtEveryPositionOfABlock) {
     }
 }
 
+// Reading and writing go sixteen bytes at a time: a character or line end at every position of a
+// block, next to another one, reads as its CP437 text and writes back as the same bytes.
+TEST_F(MessageFileTest, CharactersAndLineEndsAtEveryPositionOfABlock) {
+    struct Piece {
+        std::string file;
+        std::string text;  // CP437
+        char32_t foreign;  // 0: none
+    };
+    const std::vector<Piece> pieces = {
+        {"\xC3\xA4", "\x84", 0},
+        {"\xE2\x94\x80", "\xC4", 0},
+        {"\xE2\x96\xA0", "\xFE", 0},
+        {"\xE2\x82\xAC", "\xFE", U'€'},
+        {"\xF0\x9F\x98\x8A", "\xFE", 0x1F60A},
+        {"\n", "\r\n", 0},
+    };
+    for (const Piece& first : pieces) {
+        for (const Piece& second : pieces) {
+            for (size_t at = 0; at <= 40; at += (at < 12 || at > 30 ? 1 : 5)) {
+                const std::string lead(at, 'x');
+                const std::string file = lead + first.file + second.file + "y\xC3\xBC";
+                const std::string text = lead + first.text + second.text + "y\x81";
+                std::vector<ForeignChar> foreign;
+                if (first.foreign != 0)
+                    foreign.push_back({static_cast<int32_t>(at), first.foreign});
+                if (second.foreign != 0)
+                    foreign.push_back(
+                        {static_cast<int32_t>(at + first.text.size()), second.foreign});
+                SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(file));
+                const MessageText message = read(file);
+                ASSERT_EQ(message.form, utf8Lf);
+                ASSERT_EQ(message.text, text);
+                ASSERT_EQ(message.foreign, foreign);
+                ASSERT_EQ(written(message), file);
+            }
+        }
+    }
+}
+
 // The editor writes the two halves of its gap buffer as two parts.
 TEST_F(MessageFileTest, PartsSplitInsideALineEndOrBeforeAForeignCharacter) {
     const std::string text = "a\r\nb\xFE\xFE";
