@@ -128,16 +128,32 @@ FileStatus FileReader::open(std::string_view path) {
     return FileStatus::ok;
 }
 
-bool FileReader::read(void* dest, size_t n) {
+template <class ReadCall>
+bool FileReader::readRetrying(void* dest, size_t n, ReadCall readCall) {
     auto* p = static_cast<char*>(dest);
-    while (n > 0) {
-        const ssize_t got = ::read(fd_, p, n);
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = readCall(p + done, n - done, done);
         if (got < 0 && (errno == EINTR || retryAfter(errno, path_))) continue;
         if (got <= 0) return false;
-        p += got;
-        n -= static_cast<size_t>(got);
+        done += static_cast<size_t>(got);
     }
     return true;
+}
+
+bool FileReader::read(void* dest, size_t n) {
+    return readRetrying(dest, n,
+                        [this](char* p, size_t left, size_t) { return ::read(fd_, p, left); });
+}
+
+bool FileReader::readAt(void* dest, size_t n, int64_t offset) {
+    return readRetrying(dest, n, [this, offset](char* p, size_t left, size_t done) {
+        return ::pread(fd_, p, left, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    });
+}
+
+void FileReader::willReadAll() {
+    posix_fadvise(fd_, 0, 0, POSIX_FADV_WILLNEED);
 }
 
 bool fileReadable(std::string_view path) {

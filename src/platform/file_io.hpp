@@ -41,8 +41,15 @@ class FileReader {
     int64_t size() const { return size_; }
     // Reads exactly n bytes; false on an error or a file that became shorter.
     bool read(void* dest, size_t n);
+    // The same at a position, leaving the position of read() as it is.
+    bool readAt(void* dest, size_t n, int64_t offset);
+    // Asks the system to fetch the whole file ahead, for reads in another order than forwards.
+    void willReadAll();
 
   private:
+    template <class ReadCall>
+    bool readRetrying(void* dest, size_t n, ReadCall readCall);
+
     int fd_ = -1;
     int64_t size_ = 0;
     std::string path_;  // file system path

@@ -354,23 +354,23 @@ int64_t MessageFormScanner::growth(const MessageForm& form) const {
 
 // --- converting in place
 
-uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       std::vector<ForeignChar>& foreign) {
-    // Backwards from the end: the text never grows by more than its LFs, which the room beyond
-    // the raw bytes holds, so no byte is overwritten before it was read.
-    const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
-    // A CP437 file with CR LF is its own text, already in place.
-    if (!form.lfLineEnds && !form.utf8 && textEnd == raw + rawLength) return raw;
-    const uint8_t* r = raw + rawLength;
-    uint8_t* w = textEnd;
-    const EventBytes events = eventBytes(LF, form.lfLineEnds, form.utf8);
-    const size_t firstForeign = foreign.size();
+namespace {
+
+// Converts the bytes begin..r backwards into the text that ends at w; returns the text's new
+// start. With LF events each LF becomes CR LF, with high events each UTF-8 sequence (whole and
+// valid) its CP437 byte or a foreign character, whose position counts back from `origin`. The
+// text is written in place (w never falls below r: it grows by no more than its LFs, for which
+// the room beyond the bytes is), or else into another block, above `floor`.
+uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, EventBytes events,
+                          const uint8_t* floor, const uint8_t* origin,
+                          std::vector<ForeignChar>& foreign) {
+    constexpr auto lanes = static_cast<ptrdiff_t>(laneCount);
+    const bool inPlace = floor == nullptr;
     while (r > begin) {
         const uint8_t* e;
         // The sixteen bytes before r are stored whole where that overwrites no byte still to be
-        // read: far enough above them, or onto themselves.
-        if (r - begin >= static_cast<ptrdiff_t>(laneCount) &&
-            (w - r >= static_cast<ptrdiff_t>(laneCount) || w == r)) {
+        // read (far enough above them, or onto themselves) and stays in the block.
+        if (r - begin >= lanes && (inPlace ? w - r >= lanes || w == r : w - floor >= lanes)) {
             const ByteLanes v = load(r - laneCount);
             std::memcpy(w - laneCount, &v, sizeof v);
             const uint32_t bits = events.bitsIn(v);
@@ -400,17 +400,155 @@ uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const M
         const char32_t cp = decodeValid(lead, static_cast<size_t>(e + 1 - lead));
         const int b = byteOfChar(cp);
         *--w = static_cast<uint8_t>(b >= 0 ? b : foreignPlaceholder);
-        // Until the text's start is known, a position counts from its end.
-        if (b < 0) foreign.push_back({static_cast<int32_t>(textEnd - w), cp});
+        if (b < 0) foreign.push_back({static_cast<int32_t>(origin - w), cp});
         r = lead;
     }
-    const auto length = static_cast<int32_t>(textEnd - w);
-    for (size_t k = firstForeign; k < foreign.size(); ++k) foreign[k].pos = length - foreign[k].pos;
-    std::reverse(foreign.begin() + static_cast<ptrdiff_t>(firstForeign), foreign.end());
     return w;
 }
 
+// Foreign characters found backwards, their positions counted back from the text's end: in order,
+// from the text's start.
+void placeForeign(std::vector<ForeignChar>& foreign, size_t first, int32_t textLength) {
+    for (size_t k = first; k < foreign.size(); ++k) foreign[k].pos = textLength - foreign[k].pos;
+    std::reverse(foreign.begin() + static_cast<ptrdiff_t>(first), foreign.end());
+}
+
+}  // namespace
+
+uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
+                       std::vector<ForeignChar>& foreign) {
+    const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
+    // A CP437 file with CR LF is its own text, already in place.
+    if (!form.lfLineEnds && !form.utf8 && textEnd == raw + rawLength) return raw;
+    const size_t firstForeign = foreign.size();
+    uint8_t* start =
+        convertBackwards(begin, raw + rawLength, textEnd,
+                         eventBytes(LF, form.lfLineEnds, form.utf8), nullptr, textEnd, foreign);
+    placeForeign(foreign, firstForeign, static_cast<int32_t>(textEnd - start));
+    return start;
+}
+
 // --- reading
+
+namespace {
+
+enum class Guess { held, wrong, readError, outOfMemory };
+
+bool startsWithByteOrderMark(const uint8_t* p, size_t n) {
+    return n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+}
+
+// What the line ends of a block say, p[-1] being the byte before it.
+struct BlockLineEnds {
+    int64_t lineFeeds = 0;
+    bool cr = false;
+    bool crlf = false;
+};
+
+BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
+    BlockLineEnds ends;
+    ByteLanes cr{}, pairs{};
+    {
+        LaneCounter lineFeeds(ends.lineFeeds);
+        for (size_t i = 0; i < n; i += laneCount) {
+            const ByteLanes v = load(p + i);
+            const auto lf = v == (ByteLanes{} + LF);
+            const auto crHere = v == (ByteLanes{} + CR);
+            cr |= reinterpret_cast<ByteLanes>(crHere);
+            pairs |= reinterpret_cast<ByteLanes>(lf & (load(p + i - 1) == (ByteLanes{} + CR)));
+            lineFeeds.add(lf);
+        }
+    }
+    ends.cr = anyLane(cr);
+    ends.crlf = anyLane(pairs);
+    return ends;
+}
+
+// Reads the file on the guess that it is UTF-8 with LF line ends, as Linux programs write it:
+// from its end, a block at a time, each block checked and converted while it is in the cache,
+// the text growing down from the store's end, where it stays. The guess is wrong at the first
+// CR LF pair or invalid sequence, for most other files in their last block.
+Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& loaded) {
+    // A block comes with the sixteen bytes before it (sequences and CR LF pairs across its start)
+    // and the three after it (the end of a sequence that crosses its end).
+    constexpr size_t before = laneCount;
+    constexpr size_t after = 3;
+    if (!Utf8BlockValidator::available()) return Guess::wrong;
+    const int64_t size = file.size();
+    std::vector<uint8_t> bounce(before + readBlock + laneCount);
+    uint8_t* block = store.resize(static_cast<size_t>(size));
+    if (block == nullptr) return Guess::outOfMemory;
+    file.willReadAll();
+    int64_t textLength = 0;  // at the store's end
+    int64_t lineFeeds = 0, leads = 0;
+    bool sawCR = false, byteOrderMark = false;
+    for (int64_t at = (size - 1) / readBlock * readBlock; at >= 0; at -= readBlock) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - at));
+        const auto previous = static_cast<size_t>(std::min<int64_t>(before, at));
+        const auto next = static_cast<size_t>(std::min<int64_t>(after, size - at - n));
+        std::fill_n(bounce.begin(), before - previous, 0);
+        if (!file.readAt(bounce.data() + before - previous, previous + n + next, at - previous))
+            return Guess::readError;
+        uint8_t* bytes = bounce.data() + before;
+        // The file's last block is closed with zeros, in which a sequence cut at the end fails.
+        size_t checked = n;
+        if (at + static_cast<int64_t>(n) == size) {
+            checked = (n / laneCount + 1) * laneCount;
+            std::fill(bytes + n, bytes + checked, 0);
+        }
+        Utf8BlockValidator validator(bounce.data());
+        if (!validator.check(bytes, checked)) return Guess::wrong;
+        const BlockLineEnds ends = lineEndsIn(bytes, checked);
+        if (ends.crlf) return Guess::wrong;
+        leads += validator.leadBytes();
+        lineFeeds += ends.lineFeeds;
+        sawCR = sawCR || ends.cr;
+
+        // Room below the text for this block, and for the rest at the rate so far: growing
+        // early moves little text.
+        const int64_t needed = textLength + static_cast<int64_t>(n + next) + ends.lineFeeds;
+        if (needed > maxTextLength) return Guess::outOfMemory;
+        const int64_t rest = at * needed / (size - at);
+        if (needed + rest > static_cast<int64_t>(store.size())) {
+            const size_t oldSize = store.size();
+            const auto wanted = static_cast<size_t>(
+                std::min(needed + (rest > 0 ? rest + rest / 64 + 65536 : 0), maxTextLength));
+            if (wanted <= oldSize || wanted - oldSize > freeMemoryBytes())
+                return Guess::outOfMemory;
+            block = store.resize(wanted);
+            if (block == nullptr) return Guess::outOfMemory;
+            std::memmove(block + store.size() - textLength, block + oldSize - textLength,
+                         static_cast<size_t>(textLength));
+        }
+
+        // Continuation bytes at the block's start belong to the block before; those after its
+        // end to this one.
+        const uint8_t* begin = bytes;
+        while (begin < bytes + n && (*begin & 0xC0) == 0x80) ++begin;
+        if (at == 0) {
+            byteOrderMark = startsWithByteOrderMark(bytes, n);
+            if (byteOrderMark) begin += 3;
+        }
+        const uint8_t* end = bytes + n;
+        while (end < bytes + n + next && (*end & 0xC0) == 0x80) ++end;
+        uint8_t* textEnd = block + store.size();
+        const uint8_t* start =
+            convertBackwards(begin, end, textEnd - textLength, eventBytes(LF, true, true), block,
+                             textEnd, loaded.foreign);
+        textLength = textEnd - start;
+    }
+    if (textLength > maxTextLength) return Guess::outOfMemory;
+    // Valid UTF-8 without CR LF: whatever its form, its text is the one converted.
+    MessageForm& form = loaded.form;
+    form.utf8 = leads > 0 || localeIsUtf8();
+    form.lfLineEnds = lineFeeds > 0 || !sawCR;
+    form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
+    loaded.textLength = static_cast<int32_t>(textLength);
+    placeForeign(loaded.foreign, 0, loaded.textLength);
+    return Guess::held;
+}
+
+}  // namespace
 
 MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded) {
     loaded = LoadedMessage{};
@@ -424,6 +562,21 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
     const int64_t size = file.size();
     if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
         return MessageReadStatus::outOfMemory;
+    if (size > 0) {
+        switch (readGuessingUtf8Lf(file, store, loaded)) {
+            case Guess::held:
+                return MessageReadStatus::ok;
+            case Guess::readError:
+                loaded = LoadedMessage{};
+                return MessageReadStatus::readError;
+            case Guess::outOfMemory:
+                loaded = LoadedMessage{};
+                return MessageReadStatus::outOfMemory;
+            case Guess::wrong:
+                loaded = LoadedMessage{};
+                break;
+        }
+    }
     uint8_t* block = store.resize(static_cast<size_t>(size));
     if (block == nullptr) return MessageReadStatus::outOfMemory;
     // The file goes to the top of the block, where the text of an unconverted file stays.

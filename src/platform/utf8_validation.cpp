@@ -9,6 +9,10 @@
 
 namespace pelto {
 
+Utf8BlockValidator::Utf8BlockValidator(const uint8_t* before) {
+    std::memcpy(previous_, before, sizeof previous_);
+}
+
 #ifdef PELTO_UTF8_SHUFFLES
 
 namespace {

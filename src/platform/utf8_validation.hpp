@@ -13,6 +13,10 @@ class Utf8BlockValidator {
     // Whether this processor has the byte shuffles; without them the caller checks byte by byte.
     static bool available();
 
+    Utf8BlockValidator() = default;
+    // Checks bytes that follow these sixteen, which are taken as they are, unchecked.
+    explicit Utf8BlockValidator(const uint8_t* before);
+
     // Checks n bytes, a multiple of 16, following the bytes checked before. Returns false from
     // the first invalid sequence on. A sequence may continue into the next call; to close the
     // input, check one more block of zeros, in which a sequence cut at the end fails.
