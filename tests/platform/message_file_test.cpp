@@ -272,6 +272,87 @@ TEST_F(MessageFileTest, CharactersAndLineEndsAtEveryPositionOfABlock) {
     }
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+// Files of many read blocks: read from the end on the guess that they are UTF-8 with LF, which
+// a CR LF pair or an invalid byte near their start proves wrong only late.
+TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
+    const std::string block(32768, 'a');
+    const std::string lines = repeated(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e\n",
+        20000);
+    const std::string lineText = repeated(
+        "Gr\x81\xE1"
+        "e\r\n",
+        20000);
+    std::vector<FileCase> cases = {
+        {"invalid byte at the start",
+         "\xFC\n" + lines,
+         "\xFC\r\n" + repeated("Gr\xC3\xBC\xC3\x9F"
+                               "e\r\n",
+                               20000),
+         {},
+         cp437Lf},
+        {"CR LF pair at the start",
+         "a\r\n" + lines,
+         "a\r\n" + repeated("Gr\x81\xE1"
+                            "e\n",
+                            20000),
+         {},
+         utf8Crlf},
+        {"sequence cut at the end",
+         lines + "\xE2\x82",
+         repeated("Gr\xC3\xBC\xC3\x9F"
+                  "e\r\n",
+                  20000) +
+             "\xE2\x82",
+         {},
+         cp437Lf},
+        {"byte-order mark",
+         "\xEF\xBB\xBF" + lines,
+         lineText,
+         {},
+         {.lfLineEnds = true, .utf8 = true, .byteOrderMark = true}},
+        {"UTF-8", lines + "\xC3\xA4", lineText + "\x84", {}, utf8Lf},
+        // The text outgrows the file, more so than its end promises.
+        {"ASCII with LF",
+         repeated("\n", 100000) + block,
+         repeated("\r\n", 100000) + block,
+         {},
+         cp437Lf},
+    };
+    // A sequence across the boundary of two read blocks, the file ending there or going on.
+    for (size_t cut = 0; cut <= 4; ++cut) {
+        const std::string head(32768 - cut, 'a');
+        for (const std::string& rest : {std::string(), std::string("\nb")}) {
+            const std::string restText = rest.empty() ? "" : "\r\nb";
+            cases.push_back({"emoji across blocks",
+                             head + "\xF0\x9F\x98\x8A" + rest,
+                             head + "\xFE" + restText,
+                             {{static_cast<int32_t>(head.size()), 0x1F60A}},
+                             utf8Lf});
+            cases.push_back({"euro across blocks",
+                             head + "\xE2\x82\xAC" + rest,
+                             head + "\xFE" + restText,
+                             {{static_cast<int32_t>(head.size()), U'€'}},
+                             utf8Lf});
+        }
+    }
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.what << ", " << c.file.size() << " bytes");
+        const MessageText message = read(c.file);
+        EXPECT_EQ(message.form, c.form);
+        EXPECT_TRUE(message.text == c.text);
+        EXPECT_EQ(message.foreign, c.foreign);
+        EXPECT_TRUE(written(message) == c.file);
+    }
+}
+
 // The editor writes the two halves of its gap buffer as two parts.
 TEST_F(MessageFileTest, PartsSplitInsideALineEndOrBeforeAForeignCharacter) {
     const std::string text = "a\r\nb\xFE\xFE";
