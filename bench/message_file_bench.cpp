@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,7 +77,8 @@ void MessageFile_scanUtf8(benchmark::State& state) {
     scan<germanUtf8Text>(state);
 }
 
-// Converting the UTF-8 LF file in place to CP437 text with CR LF.
+// Converting a file in place after reading it whole, as for the files that are not UTF-8 with LF
+// (here the UTF-8 LF file, for the figure).
 void MessageFile_convertUtf8(benchmark::State& state) {
     const std::string& text = germanUtf8Text();
     MessageFormScanner scanner;
@@ -93,6 +95,64 @@ void MessageFile_convertUtf8(benchmark::State& state) {
             convertToText(block.data(), text.size(), block.data() + block.size(), form, foreign));
     }
     setBytes(state, text);
+}
+
+// Loading the UTF-8 LF file from the page cache (checked and converted block by block as it is
+// read) against reading its bytes into the same warm block.
+const std::string& germanUtf8File() {
+    static const std::string path = [] {
+        const std::string p = "/tmp/pelto-bench-utf8.txt";
+        const std::string& text = germanUtf8Text();
+        FileWriter out;
+        if (out.open(p) != FileStatus::ok || !out.write(text.data(), text.size()) || !out.commit())
+            return std::string();
+        return p;
+    }();
+    return path;
+}
+
+class WarmStore : public MessageStore {
+  public:
+    explicit WarmStore(size_t n) : bytes_(n) {}
+    uint8_t* resize(size_t n) override {
+        if (n > bytes_.size()) bytes_.resize(n);
+        return bytes_.data();
+    }
+    size_t size() const override { return bytes_.size(); }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
+void MessageFile_readUtf8Raw(benchmark::State& state) {
+    const std::string& path = germanUtf8File();
+    WarmStore store(germanUtf8Text().size() + (1 << 20));
+    for (auto _ : state) {
+        FileReader file;
+        if (path.empty() || file.open(path) != FileStatus::ok) {
+            state.SkipWithError("cannot write /tmp");
+            return;
+        }
+        uint8_t* block = store.resize(0);
+        for (int64_t done = 0; done < file.size(); done += 32768)
+            benchmark::DoNotOptimize(file.read(
+                block + done, static_cast<size_t>(std::min<int64_t>(32768, file.size() - done))));
+    }
+    setBytes(state, germanUtf8Text());
+}
+
+void MessageFile_loadUtf8(benchmark::State& state) {
+    const std::string& path = germanUtf8File();
+    WarmStore store(germanUtf8Text().size() + (1 << 20));
+    for (auto _ : state) {
+        LoadedMessage loaded;
+        if (path.empty() || loadMessage(path, store, loaded) != MessageReadStatus::ok) {
+            state.SkipWithError("cannot load");
+            return;
+        }
+        benchmark::DoNotOptimize(loaded.textLength);
+    }
+    setBytes(state, germanUtf8Text());
 }
 
 // The checks on a CP437 text before and after editing: each a pass over all of it.
@@ -152,6 +212,8 @@ BENCHMARK(MessageFile_memchr)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_scanCp437)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_scanUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_convertUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_readUtf8Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_loadUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_windowsChecks)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_writeAsItIs)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_writeUtf8Lf)->Unit(benchmark::kMillisecond);
@@ -160,6 +222,7 @@ const bool ratiosAdded = [] {
     addThroughputRatio("MessageFile_scanCp437", "MessageFile_memchr");
     addThroughputRatio("MessageFile_scanUtf8", "MessageFile_memchr");
     addThroughputRatio("MessageFile_convertUtf8", "MessageFile_memchr");
+    addCostRatio("MessageFile_loadUtf8", "MessageFile_readUtf8Raw");
     addThroughputRatio("MessageFile_windowsChecks", "MessageFile_memchr");
     addCostRatio("MessageFile_writeUtf8Lf", "MessageFile_writeAsItIs");
     return true;

@@ -395,9 +395,15 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, Ev
             r = e;
             continue;
         }
-        const uint8_t* lead = e;
-        while ((*lead & 0xC0) == 0x80) --lead;
-        const char32_t cp = decodeValid(lead, static_cast<size_t>(e + 1 - lead));
+        // e ends a sequence; two bytes long, as umlauts are, it is decoded directly.
+        const uint8_t* lead = e - 1;
+        char32_t cp;
+        if ((*lead & 0xE0) == 0xC0) {
+            cp = static_cast<char32_t>((*lead & 0x1F) << 6 | (*e & 0x3F));
+        } else {
+            while ((*lead & 0xC0) == 0x80) --lead;
+            cp = decodeValid(lead, static_cast<size_t>(e + 1 - lead));
+        }
         const int b = byteOfChar(cp);
         *--w = static_cast<uint8_t>(b >= 0 ? b : foreignPlaceholder);
         if (b < 0) foreign.push_back({static_cast<int32_t>(origin - w), cp});
