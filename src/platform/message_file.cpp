@@ -649,6 +649,13 @@ const std::array<Utf8Form, 128> utf8Forms = [] {
     return forms;
 }();
 
+// Writes the UTF-8 form of an upper-half byte as four bytes, of which its length count.
+size_t copyUtf8Form(uint8_t b, char* out) {
+    const Utf8Form& form = utf8Forms[b - 0x80];
+    std::memcpy(out, &form, sizeof form);
+    return form.length;
+}
+
 }  // namespace
 
 MessageWriter::MessageWriter(FileWriter& out, const MessageForm& form,
@@ -702,7 +709,13 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
             put(*p++);
             continue;
         }
-        p = putEvent(e, end, base + (e - text));
+        if (*e >= 0x80 && *e != foreignPlaceholder) {
+            // The most frequent event, such as an umlaut, without a call.
+            used_ += copyUtf8Form(*e, buffer_.get() + used_);
+            p = e + 1;
+        } else {
+            p = putEvent(e, end, base + (e - text));
+        }
     }
     return true;
 }
@@ -725,9 +738,7 @@ const uint8_t* MessageWriter::putEvent(const uint8_t* e, const uint8_t* end, int
             return e + 1;
         }
     }
-    const Utf8Form& form = utf8Forms[*e - 0x80];
-    std::memcpy(buffer_.get() + used_, &form, sizeof form);
-    used_ += form.length;
+    used_ += copyUtf8Form(*e, buffer_.get() + used_);
     return e + 1;
 }
 
