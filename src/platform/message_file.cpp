@@ -514,18 +514,20 @@ Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& l
         // early moves little text.
         const int64_t needed = textLength + static_cast<int64_t>(n + next) + ends.lineFeeds;
         if (needed > maxTextLength) return Guess::outOfMemory;
-        const int64_t rest = at * needed / (size - at);
-        if (needed + rest > static_cast<int64_t>(store.size())) {
-            const size_t oldSize = store.size();
-            const auto wanted = static_cast<size_t>(
-                std::min(needed + (rest > 0 ? rest + rest / 64 + 65536 : 0), maxTextLength));
-            if (wanted <= oldSize || wanted - oldSize > freeMemoryBytes())
-                return Guess::outOfMemory;
+        const int64_t blockText =
+            static_cast<int64_t>(n) + ends.lineFeeds - validator.continuationBytes();
+        const int64_t rest = at * (textLength + blockText) / (size - at);
+        const size_t oldSize = store.size();
+        const auto wanted = static_cast<size_t>(
+            std::min(needed + (rest > 0 ? rest + rest / 64 + 65536 : 0), maxTextLength));
+        if (needed + rest > static_cast<int64_t>(oldSize) && wanted > oldSize) {
+            if (wanted - oldSize > freeMemoryBytes()) return Guess::outOfMemory;
             block = store.resize(wanted);
             if (block == nullptr) return Guess::outOfMemory;
             std::memmove(block + store.size() - textLength, block + oldSize - textLength,
                          static_cast<size_t>(textLength));
         }
+        if (needed > static_cast<int64_t>(store.size())) return Guess::outOfMemory;
 
         // Continuation bytes at the block's start belong to the block before; those after its
         // end to this one.
