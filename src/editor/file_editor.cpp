@@ -75,7 +75,9 @@ class EditorStore : public MessageStore {
         if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
             !editor_.resizeStore(static_cast<int32_t>(n)))
             return nullptr;
-        if (first) prefault_.emplace(editor_.store, static_cast<size_t>(editor_.storeSize));
+        if (first)
+            prefault_.emplace(editor_.store, static_cast<size_t>(editor_.storeSize),
+                              Filling::downwards);
         return editor_.store;
     }
     size_t size() const override { return static_cast<size_t>(editor_.storeSize); }

@@ -20,7 +20,7 @@ constexpr size_t worthwhile = 8 * 1024 * 1024;
 constexpr uintptr_t step = 2 * 1024 * 1024;
 }  // namespace
 
-BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size) {
+BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size, Filling filling) {
     if (size < worthwhile) return;
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto address = reinterpret_cast<uintptr_t>(block);
@@ -31,7 +31,7 @@ BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size) {
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
-        thread_ = std::thread(&BackgroundPrefault::run, this, begin, end);
+        thread_ = std::thread(&BackgroundPrefault::run, this, begin, end, filling);
     } catch (const std::system_error&) {
         // Without a thread the pages are faulted in as they are filled.
     }
@@ -43,12 +43,17 @@ BackgroundPrefault::~BackgroundPrefault() {
     if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundPrefault::run(uintptr_t begin, uintptr_t end) {
+void BackgroundPrefault::run(uintptr_t begin, uintptr_t end, Filling filling) {
+    const bool fromEnd = filling == Filling::upwards;
     while (end > begin && !stop_) {
-        // On large-page boundaries, so that each fault takes a whole large page.
-        const uintptr_t start = std::max(begin, (end - 1) / step * step);
-        if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
-        end = start;
+        // The next step on large-page boundaries, so that each fault takes a whole large page.
+        const uintptr_t from = fromEnd ? std::max(begin, (end - 1) / step * step) : begin;
+        const uintptr_t to = fromEnd ? end : std::min(end, (begin / step + 1) * step);
+        if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
+        if (fromEnd)
+            end = from;
+        else
+            begin = to;
     }
 }
 

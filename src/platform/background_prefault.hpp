@@ -7,20 +7,23 @@
 
 namespace pelto {
 
-// Faults in the pages of a fresh block from its end downwards, on a thread of its own, while
-// the caller fills the block from its start. On a virtual machine the first touch of fresh
-// memory costs more than reading a file into it; this way two processors share that cost.
-// Filling meets populated pages half way; the contents are never touched.
+// How the caller fills a block: from its start upwards, or from its end downwards.
+enum class Filling { upwards, downwards };
+
+// Faults in the pages of a fresh block on a thread of its own, from the end the caller fills
+// last, while the caller fills it. On a virtual machine the first touch of fresh memory costs
+// more than reading a file into it; this way two processors share that cost. Filling meets
+// populated pages half way; the contents are never touched.
 class BackgroundPrefault {
   public:
-    BackgroundPrefault(uint8_t* block, size_t size);
+    BackgroundPrefault(uint8_t* block, size_t size, Filling filling);
     // Stops the thread and waits for it; the block may then move or go.
     ~BackgroundPrefault();
     BackgroundPrefault(const BackgroundPrefault&) = delete;
     BackgroundPrefault& operator=(const BackgroundPrefault&) = delete;
 
   private:
-    void run(uintptr_t begin, uintptr_t end);
+    void run(uintptr_t begin, uintptr_t end, Filling filling);
 
     std::atomic<bool> stop_{false};
     std::thread thread_;
