@@ -8,7 +8,6 @@
 #include "editor/editor_commands.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/rescue_file.hpp"
-#include "platform/background_prefault.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
 #include "platform/message_file.hpp"
@@ -65,26 +64,20 @@ bool FileEditor::resizeStore(int32_t n) {
 namespace {
 
 // The store as the place a message file is read into. The text is empty while it grows, so
-// growing moves no bytes. The block for the file's bytes is faulted in beside the reading.
+// growing moves no bytes.
 class EditorStore : public MessageStore {
   public:
     explicit EditorStore(FileEditor& editor) : editor_(editor) {}
     uint8_t* resize(size_t n) override {
-        const bool first = !prefault_.has_value();
-        prefault_.reset();
         if (n > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
             !editor_.resizeStore(static_cast<int32_t>(n)))
             return nullptr;
-        if (first)
-            prefault_.emplace(editor_.store, static_cast<size_t>(editor_.storeSize),
-                              Filling::downwards);
         return editor_.store;
     }
     size_t size() const override { return static_cast<size_t>(editor_.storeSize); }
 
   private:
     FileEditor& editor_;
-    std::optional<BackgroundPrefault> prefault_;
 };
 
 }  // namespace

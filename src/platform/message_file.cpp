@@ -10,11 +10,13 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "platform/background_prefault.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
 #include "platform/system_info.hpp"
@@ -484,6 +486,8 @@ Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& l
     std::vector<uint8_t> bounce(before + readBlock + laneCount);
     uint8_t* block = store.resize(static_cast<size_t>(size));
     if (block == nullptr) return Guess::outOfMemory;
+    std::optional<BackgroundPrefault> prefault;
+    prefault.emplace(block, store.size(), Filling::downwards);
     file.willReadAll();
     int64_t textLength = 0;  // at the store's end
     int64_t lineFeeds = 0, leads = 0;
@@ -522,6 +526,7 @@ Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& l
             std::min(needed + (rest > 0 ? rest + rest / 64 + 65536 : 0), maxTextLength));
         if (needed + rest > static_cast<int64_t>(oldSize) && wanted > oldSize) {
             if (wanted - oldSize > freeMemoryBytes()) return Guess::outOfMemory;
+            prefault.reset();
             block = store.resize(wanted);
             if (block == nullptr) return Guess::outOfMemory;
             std::memmove(block + store.size() - textLength, block + oldSize - textLength,
@@ -591,10 +596,13 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
     const size_t top = store.size();
     uint8_t* raw = block + top - size;
     MessageFormScanner scanner;
-    for (int64_t done = 0; done < size; done += readBlock) {
-        const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - done));
-        if (!file.read(raw + done, n)) return MessageReadStatus::readError;
-        scanner.scan(raw + done, n);
+    {
+        const BackgroundPrefault prefault(raw, static_cast<size_t>(size), Filling::upwards);
+        for (int64_t done = 0; done < size; done += readBlock) {
+            const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - done));
+            if (!file.read(raw + done, n)) return MessageReadStatus::readError;
+            scanner.scan(raw + done, n);
+        }
     }
     const MessageForm form = scanner.form(localeIsUtf8());
     const int64_t length = scanner.textLength(form);
