@@ -155,17 +155,6 @@ void MessageFile_loadUtf8(benchmark::State& state) {
     setBytes(state, germanUtf8Text());
 }
 
-// The checks on a CP437 text before and after editing: each a pass over all of it.
-void MessageFile_windowsChecks(benchmark::State& state) {
-    std::string text = hundredMegabyteText();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(seemsToHoldGraphics(text));
-        convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.data()), text.size());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 *
-                            static_cast<int64_t>(text.size()));
-}
-
 // Writing: the same CP437 text written as it is and back as UTF-8 with LF, to a file that is
 // never committed, so that only the passes and the copies into the file differ.
 const std::string& utf8AsText() {
@@ -183,6 +172,14 @@ const std::string& utf8AsText() {
         return block.substr(static_cast<size_t>(start - bytesOf(block)));
     }();
     return text;
+}
+
+// The Windows umlaut check on loading a German CP437 text (the UTF-8 text as CP437): it holds
+// no Windows code, so this one pass is all the checks cost.
+void MessageFile_windowsCheck(benchmark::State& state) {
+    const std::string& text = utf8AsText();
+    for (auto _ : state) benchmark::DoNotOptimize(firstWindowsUmlaut(text));
+    setBytes(state, text);
 }
 
 void write(benchmark::State& state, const MessageForm& form) {
@@ -214,7 +211,7 @@ BENCHMARK(MessageFile_scanUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_convertUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_readUtf8Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_loadUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(MessageFile_windowsChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageFile_windowsCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_writeAsItIs)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageFile_writeUtf8Lf)->Unit(benchmark::kMillisecond);
 
@@ -223,7 +220,7 @@ const bool ratiosAdded = [] {
     addThroughputRatio("MessageFile_scanUtf8", "MessageFile_memchr");
     addThroughputRatio("MessageFile_convertUtf8", "MessageFile_memchr");
     addCostRatio("MessageFile_loadUtf8", "MessageFile_readUtf8Raw");
-    addThroughputRatio("MessageFile_windowsChecks", "MessageFile_memchr");
+    addThroughputRatio("MessageFile_windowsCheck", "MessageFile_memchr");
     addCostRatio("MessageFile_writeUtf8Lf", "MessageFile_writeAsItIs");
     return true;
 }();
