@@ -260,13 +260,17 @@ void TextBuffer::setForeignChars(std::vector<ForeignChar> chars) {
 
 void TextBuffer::moveGapTo(TextPos target) {
     foreign_.moveGap(cursor, target, textLength);
+    // The target's line is counted from the cursor's or from the nearer end of the text, so
+    // that a jump to either end of a long text passes over it once, not twice.
     if (target > cursor) {
         const int32_t n = target - cursor;
-        cursorLine += countLines(cursor, n);
+        const int32_t rest = textLength - target;
+        cursorLine = rest < n ? lineCount - 1 - countLines(target, rest)
+                              : cursorLine + countLines(cursor, n);
         std::memmove(store + cursor, store + cursor + gapSize, n);
     } else {
         const int32_t n = cursor - target;
-        cursorLine -= countLines(target, n);
+        cursorLine = target < n ? countLines(0, target) : cursorLine - countLines(target, n);
         std::memmove(store + target + gapSize, store + target, n);
     }
     cursor = target;
