@@ -27,7 +27,6 @@ namespace {
 
 constexpr uint8_t CR = 13;
 constexpr uint8_t LF = 10;
-constexpr size_t readBlock = 32768;
 constexpr int64_t maxTextLength = std::numeric_limits<int32_t>::max();
 
 // Sixteen byte lanes; GCC and Clang turn operations on them into the target's SIMD instructions.
@@ -483,7 +482,7 @@ Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& l
     constexpr size_t after = 3;
     if (!Utf8BlockValidator::available()) return Guess::wrong;
     const int64_t size = file.size();
-    std::vector<uint8_t> bounce(before + readBlock + laneCount);
+    std::vector<uint8_t> bounce(before + messageReadBlock + laneCount);
     uint8_t* block = store.resize(static_cast<size_t>(size));
     if (block == nullptr) return Guess::outOfMemory;
     std::optional<BackgroundPrefault> prefault;
@@ -492,8 +491,9 @@ Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& l
     int64_t textLength = 0;  // at the store's end
     int64_t lineFeeds = 0, leads = 0;
     bool sawCR = false, byteOrderMark = false;
-    for (int64_t at = (size - 1) / readBlock * readBlock; at >= 0; at -= readBlock) {
-        const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - at));
+    for (int64_t at = (size - 1) / messageReadBlock * messageReadBlock; at >= 0;
+         at -= messageReadBlock) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size - at));
         const auto previous = static_cast<size_t>(std::min<int64_t>(before, at));
         const auto next = static_cast<size_t>(std::min<int64_t>(after, size - at - n));
         std::fill_n(bounce.begin(), before - previous, 0);
@@ -598,8 +598,8 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
     MessageFormScanner scanner;
     {
         const BackgroundPrefault prefault(raw, static_cast<size_t>(size), Filling::upwards);
-        for (int64_t done = 0; done < size; done += readBlock) {
-            const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - done));
+        for (int64_t done = 0; done < size; done += messageReadBlock) {
+            const auto n = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size - done));
             if (!file.read(raw + done, n)) return MessageReadStatus::readError;
             scanner.scan(raw + done, n);
         }

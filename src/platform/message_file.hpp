@@ -93,6 +93,11 @@ class MessageFormScanner {
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
                        std::vector<ForeignChar>& foreign);
 
+// Files are read in blocks of this size: few enough system calls (each costs microseconds on a
+// virtual machine), and small enough that a block is still in the cache while it is checked and
+// converted.
+inline constexpr size_t messageReadBlock = 128 * 1024;
+
 enum class MessageReadStatus {
     ok,
     missing,      // no such file: an empty new text in newMessageForm()

@@ -10,7 +10,7 @@ using namespace pelto;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string file(fuzz::bytesOf(data, size));
     if (size > 0 && data[0] % 4 == 0)
-        while (file.size() < 70000) file += fuzz::bytesOf(data, size);
+        while (file.size() < 2 * messageReadBlock + 4096) file += fuzz::bytesOf(data, size);
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
     const std::string path = fuzz::scratchDir() + "message.txt";
     fuzz::writeFile(path, file);

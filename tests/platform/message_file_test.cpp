@@ -281,7 +281,7 @@ std::string repeated(const std::string& piece, int times) {
 // Files of many read blocks: read from the end on the guess that they are UTF-8 with LF, which
 // a CR LF pair or an invalid byte near their start proves wrong only late.
 TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
-    const std::string block(32768, 'a');
+    const std::string block(messageReadBlock, 'a');
     const std::string lines = repeated(
         "Gr\xC3\xBC\xC3\x9F"
         "e\n",
@@ -328,7 +328,7 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
     };
     // A sequence across the boundary of two read blocks, the file ending there or going on.
     for (size_t cut = 0; cut <= 4; ++cut) {
-        const std::string head(32768 - cut, 'a');
+        const std::string head(messageReadBlock - cut, 'a');
         for (const std::string& rest : {std::string(), std::string("\nb")}) {
             const std::string restText = rest.empty() ? "" : "\r\nb";
             cases.push_back({"emoji across blocks",
