@@ -95,10 +95,7 @@ struct EventBytes {
         const ByteLanes line = reinterpret_cast<ByteLanes>(v == (ByteLanes{} + lineByte));
         return laneBits((line & lineMask) | (v & highMask));
     }
-    bool anyIn(ByteLanes v) const {
-        const ByteLanes line = reinterpret_cast<ByteLanes>(v == (ByteLanes{} + lineByte));
-        return anyLane((line & lineMask) | (v & highMask));
-    }
+    bool anyIn(ByteLanes v) const { return bitsIn(v) != 0; }
 };
 
 EventBytes eventBytes(uint8_t lineByte, bool lines, bool high) {
