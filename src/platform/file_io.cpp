@@ -178,6 +178,8 @@ void FileWriter::discard() {
 
 FileStatus FileWriter::open(std::string_view path) {
     discard();
+    written_ = 0;
+    handedToDisk_ = 0;
     createProgramDirFor(path);
     target_ = resolvedTarget(systemPath(path));
     struct stat old {};
@@ -216,6 +218,13 @@ bool FileWriter::write(const void* data, size_t n) {
         if (put <= 0) return false;
         p += put;
         n -= static_cast<size_t>(put);
+        written_ += put;
+    }
+    // The disk starts on what is written while the rest is prepared, so that the sync on
+    // committing waits for the last part only.
+    if (written_ - handedToDisk_ >= writebackStep) {
+        sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
     }
     return true;
 }

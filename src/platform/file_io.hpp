@@ -77,9 +77,13 @@ class FileWriter {
   private:
     void discard();
 
+    static constexpr int64_t writebackStep = int64_t{8} << 20;
+
     int fd_ = -1;
     std::string target_;     // file system path
     std::string temporary_;  // the new file, empty when writing in place
+    int64_t written_ = 0;
+    int64_t handedToDisk_ = 0;  // written bytes before this are on their way to the disk
 };
 
 // Whether the path names something that can be opened for reading.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,24 @@ TEST(CriticalErrorCode, TheFileLayerAsksTheHandlerAndRetriesWhenToldTo) {
         EXPECT_EQ(code, 14);
         EXPECT_EQ(name.front(), '/') << name;
     }
+}
+
+// A file of many megabytes is handed to the disk in parts while it is written; the committed
+// file holds every byte, in order, in place of the old one.
+TEST(FileWriterTest, AFileOfManyMegabytesIsCommittedWhole) {
+    test::TempDirectory dir;
+    const std::string path = dir.dir() + "gross.txt";
+    std::ofstream(path) << "alt";
+    std::string bytes(20'000'000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    FileWriter out;
+    ASSERT_EQ(out.open(path), FileStatus::ok);
+    for (size_t done = 0; done < bytes.size(); done += 1'500'000)
+        ASSERT_TRUE(
+            out.write(bytes.data() + done, std::min<size_t>(1'500'000, bytes.size() - done)));
+    ASSERT_TRUE(out.commit());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
 }
 
 }  // namespace
