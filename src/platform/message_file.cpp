@@ -19,6 +19,7 @@
 #include "platform/background_prefault.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
+#include "platform/latin_chunks.hpp"
 #include "platform/system_info.hpp"
 
 namespace pelto {
@@ -363,8 +364,20 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, Ev
                           const uint8_t* floor, const uint8_t* origin,
                           std::vector<ForeignChar>& foreign) {
     constexpr auto lanes = static_cast<ptrdiff_t>(laneCount);
+    constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
     const bool inPlace = floor == nullptr;
+    const bool lines = events.lineMask != 0;
+    const bool utf8 = events.highMask != 0;
+    // After a chunk that holds other characters, the steps below take it before chunks are tried
+    // again.
+    const uint8_t* chunksFrom = latinChunks::available() ? r : begin;
     while (r > begin) {
+        if (r <= chunksFrom) {
+            const latinChunks::Converted done = latinChunks::fileToText(begin, r, w, lines, utf8);
+            r -= done.read;
+            w -= done.written;
+            chunksFrom = r - begin >= chunk ? r - chunk : begin;
+        }
         const uint8_t* e;
         // The sixteen bytes before r are stored whole where that overwrites no byte still to be
         // read (far enough above them, or onto themselves) and stays in the block.
@@ -635,8 +648,10 @@ namespace {
 
 // Large: on some machines each write to a file costs as much as copying many kilobytes.
 constexpr size_t writeBufferSize = size_t{1} << 20;
-// The most a step of the writer fills: a block of sixteen and one character.
-constexpr size_t writeStepRoom = 32;
+// The most a step of the writer fills: a chunk of 32 bytes, each as two.
+constexpr size_t writeStepRoom = 2 * latinChunks::chunkSize;
+// Chunks with a placeholder are left to the steps, which write the character it stands for.
+static_assert(cp437::detail::glyphTable[foreignPlaceholder] > 0xFF);
 
 // The UTF-8 bytes of an upper-half CP437 byte, copied as four bytes of which `length` count.
 struct Utf8Form {
@@ -695,8 +710,22 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
         if (pair) ++p;
     }
     const EventBytes events = eventBytes(CR, form_.lfLineEnds, form_.utf8);
+    constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
+    // After a chunk that holds other characters, the steps below take it before chunks are tried
+    // again.
+    const uint8_t* chunksFrom = latinChunks::available() ? p : end;
     while (p < end) {
         if (used_ + writeStepRoom > writeBufferSize && !flush()) return false;
+        if (p >= chunksFrom) {
+            const latinChunks::Converted done = latinChunks::textToFile(
+                p, static_cast<size_t>(end - p), form_.lfLineEnds, form_.utf8,
+                reinterpret_cast<uint8_t*>(buffer_.get()) + used_, writeBufferSize - used_);
+            p += done.read;
+            used_ += done.written;
+            if (used_ + writeStepRoom > writeBufferSize) continue;  // to be flushed first
+            // A chunk needs the byte after it, which tells whether a CR at its end starts a pair.
+            chunksFrom = end - p > chunk ? p + chunk : end;
+        }
         const uint8_t* e;
         if (end - p >= static_cast<ptrdiff_t>(laneCount)) {
             // The block is stored whole: the bytes before its first event are the run to copy.

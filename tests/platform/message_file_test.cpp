@@ -370,8 +370,9 @@ TEST_F(MessageFileTest, PartsSplitInsideALineEndOrBeforeAForeignCharacter) {
     }
 }
 
-// Random UTF-8 texts with LF line ends: each character one CP437 byte, each LF a CR LF, the
-// characters CP437 lacks beside the text in order, and the file back byte for byte.
+// Random UTF-8 texts with LF line ends, every other one German mail: each character one CP437 byte,
+// each LF a CR LF, the characters CP437 lacks beside the text in order, and the file back byte for
+// byte.
 TEST_F(MessageFileTest, RandomUtf8TextsRoundTrip) {
     const std::vector<std::string> inCp437 = {"a",
                                               " ",
@@ -382,24 +383,28 @@ TEST_F(MessageFileTest, RandomUtf8TextsRoundTrip) {
                                               "\xE2\x96\xA0",
                                               "\t",
                                               std::string(1, '\0')};
-    const std::vector<std::pair<std::string, char32_t>> lacking = {{"\xE2\x82\xAC", U'€'},
-                                                                   {"\xE2\x80\x9E", U'„'},
-                                                                   {"\xE2\x80\x93", U'–'},
-                                                                   {"\xF0\x9F\x98\x8A", 0x1F60A},
-                                                                   {"\xE4\xB8\xAD", 0x4E2D}};
+    // Mail: ASCII and the Latin-1 letters CP437 has, converted many at a time.
+    const std::vector<std::string> mailLetters = {"a",        " ",        "\n",      "\xC3\xA4",
+                                                  "\xC3\x9F", "\xC3\x89", "\xC2\xA3"};
+    const std::vector<std::pair<std::string, char32_t>> lacking = {
+        {"\xE2\x82\xAC", U'€'},        {"\xC2\xA9", U'©'},
+        {"\xE2\x80\x9E", U'„'},        {"\xE2\x80\x93", U'–'},
+        {"\xF0\x9F\x98\x8A", 0x1F60A}, {"\xE4\xB8\xAD", 0x4E2D}};
     std::mt19937 random(9);
     for (int round = 0; round < 40; ++round) {
         std::string file;
         std::vector<char32_t> expectedForeign;
         int64_t characters = 0, lineFeeds = 0;
-        const int length = round % 10 == 0 ? 40000 : static_cast<int>(random() % 300);
+        const int length = round % 5 == 0 ? 40000 : static_cast<int>(random() % 300);
+        const bool mail = round % 2 == 1;
         for (int i = 0; i < length; ++i, ++characters) {
-            if (random() % 8 == 0) {
+            if (random() % (mail ? 64 : 8) == 0) {
                 const auto& [bytes, code] = lacking[random() % lacking.size()];
                 file += bytes;
                 expectedForeign.push_back(code);
             } else {
-                const std::string& bytes = inCp437[random() % inCp437.size()];
+                const auto& letters = mail ? mailLetters : inCp437;
+                const std::string& bytes = letters[random() % letters.size()];
                 file += bytes;
                 lineFeeds += bytes == "\n";
             }
