@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole program on two 100 MB messages (CP437 with CR LF; German UTF-8 with LF) in a
 # pseudo-terminal: open it, Ctrl+PgDn, type one character, F2, Alt+X. Prints the time against
-# `dd bs=32k conv=fsync` copying the same file (the median of three rounds each, taking turns),
+# `dd bs=32k conv=fsync` copying the same file (the median of three rounds each, taking turns;
+# also dd writing over an old copy, which like saving frees a 100 MB file first),
 # the peak memory against 1.05 x the file size + 5 MB, the start-up time to the first screen,
 # and what the first touch of new memory costs on the machine. It prints figures and ratios
 # only and never fails on them.
@@ -83,10 +84,14 @@ def run(args, keys, wait_for):
     cpu = usage.ru_utime + usage.ru_stime
     return first, total, cpu, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
 
-def dd(message):
+def dd(message, replacing=False):
     """dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison.
-    Returns (wall seconds, CPU seconds)."""
+    Replacing, dd writes over an earlier copy, whose blocks it frees first, as saving frees
+    those of the old message. Returns (wall seconds, CPU seconds)."""
     copy = os.path.join(work, "copy.txt")
+    if replacing:
+        subprocess.run(["cp", message, copy], check=True)
+        os.sync()
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
     subprocess.run(["dd", "if=" + message, "of=" + copy, "bs=32k", "conv=fsync", "status=none"],
@@ -120,9 +125,10 @@ print(f"each figure: the median of {rounds} rounds, dd and the program taking tu
 for name, form in (("cp437.txt", "CP437, CR LF"), ("utf8.txt", "UTF-8, LF")):
     message = os.path.join(work, name)
     size = os.path.getsize(message)
-    dd_runs, pelto_runs, fresh = [], [], []
+    dd_runs, replacing_runs, pelto_runs, fresh = [], [], [], []
     for _ in range(rounds):
         dd_runs.append(dd(message))
+        replacing_runs.append(dd(message, replacing=True))
         pelto_runs.append(run([message], keys, b"Beenden"))
         fresh.append(fresh_memory_seconds(size))
     dd_wall = statistics.median(w for w, _ in dd_runs)
@@ -137,6 +143,9 @@ for name, form in (("cp437.txt", "CP437, CR LF"), ("utf8.txt", "UTF-8, LF")):
     print(f"pelto open..quit     {work_time:10.3f} s")
     print(f"dd bs=32k conv=fsync {dd_wall:10.3f} s")
     print(f"time ratio           {work_time / dd_wall:10.2f}")
+    replacing_wall = statistics.median(w for w, _ in replacing_runs)
+    print(f"dd over an old copy  {replacing_wall:10.3f} s   (freeing the old blocks as saving does)")
+    print(f"time ratio to that   {work_time / replacing_wall:10.2f}")
     print(f"pelto CPU            {cpu:10.3f} s   (user + system)")
     print(f"dd CPU               {dd_cpu:10.3f} s")
     print(f"CPU ratio            {cpu / dd_cpu:10.2f}")
