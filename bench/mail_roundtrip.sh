@@ -128,8 +128,8 @@ for name, form in (("cp437.txt", "CP437, CR LF"), ("utf8.txt", "UTF-8, LF")):
     dd_runs, replacing_runs, pelto_runs, fresh = [], [], [], []
     for _ in range(rounds):
         dd_runs.append(dd(message))
-        replacing_runs.append(dd(message, replacing=True))
         pelto_runs.append(run([message], keys, b"Beenden"))
+        replacing_runs.append(dd(message, replacing=True))
         fresh.append(fresh_memory_seconds(size))
     dd_wall = statistics.median(w for w, _ in dd_runs)
     dd_cpu = statistics.median(c for _, c in dd_runs)
