@@ -1,0 +1,210 @@
+#include "platform/message_form.hpp"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/message_bytes.hpp"
+
+namespace pelto {
+
+using namespace messageBytes;
+
+namespace {
+
+// A UTF-8 lead byte: the length of its sequence (0 when it cannot lead one) and the range of
+// the byte after it, which rules out overlong forms, surrogates and code points past U+10FFFF.
+struct Lead {
+    uint8_t length;
+    uint8_t lo;
+    uint8_t hi;
+};
+
+constexpr Lead leadOf(uint8_t b) {
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+bool nameSaysUtf8(const char* name) {
+    std::string lower;
+    for (const char* p = name; *p != '\0'; ++p)
+        if (*p != '-') lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
+    return lower.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+bool localeIsUtf8() {
+    // A locale object of its own, so that a locale the program set for the screen is no answer.
+    if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+        freelocale(user);
+        return utf8;
+    }
+    // A locale that is not installed still names its codeset.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return nameSaysUtf8(value);
+    }
+    return false;
+}
+
+MessageForm newMessageForm() {
+    return {.lfLineEnds = true, .utf8 = localeIsUtf8(), .byteOrderMark = false};
+}
+
+MessageFormScanner::MessageFormScanner(bool blocks) : blocks_(blocks) {}
+
+void MessageFormScanner::scan(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n && size_ + static_cast<int64_t>(i) < 3; ++i)
+        head_[size_ + i] = bytes[i];
+    size_ += static_cast<int64_t>(n);
+    if (blocks_) {
+        size_t i = 0;
+        if (heldCount_ > 0) {
+            i = std::min(n, sizeof held_ - heldCount_);
+            std::memcpy(held_ + heldCount_, bytes, i);
+            heldCount_ += i;
+            if (heldCount_ < sizeof held_) return;
+            scanBlocks(held_, sizeof held_);
+            heldCount_ = 0;
+        }
+        const size_t whole = (n - i) / laneCount * laneCount;
+        scanBlocks(bytes + i, whole);
+        heldCount_ = n - i - whole;
+        std::memcpy(held_, bytes + i + whole, heldCount_);
+        return;
+    }
+    // Plain stretches (no byte that changes a decision) are passed over sixteen bytes at a
+    // time.
+    LaneCounter lineFeeds(lineFeeds_);
+    size_t i = 0;
+    while (i < n && (utf8Valid_ || !sawCRLF_)) {
+        if (n - i >= laneCount && need_ == 0 && !prevCR_) {
+            const ByteLanes v = load(bytes + i);
+            const bool plain = !utf8Valid_ || !anyLane(v & 0x80);
+            if (plain && (sawCRLF_ || !anyLane(v == (ByteLanes{} + CR)))) {
+                if (!sawCRLF_) lineFeeds.add(v == (ByteLanes{} + LF));
+                i += laneCount;
+                continue;
+            }
+        }
+        step(bytes[i++]);
+    }
+}
+
+void MessageFormScanner::scanBlocks(const uint8_t* bytes, size_t n) {
+    if (utf8Valid_) utf8Valid_ = validator_.check(bytes, n);
+    if (!sawCRLF_) countLineEnds(bytes, n);
+}
+
+void MessageFormScanner::countLineEnds(const uint8_t* bytes, size_t n) {
+    const ByteLanes cr = ByteLanes{} + CR;
+    const ByteLanes lf = ByteLanes{} + LF;
+    LaneCounter lineFeeds(lineFeeds_);
+    size_t i = 0;
+    while (i < n && !sawCRLF_) {
+        // CR is rare: four blocks are tested for it at once.
+        if (n - i >= 4 * laneCount && !prevCR_) {
+            const ByteLanes a = load(bytes + i), b = load(bytes + i + laneCount),
+                            c = load(bytes + i + 2 * laneCount),
+                            d = load(bytes + i + 3 * laneCount);
+            if (!anyLane((a == cr) | (b == cr) | (c == cr) | (d == cr))) {
+                lineFeeds.add((a == lf) + (b == lf) + (c == lf) + (d == lf));
+                i += 4 * laneCount;
+                continue;
+            }
+        }
+        const ByteLanes v = load(bytes + i);
+        if (prevCR_ || anyLane(v == cr)) {
+            for (size_t k = 0; k < laneCount; ++k) lineEnd(bytes[i + k]);
+        } else {
+            lineFeeds.add(v == lf);
+        }
+        i += laneCount;
+    }
+}
+
+MessageFormScanner MessageFormScanner::closed() const {
+    MessageFormScanner end = *this;
+    if (!blocks_) return end;
+    // Zeros after the last bytes: a sequence cut off there fails.
+    uint8_t last[sizeof held_]{};
+    std::memcpy(last, held_, heldCount_);
+    end.scanBlocks(last, sizeof last);
+    end.sequences_ = end.validator_.leadBytes();
+    end.shrink_ = end.validator_.continuationBytes();
+    end.blocks_ = false;
+    end.heldCount_ = 0;
+    return end;
+}
+
+void MessageFormScanner::step(uint8_t b) {
+    if (utf8Valid_) {
+        if (need_ > 0) {
+            if (b < lo_ || b > hi_) {
+                utf8Valid_ = false;
+            } else {
+                lo_ = 0x80;
+                hi_ = 0xBF;
+                if (--need_ == 0) {
+                    ++sequences_;
+                    shrink_ += seqLength_ - 1;
+                }
+            }
+        } else if (b >= 0x80) {
+            const Lead lead = leadOf(b);
+            utf8Valid_ = lead.length != 0;
+            need_ = static_cast<uint8_t>(lead.length - 1);
+            seqLength_ = lead.length;
+            lo_ = lead.lo;
+            hi_ = lead.hi;
+        }
+    }
+    lineEnd(b);
+}
+
+void MessageFormScanner::lineEnd(uint8_t b) {
+    if (sawCRLF_) return;
+    if (b == LF) {
+        if (prevCR_)
+            sawCRLF_ = true;
+        else
+            ++lineFeeds_;
+    }
+    sawCR_ = sawCR_ || b == CR;
+    prevCR_ = b == CR;
+}
+
+MessageForm MessageFormScanner::form(bool localeUtf8) const {
+    if (blocks_) return closed().form(localeUtf8);
+    MessageForm f;
+    f.lfLineEnds = !sawCRLF_ && (lineFeeds_ > 0 || !sawCR_);
+    // A sequence cut off at the end makes the file invalid.
+    f.utf8 = utf8Valid_ && need_ == 0 && (sequences_ > 0 || localeUtf8);
+    f.byteOrderMark =
+        f.utf8 && size_ >= 3 && head_[0] == 0xEF && head_[1] == 0xBB && head_[2] == 0xBF;
+    return f;
+}
+
+int64_t MessageFormScanner::textLength(const MessageForm& form) const {
+    if (blocks_) return closed().textLength(form);
+    const int64_t lost = form.utf8 ? shrink_ + (form.byteOrderMark ? 1 : 0) : 0;
+    return size_ - lost + growth(form);
+}
+
+int64_t MessageFormScanner::growth(const MessageForm& form) const {
+    if (blocks_) return closed().growth(form);
+    return form.lfLineEnds ? lineFeeds_ : 0;
+}
+
+}  // namespace pelto

@@ -1,0 +1,233 @@
+#include "platform/message_reader.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+
+#include "platform/background_prefault.hpp"
+#include "platform/file_io.hpp"
+#include "platform/message_bytes.hpp"
+#include "platform/message_conversion.hpp"
+#include "platform/system_info.hpp"
+
+namespace pelto {
+
+using namespace messageBytes;
+
+namespace {
+
+constexpr int64_t maxTextLength = std::numeric_limits<int32_t>::max();
+
+class StringStore : public MessageStore {
+  public:
+    explicit StringStore(std::string& s) : s_(s) {}
+    uint8_t* resize(size_t n) override {
+        try {
+            s_.resize(n);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return reinterpret_cast<uint8_t*>(s_.data());
+    }
+    size_t size() const override { return s_.size(); }
+
+  private:
+    std::string& s_;
+};
+
+enum class Guess { held, wrong, readError, outOfMemory };
+
+bool startsWithByteOrderMark(const uint8_t* p, size_t n) {
+    return n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+}
+
+// What the line ends of a block say, p[-1] being the byte before it.
+struct BlockLineEnds {
+    int64_t lineFeeds = 0;
+    bool cr = false;
+    bool crlf = false;
+};
+
+BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
+    BlockLineEnds ends;
+    ByteLanes cr{}, pairs{};
+    {
+        LaneCounter lineFeeds(ends.lineFeeds);
+        for (size_t i = 0; i < n; i += laneCount) {
+            const ByteLanes v = load(p + i);
+            const auto lf = v == (ByteLanes{} + LF);
+            const auto crHere = v == (ByteLanes{} + CR);
+            cr |= reinterpret_cast<ByteLanes>(crHere);
+            pairs |= reinterpret_cast<ByteLanes>(lf & (load(p + i - 1) == (ByteLanes{} + CR)));
+            lineFeeds.add(lf);
+        }
+    }
+    ends.cr = anyLane(cr);
+    ends.crlf = anyLane(pairs);
+    return ends;
+}
+
+// Reads the file on the guess that it is UTF-8 with LF line ends, as Linux programs write it:
+// from its end, a block at a time, each block checked and converted while it is in the cache,
+// the text growing down from the store's end, where it stays. The guess is wrong at the first
+// CR LF pair or invalid sequence, for most other files in their last block.
+Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& loaded) {
+    // A block comes with the sixteen bytes before it (sequences and CR LF pairs across its start)
+    // and the three after it (the end of a sequence that crosses its end).
+    constexpr size_t before = laneCount;
+    constexpr size_t after = 3;
+    if (!Utf8BlockValidator::available()) return Guess::wrong;
+    const int64_t size = file.size();
+    std::vector<uint8_t> bounce(before + messageReadBlock + laneCount);
+    uint8_t* block = store.resize(static_cast<size_t>(size));
+    if (block == nullptr) return Guess::outOfMemory;
+    std::optional<BackgroundPrefault> prefault;
+    prefault.emplace(block, store.size(), Filling::downwards);
+    file.willReadAll();
+    int64_t textLength = 0;  // at the store's end
+    int64_t lineFeeds = 0, leads = 0;
+    bool sawCR = false, byteOrderMark = false;
+    for (int64_t at = (size - 1) / messageReadBlock * messageReadBlock; at >= 0;
+         at -= messageReadBlock) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size - at));
+        const auto previous = static_cast<size_t>(std::min<int64_t>(before, at));
+        const auto next = static_cast<size_t>(std::min<int64_t>(after, size - at - n));
+        std::fill_n(bounce.begin(), before - previous, 0);
+        if (!file.readAt(bounce.data() + before - previous, previous + n + next, at - previous))
+            return Guess::readError;
+        uint8_t* bytes = bounce.data() + before;
+        // The file's last block is closed with zeros, in which a sequence cut at the end fails.
+        size_t checked = n;
+        if (at + static_cast<int64_t>(n) == size) {
+            checked = (n / laneCount + 1) * laneCount;
+            std::fill(bytes + n, bytes + checked, 0);
+        }
+        Utf8BlockValidator validator(bounce.data());
+        if (!validator.check(bytes, checked)) return Guess::wrong;
+        const BlockLineEnds ends = lineEndsIn(bytes, checked);
+        if (ends.crlf) return Guess::wrong;
+        leads += validator.leadBytes();
+        lineFeeds += ends.lineFeeds;
+        sawCR = sawCR || ends.cr;
+
+        // Room below the text for this block, and for the rest at the rate so far: growing
+        // early moves little text.
+        const int64_t needed = textLength + static_cast<int64_t>(n + next) + ends.lineFeeds;
+        if (needed > maxTextLength) return Guess::outOfMemory;
+        const int64_t blockText =
+            static_cast<int64_t>(n) + ends.lineFeeds - validator.continuationBytes();
+        const int64_t rest = at * (textLength + blockText) / (size - at);
+        const size_t oldSize = store.size();
+        const auto wanted = static_cast<size_t>(
+            std::min(needed + (rest > 0 ? rest + rest / 64 + 65536 : 0), maxTextLength));
+        if (needed + rest > static_cast<int64_t>(oldSize) && wanted > oldSize) {
+            if (wanted - oldSize > freeMemoryBytes()) return Guess::outOfMemory;
+            prefault.reset();
+            block = store.resize(wanted);
+            if (block == nullptr) return Guess::outOfMemory;
+            std::memmove(block + store.size() - textLength, block + oldSize - textLength,
+                         static_cast<size_t>(textLength));
+        }
+        if (needed > static_cast<int64_t>(store.size())) return Guess::outOfMemory;
+
+        // Continuation bytes at the block's start belong to the block before; those after its
+        // end to this one.
+        const uint8_t* begin = bytes;
+        while (begin < bytes + n && (*begin & 0xC0) == 0x80) ++begin;
+        if (at == 0) {
+            byteOrderMark = startsWithByteOrderMark(bytes, n);
+            if (byteOrderMark) begin += 3;
+        }
+        const uint8_t* end = bytes + n;
+        while (end < bytes + n + next && (*end & 0xC0) == 0x80) ++end;
+        uint8_t* textEnd = block + store.size();
+        const uint8_t* start =
+            convertBackwards(begin, end, textEnd - textLength, eventBytes(LF, true, true), block,
+                             textEnd, loaded.foreign);
+        textLength = textEnd - start;
+    }
+    if (textLength > maxTextLength) return Guess::outOfMemory;
+    // Valid UTF-8 without CR LF: whatever its form, its text is the one converted.
+    MessageForm& form = loaded.form;
+    form.utf8 = leads > 0 || localeIsUtf8();
+    form.lfLineEnds = lineFeeds > 0 || !sawCR;
+    form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
+    loaded.textLength = static_cast<int32_t>(textLength);
+    placeForeign(loaded.foreign, 0, loaded.textLength);
+    return Guess::held;
+}
+
+}  // namespace
+
+MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded) {
+    loaded = LoadedMessage{};
+    FileReader file;
+    const FileStatus status = file.open(path);
+    if (status == FileStatus::missing) {
+        loaded.form = newMessageForm();
+        return MessageReadStatus::missing;
+    }
+    if (status != FileStatus::ok) return MessageReadStatus::readError;
+    const int64_t size = file.size();
+    if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
+        return MessageReadStatus::outOfMemory;
+    if (size > 0) {
+        switch (readGuessingUtf8Lf(file, store, loaded)) {
+            case Guess::held:
+                return MessageReadStatus::ok;
+            case Guess::readError:
+                loaded = LoadedMessage{};
+                return MessageReadStatus::readError;
+            case Guess::outOfMemory:
+                loaded = LoadedMessage{};
+                return MessageReadStatus::outOfMemory;
+            case Guess::wrong:
+                loaded = LoadedMessage{};
+                break;
+        }
+    }
+    uint8_t* block = store.resize(static_cast<size_t>(size));
+    if (block == nullptr) return MessageReadStatus::outOfMemory;
+    // The file goes to the top of the block, where the text of an unconverted file stays.
+    const size_t top = store.size();
+    uint8_t* raw = block + top - size;
+    MessageFormScanner scanner;
+    {
+        const BackgroundPrefault prefault(raw, static_cast<size_t>(size), Filling::upwards);
+        for (int64_t done = 0; done < size; done += messageReadBlock) {
+            const auto n = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size - done));
+            if (!file.read(raw + done, n)) return MessageReadStatus::readError;
+            scanner.scan(raw + done, n);
+        }
+    }
+    const MessageForm form = scanner.form(localeIsUtf8());
+    const int64_t length = scanner.textLength(form);
+    const int64_t growth = scanner.growth(form);
+    if (length > maxTextLength) return MessageReadStatus::outOfMemory;
+    if (growth > 0) {
+        if (static_cast<uint64_t>(growth) > freeMemoryBytes())
+            return MessageReadStatus::outOfMemory;
+        block = store.resize(top + static_cast<size_t>(growth));
+        if (block == nullptr) return MessageReadStatus::outOfMemory;
+    }
+    convertToText(block + top - size, static_cast<size_t>(size), block + store.size(), form,
+                  loaded.foreign);
+    loaded.textLength = static_cast<int32_t>(length);
+    loaded.form = form;
+    return MessageReadStatus::ok;
+}
+
+MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
+    message = MessageText{};
+    StringStore store(message.text);
+    LoadedMessage loaded;
+    const MessageReadStatus status = loadMessage(path, store, loaded);
+    message.text.erase(0, message.text.size() - static_cast<size_t>(loaded.textLength));
+    message.foreign = std::move(loaded.foreign);
+    message.form = loaded.form;
+    return status;
+}
+
+}  // namespace pelto

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/message_form.hpp"
+
+// Reading message files into the program's text.
+namespace pelto {
+
+// Files are read in blocks of this size: few enough system calls (each costs microseconds on a
+// virtual machine), and small enough that a block is still in the cache while it is checked and
+// converted.
+inline constexpr size_t messageReadBlock = 128 * 1024;
+
+enum class MessageReadStatus {
+    ok,
+    missing,      // no such file: an empty new text in newMessageForm()
+    readError,    // the file cannot be opened or read
+    outOfMemory,  // too large for the memory or for 32-bit positions
+};
+
+// A block that grows keeping its bytes at their offsets: the editor's store, or a string.
+class MessageStore {
+  public:
+    virtual ~MessageStore() = default;
+    // A block of at least n bytes, its former bytes kept; null without memory.
+    virtual uint8_t* resize(size_t n) = 0;
+    virtual size_t size() const = 0;
+};
+
+struct LoadedMessage {
+    int32_t textLength = 0;  // the text fills the last textLength bytes of the store
+    std::vector<ForeignChar> foreign;
+    MessageForm form;
+};
+
+// Reads a message file into the top of the store, converting while it reads, so that no
+// second copy of the file exists. On failure the loaded text is empty.
+MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded);
+
+// A whole message read into memory, for every reader besides the editor's own loading.
+struct MessageText {
+    std::string text;  // CP437, CR LF line ends
+    std::vector<ForeignChar> foreign;
+    MessageForm form;
+};
+MessageReadStatus readMessageFile(std::string_view path, MessageText& message);
+
+}  // namespace pelto

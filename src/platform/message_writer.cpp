@@ -1,0 +1,168 @@
+#include "platform/message_writer.hpp"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "platform/cp437.hpp"
+#include "platform/file_io.hpp"
+#include "platform/latin_chunks.hpp"
+#include "platform/message_bytes.hpp"
+
+namespace pelto {
+
+using namespace messageBytes;
+
+namespace {
+
+// Large: on some machines each write to a file costs as much as copying many kilobytes.
+constexpr size_t writeBufferSize = size_t{1} << 20;
+// The most a step of the writer fills: a chunk of 32 bytes, each as two.
+constexpr size_t writeStepRoom = 2 * latinChunks::chunkSize;
+// Chunks with a placeholder are left to the steps, which write the character it stands for.
+static_assert(cp437::detail::glyphTable[foreignPlaceholder] > 0xFF);
+
+// The UTF-8 bytes of an upper-half CP437 byte, copied as four bytes of which `length` count.
+struct Utf8Form {
+    char bytes[3];
+    uint8_t length;
+};
+
+const std::array<Utf8Form, 128> utf8Forms = [] {
+    std::array<Utf8Form, 128> forms{};
+    for (int b = 0x80; b < 256; ++b) {
+        char bytes[4];
+        const size_t length = cp437::encodeUtf8(cp437::glyphOf(static_cast<uint8_t>(b)), bytes);
+        Utf8Form& form = forms[static_cast<size_t>(b - 0x80)];
+        std::memcpy(form.bytes, bytes, length);
+        form.length = static_cast<uint8_t>(length);
+    }
+    return forms;
+}();
+
+// Writes the UTF-8 form of an upper-half byte as four bytes, of which its length count.
+size_t copyUtf8Form(uint8_t b, char* out) {
+    const Utf8Form& form = utf8Forms[b - 0x80];
+    std::memcpy(out, &form, sizeof form);
+    return form.length;
+}
+
+}  // namespace
+
+MessageWriter::MessageWriter(FileWriter& out, const MessageForm& form,
+                             std::span<const ForeignChar> foreign)
+    : out_(out),
+      form_(form),
+      foreign_(foreign),
+      buffer_(std::make_unique_for_overwrite<char[]>(writeBufferSize)) {
+    if (form_.utf8 && form_.byteOrderMark) {
+        for (uint8_t b : {0xEF, 0xBB, 0xBF}) put(b);
+    }
+}
+
+bool MessageWriter::flush() {
+    const bool ok = out_.write(buffer_.get(), used_);
+    used_ = 0;
+    return ok;
+}
+
+bool MessageWriter::write(const uint8_t* text, size_t n) {
+    const int64_t base = pos_;
+    pos_ += static_cast<int64_t>(n);
+    if (!form_.lfLineEnds && !form_.utf8) return out_.write(text, n);
+    const uint8_t* p = text;
+    const uint8_t* end = text + n;
+    if (pendingCR_ && p < end) {
+        pendingCR_ = false;
+        const bool pair = *p == LF;
+        put(pair ? LF : CR);
+        if (pair) ++p;
+    }
+    const EventBytes events = eventBytes(CR, form_.lfLineEnds, form_.utf8);
+    constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
+    // After a chunk that holds other characters, the steps below take it before chunks are tried
+    // again.
+    const uint8_t* chunksFrom = latinChunks::available() ? p : end;
+    while (p < end) {
+        if (used_ + writeStepRoom > writeBufferSize && !flush()) return false;
+        if (p >= chunksFrom) {
+            const latinChunks::Converted done = latinChunks::textToFile(
+                p, static_cast<size_t>(end - p), form_.lfLineEnds, form_.utf8,
+                reinterpret_cast<uint8_t*>(buffer_.get()) + used_, writeBufferSize - used_);
+            p += done.read;
+            used_ += done.written;
+            if (used_ + writeStepRoom > writeBufferSize) continue;  // to be flushed first
+            // A chunk needs the byte after it, which tells whether a CR at its end starts a pair.
+            chunksFrom = end - p > chunk ? p + chunk : end;
+        }
+        const uint8_t* e;
+        if (end - p >= static_cast<ptrdiff_t>(laneCount)) {
+            // The block is stored whole: the bytes before its first event are the run to copy.
+            const ByteLanes v = load(p);
+            std::memcpy(buffer_.get() + used_, &v, sizeof v);
+            const uint32_t bits = events.bitsIn(v);
+            if (bits == 0) {
+                used_ += laneCount;
+                p += laneCount;
+                continue;
+            }
+            e = p + std::countr_zero(bits);
+            used_ += static_cast<size_t>(e - p);
+        } else if (events.is(*p)) {
+            e = p;
+        } else {
+            put(*p++);
+            continue;
+        }
+        if (*e >= 0x80 && *e != foreignPlaceholder) {
+            // The most frequent event, such as an umlaut, without a call.
+            used_ += copyUtf8Form(*e, buffer_.get() + used_);
+            p = e + 1;
+        } else {
+            p = putEvent(e, end, base + (e - text));
+        }
+    }
+    return true;
+}
+
+const uint8_t* MessageWriter::putEvent(const uint8_t* e, const uint8_t* end, int64_t at) {
+    if (*e == CR) {
+        // A CR closing one part may be the first half of a CR LF split by the gap.
+        if (e + 1 == end) {
+            pendingCR_ = true;
+            return end;
+        }
+        const bool pair = e[1] == LF;
+        put(pair ? LF : CR);
+        return e + (pair ? 2 : 1);
+    }
+    if (*e == foreignPlaceholder) {
+        while (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos < at) ++nextForeign_;
+        if (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos == at) {
+            used_ += cp437::encodeUtf8(foreign_[nextForeign_].code, buffer_.get() + used_);
+            return e + 1;
+        }
+    }
+    used_ += copyUtf8Form(*e, buffer_.get() + used_);
+    return e + 1;
+}
+
+bool MessageWriter::finish() {
+    if (pendingCR_) put(CR);
+    pendingCR_ = false;
+    return flush();
+}
+
+MessageWriteStatus writeMessageFile(std::string_view path, std::string_view text,
+                                    std::span<const ForeignChar> foreign, const MessageForm& form) {
+    FileWriter out;
+    const FileStatus status = out.open(path);
+    if (status == FileStatus::accessDenied) return MessageWriteStatus::accessDenied;
+    if (status != FileStatus::ok) return MessageWriteStatus::createFailed;
+    MessageWriter writer(out, form, foreign);
+    const bool written = writer.write(reinterpret_cast<const uint8_t*>(text.data()), text.size()) &&
+                         writer.finish() && out.commit();
+    return written ? MessageWriteStatus::ok : MessageWriteStatus::writeFailed;
+}
+
+}  // namespace pelto

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/message_form.hpp"
+
+// Writing the program's text back in a message file's form.
+namespace pelto {
+
+class FileWriter;
+
+// Writes CP437 text in a file's form. The text may come in parts (the two halves of a gap
+// buffer); `foreign` holds absolute positions, sorted. A CP437 form writes the bytes as they
+// are.
+class MessageWriter {
+  public:
+    MessageWriter(FileWriter& out, const MessageForm& form, std::span<const ForeignChar> foreign);
+    bool write(const uint8_t* text, size_t n);
+    // Writes what was held back; call it after the last part, before committing the file.
+    bool finish();
+
+  private:
+    bool flush();
+    // Writes the character or line end at e; returns where the text goes on.
+    const uint8_t* putEvent(const uint8_t* e, const uint8_t* end, int64_t at);
+    void put(uint8_t b) { buffer_[used_++] = static_cast<char>(b); }
+
+    FileWriter& out_;
+    MessageForm form_;
+    std::span<const ForeignChar> foreign_;
+    size_t nextForeign_ = 0;
+    int64_t pos_ = 0;         // text position of the next byte given
+    bool pendingCR_ = false;  // a CR at the end of a part, whose LF may start the next one
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+};
+
+enum class MessageWriteStatus {
+    ok,
+    accessDenied,  // the file or the directory may not be written
+    createFailed,  // the file cannot be created for another reason
+    writeFailed,   // a write failed; the old file is left as it was
+};
+
+// Writes a whole text safely (a new file renamed over the old one) in the given form.
+MessageWriteStatus writeMessageFile(std::string_view path, std::string_view text,
+                                    std::span<const ForeignChar> foreign, const MessageForm& form);
+
+}  // namespace pelto
