@@ -18,8 +18,10 @@ using namespace messageBytes;
 
 namespace {
 
+// Text positions are 32 bits.
 constexpr int64_t maxTextLength = std::numeric_limits<int32_t>::max();
 
+// A string as the store, for the readers besides the editor's own loading.
 class StringStore : public MessageStore {
   public:
     explicit StringStore(std::string& s) : s_(s) {}
