@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/store_memory.hpp"
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels answer EINVAL
 #endif
@@ -17,7 +19,7 @@ namespace {
 // Below this a second thread gains less than it costs to start.
 constexpr size_t worthwhile = 8 * 1024 * 1024;
 // One large page: the step between two looks at the stop flag.
-constexpr uintptr_t step = 2 * 1024 * 1024;
+constexpr uintptr_t step = largePageSize;
 }  // namespace
 
 BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size, Filling filling) {

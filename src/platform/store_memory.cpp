@@ -11,10 +11,8 @@ namespace pelto {
 
 namespace {
 
-constexpr size_t largePage = 2 * 1024 * 1024;
-
 bool mapped(size_t size) {
-    return size >= largePage;
+    return size >= largePageSize;
 }
 
 size_t mappedLength(size_t size) {
@@ -25,12 +23,14 @@ size_t mappedLength(size_t size) {
 // A fresh mapping on a 2 MB boundary, or null. A reservation (PROT_NONE) is only a place for
 // mremap to move a block to.
 uint8_t* mapAligned(size_t length, int protection) {
-    void* span = mmap(nullptr, length + largePage, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* span =
+        mmap(nullptr, length + largePageSize, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (span == MAP_FAILED) return nullptr;
     auto* start = static_cast<uint8_t*>(span);
-    const size_t lead = (largePage - reinterpret_cast<uintptr_t>(start) % largePage) % largePage;
+    const size_t lead =
+        (largePageSize - reinterpret_cast<uintptr_t>(start) % largePageSize) % largePageSize;
     if (lead > 0) munmap(start, lead);
-    munmap(start + lead + length, largePage - lead);
+    munmap(start + lead + length, largePageSize - lead);
     return start + lead;
 }
 

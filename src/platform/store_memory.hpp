@@ -12,6 +12,9 @@
 // from malloc.
 namespace pelto {
 
+// The size of a large page, and the boundary of every mapped block.
+inline constexpr size_t largePageSize = 2 * 1024 * 1024;
+
 // A block of at least n bytes (n may be 0), or null without memory.
 uint8_t* allocateStoreMemory(size_t n);
 // The block grown or shrunk to at least n bytes, its first min(size, n) bytes kept; it may
