@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Whole-program spelling figures with the German word list (/usr/share/dict/ngerman, 356,010
-# words), printed and never judged:
-# - learning the whole list and the memory of the loaded list (pelto_bench, see spelling_bench.cpp);
-# - `pelto --list-unknown` on a 1 MB German text against `hunspell -d de_DE -l`, in words per second;
+# words) and the German system dictionary (de_DE), printed and never judged:
+# - learning the whole list, the memory of the loaded list, F4 over 100 MB, and how soon the
+#   corrections for 100 misspelt words are ready (pelto_bench, see spelling_bench.cpp);
+# - `pelto --list-unknown` on German prose that no one here wrote (the German manual pages,
+#   stripped of markup, at least 1 MB) against `hunspell -d de_DE -l`, in words per second, with
+#   the list learned and with no learned word, and the words pelto lists that hunspell does not;
+# - the memory the system dictionary adds, beside what hunspell needs for it;
 # - start-up to the first screen with the list as the options' dictionary, side by side with nano
-#   on the same 1 KB message, and how long the first F4 then takes to answer.
+#   on the same 1 KB message, with and without the system dictionary, and how long F4 then takes
+#   to answer (at once, and once both dictionaries are loaded).
 #
 #   bench/spelling.sh [BUILD_DIR] [BENCH_BUILD_DIR]     (defaults: build, build-bench)
 set -euo pipefail
@@ -16,7 +21,7 @@ bench=${2:-$root/build-bench}
   { echo "missing $bench/bench/pelto_bench: run scripts/build $bench -DPELTO_BENCH=ON" >&2; exit 1; }
 
 missing=()
-for p in hunspell hunspell-de-de wngerman nano time bc; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+for p in hunspell hunspell-de-de wngerman manpages-de nano time bc; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
@@ -26,64 +31,92 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/home"
+mkdir "$work/home" "$work/empty" "$work/nosys"
+echo none > "$work/nosys/systemwb.txt"
 
 echo "== Learning the list, memory, the check over 100 MB (pelto_bench)"
 PELTO_HOME="$work/home" PELTO_BENCH_DICTIONARY_OUT="$work/deutsch.wob" \
   "$bench/bench/pelto_bench" --benchmark_filter=Spelling --benchmark_color=no
 
-# 1 MB of German: words of the list in random order, one in fifty misspelt by a swapped pair.
-python3 - "$work/text.txt" <<'PY'
-import random, sys
-words = open("/usr/share/dict/ngerman", encoding="utf-8").read().split()
-random.seed(1)
+# The German manual pages as plain text: requests, comments and font escapes dropped.
+python3 - "$work/prose.txt" <<'PY'
+import glob, gzip, re, sys
 out, size = [], 0
-while size < 1_000_000:
-    line = []
-    while len(" ".join(line)) < 66:
-        w = random.choice(words)
-        if random.random() < 0.02 and len(w) > 3:
-            i = random.randrange(len(w) - 1)
-            w = w[:i] + w[i + 1] + w[i] + w[i + 2:]
-        line.append(w)
-    text = " ".join(line) + "\n"
-    out.append(text)
-    size += len(text.encode("utf-8"))
+for path in sorted(glob.glob("/usr/share/man/de/man*/*.gz")):
+    text = gzip.open(path).read().decode("utf-8", "replace")
+    for line in text.splitlines():
+        if line.startswith((".", "'")):
+            line = re.sub(r'^\.(B|I|BR|IR|RB|RI|BI|IB|SH|SS|TP|IP|UR|MT)\b\s*', "", line)
+            if line.startswith((".", "'")):
+                continue
+        line = re.sub(r'\\f(\[[^]]*\]|\(..|.)', "", line).replace("\\-", "-")
+        line = re.sub(r'\\\(..|\\\[[^]]*\]|\\[-&e|^]', " ", line).replace('"', "")
+        out.append(line + "\n")
+        size += len(line.encode("utf-8")) + 1
 open(sys.argv[1], "w", encoding="utf-8").write("".join(out))
+print(f"{size / 1e6:.1f} MB of German manual pages")
 PY
-words=$(wc -w < "$work/text.txt")
+words=$(wc -w < "$work/prose.txt")
 
 # CPU seconds (user + system) of a command: on a busy machine the wall clock measures the others.
 seconds() { /usr/bin/time -f "%U + %S" -o "$work/time" "$@" >/dev/null; bc -l < "$work/time"; }
-pelto_s=$(seconds env PELTO_HOME="$work/home" "$build/pelto" --list-unknown --dictionary "$work/deutsch.wob" "$work/text.txt")
-hun_s=$(seconds hunspell -d de_DE -l "$work/text.txt")
+# Peak memory of a command in KB.
+peak_kb() { /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null 2>&1 || true; cat "$work/mem"; }
+list() { env PELTO_HOME="$work/home" "$build/pelto" --list-unknown "$@"; }
+
+learned_s=$(seconds list --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt")
+none_s=$(seconds env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary de_DE "$work/prose.txt")
+hun_s=$(seconds hunspell -d de_DE -l "$work/prose.txt")
 echo
-echo "== Unknown words of a 1 MB German text ($words words), CPU time"
-printf 'pelto --list-unknown      %8.3f s  %12.0f words/s\n' "$pelto_s" "$(echo "$words / $pelto_s" | bc -l)"
+echo "== Unknown words of the German manual pages ($words words), CPU time"
+printf 'pelto, list learned       %8.3f s  %12.0f words/s\n' "$learned_s" "$(echo "$words / $learned_s" | bc -l)"
+printf 'pelto, nothing learned    %8.3f s  %12.0f words/s\n' "$none_s" "$(echo "$words / $none_s" | bc -l)"
 printf 'hunspell -d de_DE -l      %8.3f s  %12.0f words/s\n' "$hun_s" "$(echo "$words / $hun_s" | bc -l)"
-printf 'ratio pelto / hunspell    %8.1f x   (aim: at least 20)\n' "$(echo "$hun_s / $pelto_s" | bc -l)"
+printf 'ratio, list learned       %8.1f x   (aim: at least 10)\n' "$(echo "$hun_s / $learned_s" | bc -l)"
+printf 'ratio, nothing learned    %8.1f x   (aim: at least 4)\n' "$(echo "$hun_s / $none_s" | bc -l)"
+
+list --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt" | sort -u > "$work/pelto.words"
+hunspell -d de_DE -l "$work/prose.txt" | sort -u > "$work/hunspell.words"
+extra=$(comm -23 "$work/pelto.words" "$work/hunspell.words")
+echo
+echo "== Distinct words pelto lists ($(wc -l < "$work/pelto.words")) that hunspell -l does not ($(wc -l < "$work/hunspell.words") listed)"
+echo "listed by pelto only: $(printf '%s' "$extra" | grep -c . || true)   (aim: none, tokenisation aside)"
+printf '%s\n' "$extra" | head -20 | sed 's/^/  /'
+
+: > "$work/empty.txt"
+none_kb=$(peak_kb env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary none "$work/empty.txt")
+de_kb=$(peak_kb env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary de_DE "$work/empty.txt")
+hun_kb=$(peak_kb hunspell -d de_DE -l "$work/empty.txt")
+echo
+echo "== Memory the system dictionary adds (peak resident set)"
+printf 'pelto without / with de_DE   %8d KB / %8d KB: adds %d KB\n' "$none_kb" "$de_kb" "$((de_kb - none_kb))"
+printf 'hunspell -d de_DE, whole     %8d KB   (aim: pelto adds no more)\n' "$hun_kb"
 
 echo
 echo "== Start-up to the first screen with the list as the dictionary, beside nano"
 # Plain ASCII, so both programs draw its first word as it is.
-python3 - "$work/text.txt" "$work/message.txt" <<'PY'
+python3 - "$work/prose.txt" "$work/message.txt" <<'PY'
 import re, sys, textwrap
 words = re.findall(r"\b[A-Za-z]+\b", open(sys.argv[1], encoding="utf-8").read())
 body = textwrap.fill(" ".join(words)[:980], 70).replace("\n", "\r\n")
 open(sys.argv[2], "wb").write(b"Hallo Erika,\r\n" + body.encode() + b"\r\n")
 PY
-PELTO_HOME="$work/home" python3 - "$build/pelto" "$work/message.txt" <<'PY'
+cp "$work/home/pelto.opt" "$work/nosys/"
+python3 - "$build/pelto" "$work/message.txt" "$work/home" "$work/nosys" <<'PY'
 import os, pty, select, sys, time
 
-pelto, message = sys.argv[1], sys.argv[2]
+pelto, message, home, nosys = sys.argv[1:5]
 first_word = open(message, encoding="utf-8").read().split()[0].encode("utf-8")
 
-def session(argv, f4=False):
-    """Seconds to the first screen showing the text; with f4, also seconds from F4 to its answer."""
+def session(argv, home=None, f4_after=None):
+    """Seconds to the first screen showing the text; with f4_after (seconds after the first
+    screen), also seconds from F4 to its answer."""
     start = time.monotonic()
     pid, fd = pty.fork()
     if pid == 0:
         os.environ.update(TERM="xterm-256color", LANG="C.UTF-8")
+        if home:
+            os.environ["PELTO_HOME"] = home
         os.execvp(argv[0], argv)
     seen, first, answer = b"", None, None
     while time.monotonic() - start < 10:
@@ -100,8 +133,11 @@ def session(argv, f4=False):
             # Whatever the program still draws for the first screen arrives before F4 goes out.
             while select.select([fd], [], [], 0.05)[0]:
                 os.read(fd, 65536)
-            if not f4:
+            if f4_after is None:
                 break
+            time.sleep(f4_after)
+            while select.select([fd], [], [], 0)[0]:
+                os.read(fd, 65536)
             sent = time.monotonic()
             os.write(fd, b"\x1bOS")
             while select.select([fd], [], [], 2)[0]:
@@ -114,14 +150,19 @@ def session(argv, f4=False):
     return first, answer
 
 runs = 5
-pelto_first, nano_first, f4s = [], [], []
+firsts = {"pelto": [], "pelto, no system dict.": [], "nano": []}
+f4_now, f4_loaded = [], []
 for _ in range(runs):
-    p, a = session([pelto, message], f4=True)
-    n, _ = session(["nano", "--ignorercfiles", message])
-    pelto_first.append(p); nano_first.append(n); f4s.append(a)
+    p, a = session([pelto, message], home, f4_after=0)
+    firsts["pelto"].append(p); f4_now.append(a)
+    _, a = session([pelto, message], home, f4_after=1.5)
+    f4_loaded.append(a)
+    firsts["pelto, no system dict."].append(session([pelto, message], nosys)[0])
+    firsts["nano"].append(session(["nano", "--ignorercfiles", message])[0])
 med = lambda xs: sorted(x for x in xs if x is not None)[len(xs) // 2]
-print(f"pelto, first screen       {med(pelto_first) * 1000:8.1f} ms (median of {runs})")
-print(f"nano, first screen        {med(nano_first) * 1000:8.1f} ms")
-print(f"ratio pelto / nano        {med(pelto_first) / med(nano_first):8.2f}   (aim: at most 1)")
-print(f"first F4 answered after   {med(f4s) * 1000:8.1f} ms   (aim: at most 100)")
+for name, xs in firsts.items():
+    print(f"{name + ', first screen':34} {med(xs) * 1000:8.1f} ms (median of {runs})")
+print(f"{'ratio pelto / nano':34} {med(firsts['pelto']) / med(firsts['nano']):8.2f}   (aim: at most 1)")
+print(f"{'F4 at once after the first screen':34} {med(f4_now) * 1000:8.1f} ms   (waits for the loads)")
+print(f"{'F4 once both dictionaries loaded':34} {med(f4_loaded) * 1000:8.1f} ms   (aim: at most 50)")
 PY

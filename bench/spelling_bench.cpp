@@ -1,26 +1,37 @@
 // The spelling functions with the German word list (/usr/share/dict/ngerman): learning the whole
 // list as "Text lernen" does, the memory of the loaded list against the bytes of its words, the
-// spelling check over a 100 MB text that holds no unknown word, and lookups per second.
+// spelling check over a 100 MB text that holds no unknown word (with and without the German
+// system dictionary beside the list), and how soon the list of corrections is ready for 100
+// misspelt words, beside the system dictionary's own time for them. PELTO_BENCH_PROSE=FILE takes
+// the misspelt words from that UTF-8 text instead of the word list.
 // PELTO_BENCH_DICTIONARY_OUT=FILE.wob also saves the learned list there, and when PELTO_HOME is
 // set, an options file naming it, for the whole-program measurements of spelling.sh.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "app/options.hpp"
 #include "editor/editor.hpp"
 #include "editor/editor_query.hpp"
+#include "editor/word_letters.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "spelling/dictionary.hpp"
+#include "spelling/known_words.hpp"
 #include "spelling/learning.hpp"
+#include "spelling/near_words.hpp"
 #include "spelling/spell_check.hpp"
+#include "spelling/suggestion_worker.hpp"
+#include "spelling/suggestions.hpp"
+#include "spelling/system_dictionary.hpp"
 
 namespace pelto::bench {
 namespace {
@@ -143,16 +154,31 @@ std::string hundredMegabytesOfKnownWords(bool zipf) {
     }
 }
 
-void checkHundredMegabytes(benchmark::State& state, bool zipf) {
+std::shared_ptr<SystemDictionary> germanDictionary() {
+    static const std::shared_ptr<SystemDictionary> german = [] {
+        std::string trouble;
+        return std::shared_ptr<SystemDictionary>(
+            SystemDictionary::open("de_DE", systemDictionaryFolders(""), trouble));
+    }();
+    return german;
+}
+
+void checkHundredMegabytes(benchmark::State& state, bool zipf, bool withSystem = false) {
     if (!haveWordList(state)) return;
+    if (withSystem && !germanDictionary()) {
+        state.SkipWithError("no de_DE system dictionary (package hunspell-de-de)");
+        return;
+    }
     const auto list = editorWith(wordListText());
     Dictionary d;
     learnAll(d, *list);
     const auto text = editorWith(hundredMegabytesOfKnownWords(zipf));
     editorQuery = [](uint16_t, void*) -> uint16_t { return 0; };
+    const KnownWords known(d, withSystem ? germanDictionary() : nullptr);
     for (auto _ : state) {
         text->setMarks(0, 0, true);
-        spellCheck(*text, d);
+        SpellCheckMark mark;
+        spellCheck(*text, known, mark);
     }
     if (text->hasMarked()) state.SkipWithError("an unknown word was found");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 100'000'000);
@@ -168,7 +194,111 @@ void Spelling_checkHundredMegabytesOfUniformWords(benchmark::State& state) {
     checkHundredMegabytes(state, false);
 }
 
+void Spelling_checkHundredMegabytesOfProseWithSystemDictionary(benchmark::State& state) {
+    checkHundredMegabytes(state, true, true);
+}
+
+// Misspelt words: words of five letters or more from the prose (or the list), two neighbouring
+// letters swapped, kept when neither dictionary knows the result.
+std::vector<std::string> misspeltWords(const Dictionary& learned, size_t count) {
+    std::string source;
+    if (const char* prose = std::getenv("PELTO_BENCH_PROSE")) {
+        std::ifstream in(prose, std::ios::binary);
+        source = cp437::fromUtf8(std::string{std::istreambuf_iterator<char>(in), {}});
+    } else {
+        source = wordListText();
+    }
+    const KnownWords known(learned, germanDictionary());
+    std::mt19937 random(7);
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : source) {
+        if (isWordLetter(static_cast<uint8_t>(c))) {
+            word += c;
+            continue;
+        }
+        if (word.size() >= 5 && random() % 20 == 0) {
+            const size_t i = random() % (word.size() - 1);
+            std::swap(word[i], word[i + 1]);
+            if (!known.contains(word) &&
+                std::find(words.begin(), words.end(), word) == words.end())
+                words.push_back(word);
+            if (words.size() == count) break;
+        }
+        word.clear();
+    }
+    return words;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> xs) {
+    std::sort(xs.begin(), xs.end());
+    return xs.empty() ? 0 : xs[xs.size() / 2];
+}
+
+// The whole list as the command builds it once the system dictionary's part is ready: polled
+// as the wait box polls it, then the learned words near the word added.
+std::vector<std::string> listWhenReady(SuggestionWorker& worker, const Dictionary& learned,
+                                       const std::string& cp437Word) {
+    const std::string utf8 = cp437::toUtf8(cp437Word);
+    std::optional<std::vector<std::string>> system;
+    while (!(system = worker.take(utf8))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return mergeSuggestions(std::move(*system),
+                            nearLearnedWords(learned, cp437Word, maxSuggestions));
+}
+
+void Spelling_suggestionsFor100MisspeltWords(benchmark::State& state) {
+    if (!haveWordList(state)) return;
+    if (!germanDictionary()) {
+        state.SkipWithError("no de_DE system dictionary (package hunspell-de-de)");
+        return;
+    }
+    const auto list = editorWith(wordListText());
+    Dictionary d;
+    learnAll(d, *list);
+    const std::vector<std::string> words = misspeltWords(d, 100);
+    std::vector<double> own, atOnce, overhead, afterReading;
+    for (auto _ : state) {
+        for (const std::string& w : words) {
+            const std::string utf8 = cp437::toUtf8(w);
+            auto start = std::chrono::steady_clock::now();
+            germanDictionary()->suggest(utf8, maxSuggestions);
+            own.push_back(millisecondsSince(start));
+            {
+                SuggestionWorker worker;
+                start = std::chrono::steady_clock::now();
+                worker.request(germanDictionary(), utf8);
+                listWhenReady(worker, d, w);
+                atOnce.push_back(millisecondsSince(start));
+                overhead.push_back(atOnce.back() - own.back());
+            }
+            SuggestionWorker worker;
+            worker.request(germanDictionary(), utf8);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            start = std::chrono::steady_clock::now();
+            listWhenReady(worker, d, w);
+            afterReading.push_back(millisecondsSince(start));
+        }
+    }
+    state.counters["words"] = static_cast<double>(words.size());
+    state.counters["system dict. own ms (median)"] = median(own);
+    state.counters["at once ms (median)"] = median(atOnce);
+    state.counters["at once minus own ms (max)"] =
+        overhead.empty() ? 0 : *std::max_element(overhead.begin(), overhead.end());
+    state.counters["1 s after F4 ms (median)"] = median(afterReading);
+    state.counters["1 s after F4 ms (max)"] =
+        afterReading.empty() ? 0 : *std::max_element(afterReading.begin(), afterReading.end());
+}
+
 BENCHMARK(Spelling_checkHundredMegabytesOfProse)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Spelling_checkHundredMegabytesOfProseWithSystemDictionary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(Spelling_suggestionsFor100MisspeltWords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Spelling_checkHundredMegabytesOfUniformWords)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

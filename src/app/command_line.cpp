@@ -58,13 +58,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
 
 std::string_view usageText() {
     return "Aufruf: pelto [+ZEILE] [--] [DATEI]\n"
-           "       pelto --list-unknown [--dictionary DATEI.WOB] DATEI...\n"
+           "       pelto --list-unknown [--dictionary DATEI.WOB]\n"
+           "                            [--system-dictionary NAME|none] DATEI...\n"
            "Pelto ist ein Editor für E-Mail- und News-Nachrichten.\n"
            "\n"
            "  DATEI       die Nachricht, die bearbeitet wird; fehlt sie, beginnt Pelto ohne Text\n"
            "  +ZEILE      setzt den Cursor an den Anfang der Zeile ZEILE\n"
            "  --          beendet die Optionen (für Dateinamen, die mit „-“ beginnen)\n"
-           "  --list-unknown  listet die Wörter der Dateien, die das Wörterbuch nicht kennt\n"
+           "  --list-unknown  listet die Wörter der Dateien, die kein Wörterbuch kennt\n"
            "  --help      zeigt diesen Text und endet\n"
            "  --version   zeigt die Versionsnummer und endet\n"
            "\n"

@@ -38,5 +38,6 @@ constexpr uint16_t cmdFindEditWindow = 1027;
 constexpr uint16_t cmdTool4 = 1028;
 constexpr uint16_t cmdTool5 = 1029;
 constexpr uint16_t cmdTool6 = 1030;
+constexpr uint16_t cmdSystemDictionary = 1040;
 
 }  // namespace pelto

@@ -20,6 +20,8 @@
 #include "spelling/learning.hpp"
 #include "spelling/program_dictionary.hpp"
 #include "spelling/spelling_options_dialog.hpp"
+#include "spelling/system_dictionary_dialog.hpp"
+#include "spelling/system_dictionary_setting.hpp"
 
 namespace pelto {
 
@@ -164,6 +166,14 @@ void spellingOptions() {
     o.optSpellFlags = record.spellFlags;
 }
 
+void chooseSystemDictionaryCommand() {
+    std::string name = readSystemDictionarySetting(programDir());
+    if (!runSystemDictionaryDialog(name)) return;
+    if (!writeSystemDictionarySetting(programDir(), name))
+        fileError(qryWriteError, programDir() + std::string(systemDictionarySettingFile));
+    chooseSystemDictionary(name, programDir());
+}
+
 void loadAtStartUp() {
     WaitNote note("Lade Wörterbuch..."_cp);
     Dictionary& d = dictionary();
@@ -186,6 +196,12 @@ void loadAtStartUp() {
 void startUpDictionaryLoad() {
     registerDictionaryType();
     deferDictionaryLoad(&loadAtStartUp);
+    chooseSystemDictionary(readSystemDictionarySetting(programDir()), programDir());
+}
+
+void reportSystemDictionaryTrouble() {
+    const std::string trouble = takeSystemDictionaryTrouble();
+    if (!trouble.empty()) fileError(qryReadError, pathFromSystem(trouble));
 }
 
 bool handleDictionaryCommand(uint16_t command) {
@@ -213,6 +229,9 @@ bool handleDictionaryCommand(uint16_t command) {
             return true;
         case cmdSpellingOptions:
             spellingOptions();
+            return true;
+        case cmdSystemDictionary:
+            chooseSystemDictionaryCommand();
             return true;
         default:
             return false;

@@ -231,6 +231,7 @@ void EditorApp::idle() {
     // The status keys change with the help context.
     fitGadgets();
     finishDictionaryLoad();
+    reportSystemDictionaryTrouble();
     clock->update();
     freeMemory->update();
     if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();

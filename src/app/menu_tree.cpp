@@ -55,6 +55,7 @@ Menu searchMenu() {
 Menu spellingMenu() {
     return Menu::of(item("~S~onderzeichen ersetzen", cmdReplaceSpecialChars, 27),
                     item("~R~echtschreibprüfung"_cp, cmdSpellCheck, 28, kb::f4, "F4"),
+                    item("~V~orschläge..."_cp, cmdSuggestions, 38, kb::shiftF4, "Umschalt+F4"),
                     item("~N~eues Wörterbuch"_cp, cmdNewDictionary, 29),
                     item("Wörterbuch l~a~den..."_cp, cmdLoadDictionary, 30),
                     item("Wörterbuch s~p~eichern"_cp, cmdSaveDictionary, 31),
@@ -68,6 +69,7 @@ Menu spellingMenu() {
 
 Menu optionMenu() {
     return Menu::of(item("~R~echtschreibung...", cmdSpellingOptions, 40),
+                    item("S~y~stemwörterbuch..."_cp, cmdSystemDictionary, 50),
                     item("~E~ditor...", cmdEditorOptions, 41), item("~F~arben...", cmdColours, 42),
                     item("~T~ools...", cmdTools, 43), item("~S~peichern", cmdSaveOptions, 45));
 }
@@ -83,17 +85,17 @@ Menu windowMenu() {
 }  // namespace
 
 CommandSet editorBoundCommands() {
-    return {cmdPrint,        cmdInsertFile,
-            cmdLearnWord,    cmdLearnText,
-            cmdSpellCheck,   cmdReplaceSpecialChars,
-            cmdCut,          cmdCopy,
-            cmdPaste,        cmdUndo,
-            cmdClear,        cmdFormatText,
-            cmdQuote,        cmdSave,
-            cmdSaveAs,       cmdFind,
-            cmdReplace,      cmdSearchAgain,
-            cmdInsertChar,   cmdAddressFromText,
-            cmdAddressInsert};
+    return {cmdPrint,         cmdInsertFile,
+            cmdLearnWord,     cmdLearnText,
+            cmdSpellCheck,    cmdReplaceSpecialChars,
+            cmdCut,           cmdCopy,
+            cmdPaste,         cmdUndo,
+            cmdClear,         cmdFormatText,
+            cmdQuote,         cmdSave,
+            cmdSaveAs,        cmdFind,
+            cmdReplace,       cmdSearchAgain,
+            cmdInsertChar,    cmdAddressFromText,
+            cmdAddressInsert, cmdSuggestions};
 }
 
 std::unique_ptr<MenuBar> makeMenuBar(const Rect& bounds) {

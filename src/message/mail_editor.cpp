@@ -14,9 +14,12 @@
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "platform/system_info.hpp"
+#include "spelling/known_words.hpp"
 #include "spelling/learning.hpp"
 #include "spelling/program_dictionary.hpp"
 #include "spelling/spell_check.hpp"
+#include "spelling/suggestion_worker.hpp"
+#include "spelling/suggestions.hpp"
 
 namespace pelto {
 
@@ -89,6 +92,8 @@ void MailEditor::skipHeaderLines() {
 // --- commands
 
 void MailEditor::handleEvent(Event& event) {
+    // Typing makes the corrections being computed for the selected word worthless.
+    if (event.what == evKeyDown) suggestionWorker().cancel();
     FileEditor::handleEvent(event);
     if (event.what != evCommand) return;
     // The other message commands stay disabled until their work is built.
@@ -106,7 +111,10 @@ void MailEditor::handleEvent(Event& event) {
             unlockUpdates();
             break;
         case cmdSpellCheck:
-            spellCheck(*this, dictionary());
+            spellCheckCommand();
+            break;
+        case cmdSuggestions:
+            offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
             break;
         case cmdLearnWord:
             learnWord(*this, dictionary());
@@ -132,6 +140,13 @@ void MailEditor::handleEvent(Event& event) {
     clearEvent(event);
 }
 
+void MailEditor::spellCheckCommand() {
+    const KnownWords known = knownWords();
+    if (spellCheck(*this, known, spellCheckMark_))
+        prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
+                           suggestionWorker());
+}
+
 void MailEditor::replaceSpecialCharsCommand() {
     if (containsGermanSpecialChars(*this))
         replaceGermanSpecialChars(*this);
@@ -154,7 +169,7 @@ void MailEditor::refreshCommands() {
     for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
                              cmdInsertChar, cmdInsertFile, cmdPrint})
         setCommandState(command, true);
-    for (uint16_t command : {cmdSpellCheck, cmdLearnWord, cmdLearnText})
+    for (uint16_t command : {cmdSpellCheck, cmdSuggestions, cmdLearnWord, cmdLearnText})
         setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());

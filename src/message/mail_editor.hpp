@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "editor/file_editor.hpp"
+#include "spelling/spell_check.hpp"
 
 namespace pelto {
 
@@ -30,8 +31,11 @@ class MailEditor : public FileEditor {
     // false when declined.
     bool convertWindowsText();
     void skipHeaderLines();
+    void spellCheckCommand();
     void replaceSpecialCharsCommand();
     void quoteCommand();
+
+    SpellCheckMark spellCheckMark_;  // the word the last spelling check selected
 };
 
 }  // namespace pelto

@@ -5,6 +5,7 @@
 // The commands that the mail editor handles or enables while it is active.
 namespace pelto {
 
+constexpr uint16_t cmdSuggestions = 240;
 constexpr uint16_t cmdPrint = 243;
 constexpr uint16_t cmdInsertChar = 244;
 constexpr uint16_t cmdAddressFromText = 245;

@@ -5,7 +5,6 @@
 
 #include "editor/editor.hpp"
 #include "editor/options.hpp"
-#include "message/windows_umlaut_scan.hpp"
 
 namespace pelto {
 
@@ -20,13 +19,10 @@ std::string_view spellingOf(uint8_t ch) {
 // Byte tables, so the whole-text scans of long messages cost one lookup per byte.
 struct ByteTables {
     std::array<bool, 256> special{};
-    std::array<uint8_t, 256> fromWindows{};
 };
 
 constexpr ByteTables makeTables() {
     ByteTables t;
-    for (int b = 0; b < 256; ++b) t.fromWindows[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
-    for (const auto& u : windowsUmlauts) t.fromWindows[u.ansi] = u.cp437;
     for (const auto& u : UmlautTransliteration) t.special[u.ch] = true;
     return t;
 }
@@ -88,11 +84,6 @@ bool walkLines(const TextBuffer& text, Visit visit) {
 
 }  // namespace
 
-bool isQuoteLine(const TextBuffer& text, TextPos first, TextPos last) {
-    last = std::min(last, text.textLength - 1);
-    return first < last && text.findChar('>', first, last) >= 0;
-}
-
 bool containsGermanSpecialChars(const TextBuffer& text) {
     if (!skipQuotes()) {
         // Every line counts: the two halves of the store are searched as they lie.
@@ -125,32 +116,6 @@ void replaceGermanSpecialChars(Editor& editor) {
         }
         return false;
     });
-}
-
-bool seemsToHoldGraphics(std::string_view text) {
-    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    const uint8_t* end = p + text.size();
-    for (p = findWindowsUmlaut(p, end); end - p >= 2; p = findWindowsUmlaut(p + 1, end))
-        if (p[0] == p[1]) return true;
-    return false;
-}
-
-size_t firstWindowsUmlaut(std::string_view bytes) {
-    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
-    return static_cast<size_t>(findWindowsUmlaut(begin, begin + bytes.size()) - begin);
-}
-
-uint8_t convertWindowsUmlaut(uint8_t ch) {
-    return tables.fromWindows[ch];
-}
-
-void convertWindowsUmlauts(uint8_t* bytes, size_t n) {
-    const uint8_t* end = bytes + n;
-    for (const uint8_t* p = findWindowsUmlaut(bytes, end); p < end;
-         p = findWindowsUmlaut(p + 1, end)) {
-        uint8_t& code = bytes[p - bytes];
-        code = tables.fromWindows[code];
-    }
 }
 
 }  // namespace pelto

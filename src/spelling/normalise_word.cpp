@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "message/special_chars.hpp"
+#include "editor/umlaut_transliteration.hpp"
 
 namespace pelto {
 

@@ -3,7 +3,7 @@
 #include "editor/editor.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
-#include "spelling/dictionary.hpp"
+#include "spelling/known_words.hpp"
 #include "spelling/word_scanner.hpp"
 
 namespace pelto {
@@ -16,27 +16,32 @@ void endOfText() {
 
 }  // namespace
 
-void spellCheck(Editor& editor, const Dictionary& dictionary) {
+bool spellCheck(Editor& editor, const KnownWords& known, SpellCheckMark& mark,
+                TextPos checkedFrom) {
     if (editor.textLength == 0) {
         endOfText();
-        return;
+        return false;
     }
-    WordScanner words(editor, (pelto::options().optSpellFlags & spellSkipQuotes) != 0);
-    TextPos p = editor.cursor;
-    for (;;) {
-        // The word under the cursor is passed over: checking starts with the next one.
-        p = words.nextWordStart(words.wordEnd(p));
+    const WordWalk walk{(pelto::options().optSpellFlags & spellSkipQuotes) != 0,
+                        known.system() != nullptr, checkedFrom};
+    WordScanner words(editor, walk);
+    const bool markedByCheck =
+        editor.cursor == mark.start && editor.markStart == mark.start && editor.markEnd == mark.end;
+    TextPos p = markedByCheck ? words.wordEnd(editor.cursor) : words.wordStart(editor.cursor);
+    for (p = words.nextWordStart(p);; p = words.nextWordStart(p)) {
         const TextPos e = words.wordEnd(p);
         const bool last = e >= editor.textLength - 1 || e == p;
-        if (!words.isSkipped(p) && !dictionary.Contains(words.word())) {
+        if (!words.isSkipped(p) && !known.contains(words.word(), words.wordForeign())) {
             editor.setMarks(p, e, true);
             editor.followCursor(false);
-            return;
+            mark = {p, e};
+            return true;
         }
         if (last) {
             endOfText();
-            return;
+            return false;
         }
+        p = e;
     }
 }
 

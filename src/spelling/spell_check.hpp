@@ -1,13 +1,23 @@
 #pragma once
 
+#include "editor/text_buffer.hpp"
+
 namespace pelto {
 
-class Dictionary;
 class Editor;
+class KnownWords;
 
-// Looks for the first word behind the one at the cursor that the dictionary does not know and
-// selects it, cursor at its start, in view; tells "Textende erreicht." when there is none.
-// Quote lines are left out as the spelling options say.
-void spellCheck(Editor& editor, const Dictionary& dictionary);
+// The word that the previous check selected: the next check goes on behind it while it is still
+// selected; any other word at the cursor is checked.
+struct SpellCheckMark {
+    TextPos start = -1;
+    TextPos end = -1;
+};
+
+// Looks for the first word from the cursor on that is not known and selects it, cursor at its
+// start, in view; tells "Textende erreicht." when there is none. Quote lines are left out as the
+// spelling options say, and the words before checkedFrom. True when a word was selected.
+bool spellCheck(Editor& editor, const KnownWords& known, SpellCheckMark& mark,
+                TextPos checkedFrom = 0);
 
 }  // namespace pelto

@@ -3,46 +3,83 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/quote_line.hpp"
 #include "editor/word_letters.hpp"
-#include "message/special_chars.hpp"
+#include "platform/message_form.hpp"
 
 namespace pelto {
 
 namespace {
 
-// isWordLetter as a table, for the byte loops below.
+// The letters of CP437 beyond WordLetters: Ç ü é â ... Ü (0x80-0x9A) and á í ó ú ñ Ñ.
+bool isOtherCp437Letter(uint8_t ch) {
+    return (ch >= 0x80 && ch <= 0x9A) || (ch >= 0xA0 && ch <= 0xA5);
+}
+
+// isWordLetter as a table, for the byte loops below; and the wider set, where the placeholder
+// of a foreign character counts until its character is looked at.
 const std::array<bool, 256> letters = [] {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c) table[c] = isWordLetter(static_cast<uint8_t>(c));
     return table;
 }();
+const std::array<bool, 256> wideLetters = [] {
+    std::array<bool, 256> table = letters;
+    for (int c = 0; c < 256; ++c)
+        table[c] = table[c] || isOtherCp437Letter(static_cast<uint8_t>(c));
+    table[foreignPlaceholder] = true;
+    return table;
+}();
+
+// The letters of the Latin, Greek and Cyrillic blocks.
+bool isForeignLetter(char32_t code) {
+    return (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) ||
+           (code >= 0x370 && code <= 0x52F);
+}
 
 }  // namespace
 
-WordScanner::WordScanner(const TextBuffer& text, bool skipQuotes)
+WordScanner::WordScanner(const TextBuffer& text, const WordWalk& walk)
     : text_(text),
       store_(text.store),
       cursor_(text.cursor),
       gapSize_(text.gapSize),
       length_(text.textLength),
-      skipQuotes_(skipQuotes) {}
+      walk_(walk),
+      letters_(walk.wideLetters ? wideLetters.data() : letters.data()) {}
+
+bool WordScanner::isLetter(TextPos pos) const {
+    const uint8_t ch = at(pos);
+    if (!letters_[ch]) return false;
+    return ch != foreignPlaceholder || !walk_.wideLetters || isForeignLetter(text_.foreignAt(pos));
+}
 
 TextPos WordScanner::nextWordStart(TextPos pos) const {
-    while (pos < length_ && !letters[at(pos)]) ++pos;
+    while (pos < length_ && !isLetter(pos)) ++pos;
+    return pos;
+}
+
+TextPos WordScanner::wordStart(TextPos pos) const {
+    if (pos >= length_ || !isLetter(pos)) return pos;
+    while (pos > 0 && isLetter(pos - 1)) --pos;
     return pos;
 }
 
 TextPos WordScanner::wordEnd(TextPos pos) {
     wordLength_ = 0;
+    foreign_.clear();
     for (; pos < length_; ++pos) {
+        if (!isLetter(pos)) break;
+        if (wordLength_ == maxCheckedWord) continue;
         const uint8_t ch = at(pos);
-        if (!letters[ch]) break;
-        if (wordLength_ < maxCheckedWord) word_[wordLength_++] = static_cast<char>(ch);
+        word_[wordLength_++] = static_cast<char>(ch);
+        if (ch == foreignPlaceholder && walk_.wideLetters) foreign_.push_back(text_.foreignAt(pos));
     }
     return pos;
 }
 
 bool WordScanner::isSkipped(TextPos pos) {
+    if (pos < walk_.checkedFrom) return true;
     if (pos < lineStart_ || pos > lineEnd_) {
         lineStart_ = text_.startOfLine(pos);
         lineEnd_ = text_.endOfLine(pos);
@@ -51,7 +88,7 @@ bool WordScanner::isSkipped(TextPos pos) {
                           : -1;
     }
     if (firstQuote_ < 0) return false;
-    return skipQuotes_ || pos < firstQuote_;
+    return walk_.skipQuotes || pos < firstQuote_;
 }
 
 }  // namespace pelto

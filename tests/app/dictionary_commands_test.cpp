@@ -13,6 +13,7 @@
 #include "platform/keys.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/program_dictionary.hpp"
+#include "spelling/suggestion_worker.hpp"
 
 namespace pelto {
 namespace {
@@ -234,6 +235,20 @@ TEST_F(DictionaryCommands, LearnTextCountsAndStopsOnEsc) {
     command(cmdLearnText);
     EXPECT_TRUE(dictionary().Contains("Eins"));
     EXPECT_FALSE(dictionary().Contains("Zwei"));
+}
+
+// F4 starts computing the corrections of the word it selects; typing makes them worthless.
+TEST_F(DictionaryCommands, TypingCancelsTheSuggestionsBeingComputed) {
+    startWith("NONAME.WOB");
+    std::ofstream(home / "brief.txt") << "Das ist falsh hier";
+    EditWindow* w = openEditWindow(*app, "brief.txt");
+    command(cmdSpellCheck);
+    EXPECT_EQ(w->editor->markStart, 8);
+    EXPECT_EQ(w->editor->markEnd, 13);
+    EXPECT_TRUE(suggestionWorker().isAskedFor("falsh"));
+    terminal.key('x');
+    test::pump(*app, terminal);
+    EXPECT_FALSE(suggestionWorker().isAskedFor("falsh"));
 }
 
 TEST_F(DictionaryCommands, SpellingOptionsChangeOnlyOnOk) {

@@ -77,6 +77,7 @@ const std::vector<MenuRow>& expectedMenus() {
          26,
          {{"~S~onderzeichen ersetzen", "", 0, cmdReplaceSpecialChars, 27},
           {"~R~echtschreibprüfung", "F4", kb::f4, cmdSpellCheck, 28},
+          {"~V~orschläge...", "Umschalt+F4", kb::shiftF4, cmdSuggestions, 38},
           {"~N~eues Wörterbuch", "", 0, cmdNewDictionary, 29},
           {"Wörterbuch l~a~den...", "", 0, cmdLoadDictionary, 30},
           {"Wörterbuch s~p~eichern", "", 0, cmdSaveDictionary, 31},
@@ -89,6 +90,7 @@ const std::vector<MenuRow>& expectedMenus() {
         {"~O~ption",
          39,
          {{"~R~echtschreibung...", "", 0, cmdSpellingOptions, 40},
+          {"S~y~stemwörterbuch...", "", 0, cmdSystemDictionary, 50},
           {"~E~ditor...", "", 0, cmdEditorOptions, 41},
           {"~F~arben...", "", 0, cmdColours, 42},
           {"~T~ools...", "", 0, cmdTools, 43},
@@ -154,30 +156,44 @@ TEST_F(Shell, MenuBarHoldsTheGermanMenuTree) {
 
 TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
     start();
-    for (uint16_t c : {cmdPrint,        cmdInsertFile,
-                       cmdLearnWord,    cmdLearnText,
-                       cmdSpellCheck,   cmdReplaceSpecialChars,
-                       cmdCut,          cmdCopy,
-                       cmdPaste,        cmdUndo,
-                       cmdClear,        cmdFormatText,
-                       cmdQuote,        cmdSave,
-                       cmdSaveAs,       cmdFind,
-                       cmdReplace,      cmdSearchAgain,
-                       cmdInsertChar,   cmdAddressFromText,
-                       cmdAddressInsert})
+    for (uint16_t c : {cmdPrint,         cmdInsertFile,
+                       cmdLearnWord,     cmdLearnText,
+                       cmdSpellCheck,    cmdReplaceSpecialChars,
+                       cmdCut,           cmdCopy,
+                       cmdPaste,         cmdUndo,
+                       cmdClear,         cmdFormatText,
+                       cmdQuote,         cmdSave,
+                       cmdSaveAs,        cmdFind,
+                       cmdReplace,       cmdSearchAgain,
+                       cmdInsertChar,    cmdAddressFromText,
+                       cmdAddressInsert, cmdSuggestions})
         EXPECT_FALSE(View::commandEnabled(c)) << c;
     // Item by item: which ones can be chosen now.
     std::vector<uint16_t> usable;
     for (const MenuItem& title : app->menuBar->menu->items)
         for (const MenuItem& item : title.subMenu->items)
             if (item.enabled()) usable.push_back(item.command);
-    EXPECT_EQ(usable,
-              (std::vector<uint16_t>{cmdNew, cmdOpen, cmdDosShell, cmdQuit, cmdShowClipboard,
-                                     cmdAddressBook, cmdNewDictionary, cmdLoadDictionary,
-                                     cmdSaveDictionary, cmdSaveDictionaryAs,
-                                     cmdSaveDictionaryAsText, cmdDictionaryInfo, cmdRemoveWord,
-                                     cmdSpellingOptions, cmdEditorOptions, cmdColours, cmdTools,
-                                     cmdSaveOptions, cmdTile, cmdCascade, cmdAbout}));
+    EXPECT_EQ(usable, (std::vector<uint16_t>{cmdNew,
+                                             cmdOpen,
+                                             cmdDosShell,
+                                             cmdQuit,
+                                             cmdShowClipboard,
+                                             cmdAddressBook,
+                                             cmdNewDictionary,
+                                             cmdLoadDictionary,
+                                             cmdSaveDictionary,
+                                             cmdSaveDictionaryAs,
+                                             cmdSaveDictionaryAsText,
+                                             cmdDictionaryInfo,
+                                             cmdRemoveWord,
+                                             cmdSpellingOptions,
+                                             cmdEditorOptions,
+                                             cmdColours,
+                                             cmdTools,
+                                             cmdSaveOptions,
+                                             cmdTile,
+                                             cmdCascade,
+                                             cmdAbout}));
     // A greyed item's key does nothing.
     Event e = Event::keyDown(kb::altT);
     app->menuBar->handleEvent(e);

@@ -10,3 +10,10 @@ if [ -n "$found" ]; then
     echo "$found"
     exit 1
 fi
+# message/ builds on spelling/, so spelling/ must not reach back into message/.
+found=$(grep -rlE '#include "message/' "$src/spelling" --include='*.cpp' --include='*.hpp' || true)
+if [ -n "$found" ]; then
+    echo "These files of spelling/ include message/:"
+    echo "$found"
+    exit 1
+fi

@@ -17,6 +17,8 @@ constexpr const char* altL = "\x1bl";
 constexpr const char* altX = "\x1bx";
 constexpr const char* ctrlPgUp = "\x1b[5;5~";
 constexpr const char* enter = "\r";
+constexpr const char* shiftF4 = "\x1b[1;2S";
+constexpr const char* f2 = "\x1bOQ";
 
 std::string output(const std::string& command) {
     std::string out;
@@ -32,6 +34,16 @@ bool waitForCursor(PtySession& s, Point where) {
     return s.cursor() == where;
 }
 
+void writeFile(const fs::path& path, const std::string& bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+std::string readFile(const fs::path& path) {
+    return output("cat '" + path.string() + "'");
+}
+
 struct SpellingDirectory : ::testing::Test {
     fs::path dir;
     fs::path previous = fs::current_path();
@@ -45,16 +57,26 @@ struct SpellingDirectory : ::testing::Test {
         fs::current_path(previous);
         fs::remove_all(dir);
     }
+    // A settings directory naming the system dictionary; its PELTO_HOME entry for the session.
+    std::string homeWithSystemDictionary(const std::string& name) {
+        fs::create_directory(dir / "home");
+        writeFile(dir / "home" / "systemwb.txt", name + "\n");
+        return "PELTO_HOME=" + (dir / "home").string();
+    }
 };
 
 // F4 stops at an unknown word, Alt+L learns it, F4 goes on past it, quitting asks about the
 // changed dictionary and saves it, and the saved file serves the next check.
 TEST_F(SpellingDirectory, CheckLearnQuitAndTheSavedDictionaryServesAgain) {
-    FILE* f = fopen("message.txt", "wb");
-    fputs("Hallo Welt\r\nEin Fehlr hier\r\n", f);
-    fclose(f);
-    PtySession s(PELTO_BINARY, {"message.txt"});
+    writeFile("message.txt", "Hallo Welt\r\nEin Fehlr hier\r\n");
+    const std::string home = homeWithSystemDictionary("none");
+    PtySession s(PELTO_BINARY, {"message.txt"}, 80, 25, {home});
     ASSERT_TRUE(s.waitForText("Hallo Welt")) << s.screenText();
+    // The first word, where the cursor starts, is checked too.
+    s.send(f4);
+    s.send(altL);
+    ASSERT_TRUE(s.waitForText("Zu lernendes Wort")) << s.screenText();
+    s.send(enter);
     s.send(f4);
     // The frame is row 1, the text starts on row 2 in column 1.
     EXPECT_TRUE(waitForCursor(s, {7, 2})) << s.screenText();
@@ -75,8 +97,49 @@ TEST_F(SpellingDirectory, CheckLearnQuitAndTheSavedDictionaryServesAgain) {
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     ASSERT_TRUE(fs::exists(dir / "deutsch.wob"));
     // The options now name the saved dictionary, and the batch check loads it.
-    EXPECT_EQ(output("PELTO_HOME='" + s.home() + "' " PELTO_BINARY " --list-unknown message.txt"),
-              "Hallo\nEin\nFehlr\nhier\n");
+    EXPECT_EQ(output(home + " " PELTO_BINARY " --list-unknown message.txt"), "Ein\nFehlr\nhier\n");
+}
+
+// A fresh installation checks with the German system dictionary: F4 stops only at the typo, the
+// suggestion list offers its correction first, Enter puts it in, and the next F4 goes on behind.
+TEST_F(SpellingDirectory, TheSuggestionListReplacesTheTypo) {
+    writeFile("reply.txt", "Das ist falsh und Alltagstrott.\n");
+    PtySession s(PELTO_BINARY, {"reply.txt"});
+    ASSERT_TRUE(s.waitForText("Das ist falsh")) << s.screenText();
+    s.send(f4);
+    EXPECT_TRUE(waitForCursor(s, {9, 2})) << s.screenText();
+    s.send(shiftF4);
+    ASSERT_TRUE(s.waitForText("falsch")) << s.screenText();
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("Das ist falsch und")) << s.screenText();
+    s.send(f4);
+    ASSERT_TRUE(s.waitForText("Textende erreicht.")) << s.screenText();
+    s.send(enter);
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "reply.txt"), "Das ist falsch und Alltagstrott.\n");
+}
+
+// A damaged system dictionary is named once; the program goes on with the learned one alone.
+TEST_F(SpellingDirectory, ADamagedSystemDictionaryIsNamedOnceAndTheProgramGoesOn) {
+    const std::string home = homeWithSystemDictionary("kaputt");
+    writeFile(dir / "home" / "kaputt.aff", "SET UTF-8\n");
+    writeFile(dir / "home" / "kaputt.dic",
+              "\x7F"
+              "ELF garbage\n\x01\x02\n");
+    writeFile("reply.txt", "Halo zusammen\n");
+    PtySession s(PELTO_BINARY, {"reply.txt"}, 80, 25, {home});
+    ASSERT_TRUE(s.waitForText("kaputt.dic")) << s.screenText();
+    EXPECT_NE(s.screenText().find("Fehler beim Lesen der Datei"), std::string::npos);
+    s.send(enter);
+    s.send(f4);
+    s.send(altL);
+    ASSERT_TRUE(s.waitForText("Zu lernendes Wort")) << s.screenText();
+    EXPECT_EQ(s.screenText().find("kaputt.dic"), std::string::npos) << s.screenText();
+    s.send("\x1b");
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
 }
 
 }  // namespace

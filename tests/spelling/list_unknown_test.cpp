@@ -20,10 +20,11 @@ struct ListUnknown : ::testing::Test {
         std::ofstream(name, std::ios::binary) << bytes;
     }
     // Runs the batch check; returns what it printed on standard output and on error.
-    std::pair<std::string, std::string> run(const std::vector<std::string>& args, int& code) {
+    std::pair<std::string, std::string> run(const std::vector<std::string>& args, int& code,
+                                            const CheckedFrom& checkedFrom = {}) {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        code = listUnknown(args, out, err);
+        code = listUnknown(args, out, err, checkedFrom);
         return {contents(out), contents(err)};
     }
     static std::string contents(std::FILE* f) {
@@ -52,7 +53,9 @@ TEST_F(ListUnknown, PrintsEachUnknownWordOnceInOrderLeavingQuoteLinesAsTheOption
     for (const auto& c : cases) {
         options().optSpellFlags = c.spellFlags;
         int code = -1;
-        const auto [out, err] = run({"--dictionary", "de.wob", "brief.txt", "zwei.txt"}, code);
+        const auto [out, err] =
+            run({"--system-dictionary", "none", "--dictionary", "de.wob", "brief.txt", "zwei.txt"},
+                code);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(err, "");
@@ -64,22 +67,77 @@ TEST_F(ListUnknown, AUtf8TextGetsItsWordsBackInUtf8) {
     options().optSpellFlags = spellSkipQuotes;
     write("utf8.txt", "Grüße – 5 € Straße\n");
     int code = -1;
-    EXPECT_EQ(run({"utf8.txt"}, code).first, "Grüße\nStraße\n");
+    EXPECT_EQ(run({"--system-dictionary", "none", "utf8.txt"}, code).first, "Grüße\nStraße\n");
     EXPECT_EQ(code, 0);
 }
 
 TEST_F(ListUnknown, AMissingFileOrDictionaryIsReportedWithExitCode2) {
     write("da.txt", "Wort\n");
     int code = -1;
-    auto [out, err] = run({"--dictionary", "fehlt.wob", "da.txt"}, code);
+    auto [out, err] =
+        run({"--system-dictionary", "none", "--dictionary", "fehlt.wob", "da.txt"}, code);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(err, "Fehler beim Lesen der Datei fehlt.wob.\n");
     options().optDictionary = "NONAME.WOB";
-    std::tie(out, err) = run({"fehlt.txt"}, code);
+    std::tie(out, err) = run({"--system-dictionary", "none", "fehlt.txt"}, code);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(err, "Fehler beim Lesen der Datei fehlt.txt.\n");
     run({}, code);
     EXPECT_EQ(code, 2);
+}
+
+TEST_F(ListUnknown, AWordIsKnownWhenTheLearnedOrTheSystemDictionaryKnowsIt) {
+    Dictionary d;
+    d.Reset("de.wob");
+    d.Insert("Pelto");
+    ASSERT_EQ(d.Save(), 0);
+    options().optSpellFlags = spellSkipQuotes;
+    options().optEditorFlags |= editorWindowsConversion;
+    write("mail.txt",
+          "Pelto pr\xFC"
+          "ft den Alltagstrott f\xFC"
+          "r n\xE4"
+          "chste Woche. Halo!\n");
+    int code = -1;
+    auto [out, err] =
+        run({"--dictionary", "de.wob", "--system-dictionary", "de_DE", "mail.txt"}, code);
+    EXPECT_EQ(out, "Halo\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ListUnknown, GoesOnAfterAFileItCannotReadAndEndsWith2) {
+    options().optDictionary = "NONAME.WOB";
+    write("a.txt", "eins\n");
+    write("b.txt", "zwei\n");
+    int code = -1;
+    auto [out, err] = run({"--system-dictionary", "none", "a.txt", "fehlt.txt", "b.txt"}, code);
+    EXPECT_EQ(out, "eins\nzwei\n");
+    EXPECT_EQ(err, "Fehler beim Lesen der Datei fehlt.txt.\n");
+    EXPECT_EQ(code, 2);
+}
+
+TEST_F(ListUnknown, AnOptionWithoutItsValueIsAUsageError) {
+    write("a.txt", "eins\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a.txt", "--dictionary"},
+          std::vector<std::string>{"--system-dictionary", "a.txt"},
+          std::vector<std::string>{"a.txt", "--system-dictionary"}}) {
+        int code = -1;
+        const auto [out, err] = run(args, code);
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(out, "");
+        EXPECT_NE(err.find("pelto --list-unknown"), std::string::npos);
+    }
+}
+
+TEST_F(ListUnknown, TheCallerSaysWhereCheckingStarts) {
+    options().optDictionary = "NONAME.WOB";
+    write("draft.txt", "Subject: Kopfzeile\n\nText\n");
+    int code = -1;
+    const auto [out, err] = run({"--system-dictionary", "none", "draft.txt"}, code,
+                                [](const TextBuffer& text) { return text.findChar('T', 0, 100); });
+    EXPECT_EQ(out, "Text\n");
 }
 
 }  // namespace

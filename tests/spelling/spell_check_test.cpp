@@ -6,6 +6,7 @@
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "spelling/dictionary.hpp"
+#include "spelling/known_words.hpp"
 #include "spelling/learning.hpp"
 
 namespace pelto {
@@ -17,6 +18,8 @@ struct SpellingFixture : test::EditorFixture {
     EditorQuery savedQuery = editorQuery;
     Options savedOptions = options();
     Dictionary dictionary;
+    KnownWords known{dictionary, nullptr};
+    SpellCheckMark mark;
 
     SpellingFixture() {
         messages.clear();
@@ -46,20 +49,24 @@ TEST_F(SpellingFixture, StopsAtTheFirstUnknownWordBehindTheCursor) {
         bool skipQuotes;
         const char* expected;  // the selection after F4; unchanged text means the end was reached
     } cases[] = {
-        // The word at the cursor is passed over.
-        {"|Hallo Welt", {}, true, "Hallo [|Welt]"},
-        {"Ha|llo Welt", {}, true, "Hallo [|Welt]"},
-        {"|Hallo Test123abc", {}, true, "Hallo [|Test]123abc"},
-        {"Hallo |Test123abc", {}, true, "Hallo Test123[|abc]"},
-        {"|Hallo\r\nXY> Das ist falsh", {}, true, "|Hallo\r\nXY> Das ist falsh"},
-        {"|Hallo\r\nXY> Das ist falsh", {}, false, "Hallo\r\nXY> [|Das] ist falsh"},
-        {"|Hallo\r\nXY> Das ist falsh", {"das", "ist"}, false, "Hallo\r\nXY> Das ist [|falsh]"},
-        {"|Hallo\r\n\x01Kopf: x", {}, true, "Hallo\r\n\x01[|Kopf]: x"},
-        {"|Hallo Welt", {"Welt"}, true, "|Hallo Welt"},
-        {"|Hallo Welt.", {"Welt"}, true, "|Hallo Welt."},
-        {"|Hallo Welt\r\n", {"WELT"}, true, "|Hallo Welt\r\n"},
-        {"|Hallo Welt\r\nneu", {"Welt"}, true, "Hallo Welt\r\n[|neu]"},
-        {"|Hallo Welt und mehr", {"Welt", "und"}, true, "Hallo Welt und [|mehr]"},
+        // The word at the cursor is checked too, from its first letter on.
+        {"|Halo zusammen", {"zusammen"}, true, "[|Halo] zusammen"},
+        {"Ha|llo Welt", {}, true, "[|Hallo] Welt"},
+        {"Hallo| Welt", {}, true, "Hallo [|Welt]"},
+        {"|Hallo Test123abc", {"hallo"}, true, "Hallo [|Test]123abc"},
+        {"Hallo |Test123abc", {"test"}, true, "Hallo Test123[|abc]"},
+        {"|Hallo\r\nXY> Das ist falsh", {"hallo"}, true, "|Hallo\r\nXY> Das ist falsh"},
+        {"|Hallo\r\nXY> Das ist falsh", {"hallo"}, false, "Hallo\r\nXY> [|Das] ist falsh"},
+        {"|Hallo\r\nXY> Das ist falsh",
+         {"hallo", "das", "ist"},
+         false,
+         "Hallo\r\nXY> Das ist [|falsh]"},
+        {"|Hallo\r\n\x01Kopf: x", {"hallo"}, true, "Hallo\r\n\x01[|Kopf]: x"},
+        {"|Hallo Welt", {"Hallo", "Welt"}, true, "|Hallo Welt"},
+        {"|Hallo Welt.", {"Hallo", "Welt"}, true, "|Hallo Welt."},
+        {"|Hallo Welt\r\n", {"HALLO", "WELT"}, true, "|Hallo Welt\r\n"},
+        {"|Hallo Welt\r\nneu", {"Hallo", "Welt"}, true, "Hallo Welt\r\n[|neu]"},
+        {"|Hallo Welt und mehr", {"Hallo", "Welt", "und"}, true, "Hallo Welt und [|mehr]"},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -67,7 +74,8 @@ TEST_F(SpellingFixture, StopsAtTheFirstUnknownWordBehindTheCursor) {
         know(c.known);
         skipQuotes(c.skipQuotes);
         load(c.text);
-        spellCheck(*editor, dictionary);
+        mark = {};
+        spellCheck(*editor, known, mark);
         EXPECT_EQ(marked(), c.expected) << c.text;
         const bool reachedEnd = marked() == c.text;
         EXPECT_EQ(messages, reachedEnd ? std::vector<std::string>{std::string(endOfText)}
@@ -79,17 +87,17 @@ TEST_F(SpellingFixture, StopsAtTheFirstUnknownWordBehindTheCursor) {
 TEST_F(SpellingFixture, RunningAgainGoesOnBehindTheWordFoundBefore) {
     load("|Ein Fehlr und noch ein Fehlr.");
     know({"ein", "und", "noch"});
-    spellCheck(*editor, dictionary);
+    spellCheck(*editor, known, mark);
     EXPECT_EQ(marked(), "Ein [|Fehlr] und noch ein Fehlr.");
-    spellCheck(*editor, dictionary);
+    spellCheck(*editor, known, mark);
     EXPECT_EQ(marked(), "Ein Fehlr und noch ein [|Fehlr].");
-    spellCheck(*editor, dictionary);
+    spellCheck(*editor, known, mark);
     EXPECT_EQ(marked(), "Ein Fehlr und noch ein [|Fehlr].");
     EXPECT_EQ(messages, std::vector<std::string>{std::string(endOfText)});
 
     messages.clear();
     load("");
-    spellCheck(*editor, dictionary);
+    spellCheck(*editor, known, mark);
     EXPECT_EQ(messages, std::vector<std::string>{std::string(endOfText)});
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pelto {
 
@@ -25,5 +27,18 @@ inline constexpr std::array<WindowsUmlaut, 7> windowsUmlauts{{
 // The first Windows umlaut code in p .. end, or end. Passes over a whole text at the speed of
 // memory: the checks on loading a message run it over every byte.
 const uint8_t* findWindowsUmlaut(const uint8_t* p, const uint8_t* end);
+
+// Whether two neighbouring bytes are equal and are Windows umlaut codes, which read as CP437
+// are box lines and blocks: German text never doubles an umlaut, drawings nearly always repeat
+// a line character.
+bool seemsToHoldGraphics(std::string_view bytes);
+
+// The place of the first Windows umlaut code, or the size when there is none.
+size_t firstWindowsUmlaut(std::string_view bytes);
+
+// The CP437 code of a Windows (ANSI) umlaut; every other byte unchanged.
+uint8_t convertWindowsUmlaut(uint8_t ch);
+// The same for a run of bytes, in place.
+void convertWindowsUmlauts(uint8_t* bytes, size_t n);
 
 }  // namespace pelto

@@ -1,4 +1,4 @@
-#include "message/windows_umlaut_scan.hpp"
+#include "editor/windows_umlauts.hpp"
 
 #include <cstring>
 
@@ -16,6 +16,13 @@ constexpr std::array<bool, 256> makeCodeTable() {
     return table;
 }
 constexpr std::array<bool, 256> isCode = makeCodeTable();
+
+constexpr std::array<uint8_t, 256> fromWindows = [] {
+    std::array<uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
+    for (const auto& u : windowsUmlauts) table[u.ansi] = u.cp437;
+    return table;
+}();
 
 // Plain ASCII 8 bytes at a time, the rest through the table.
 const uint8_t* findPortable(const uint8_t* p, const uint8_t* end) {
@@ -100,6 +107,32 @@ const uint8_t* findWindowsUmlaut(const uint8_t* p, const uint8_t* end) {
     if (avx2) return findAvx2(p, end);
 #endif
     return findPortable(p, end);
+}
+
+bool seemsToHoldGraphics(std::string_view text) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const uint8_t* end = p + text.size();
+    for (p = findWindowsUmlaut(p, end); end - p >= 2; p = findWindowsUmlaut(p + 1, end))
+        if (p[0] == p[1]) return true;
+    return false;
+}
+
+size_t firstWindowsUmlaut(std::string_view bytes) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+    return static_cast<size_t>(findWindowsUmlaut(begin, begin + bytes.size()) - begin);
+}
+
+uint8_t convertWindowsUmlaut(uint8_t ch) {
+    return fromWindows[ch];
+}
+
+void convertWindowsUmlauts(uint8_t* bytes, size_t n) {
+    const uint8_t* end = bytes + n;
+    for (const uint8_t* p = findWindowsUmlaut(bytes, end); p < end;
+         p = findWindowsUmlaut(p + 1, end)) {
+        uint8_t& code = bytes[p - bytes];
+        code = fromWindows[code];
+    }
 }
 
 }  // namespace pelto

@@ -1,0 +1,30 @@
+#include "spelling/known_words.hpp"
+
+#include "platform/cp437.hpp"
+#include "platform/message_form.hpp"
+#include "spelling/dictionary.hpp"
+#include "spelling/system_dictionary.hpp"
+
+namespace pelto {
+
+bool KnownWords::contains(std::string_view word, std::span<const char32_t> foreign) const {
+    // The learned dictionary holds CP437 words only.
+    if (foreign.empty() && learned_.Contains(word)) return true;
+    return system_ != nullptr && system_->accepts(wordToUtf8(word, foreign));
+}
+
+std::string wordToUtf8(std::string_view word, std::span<const char32_t> foreign) {
+    std::string utf8;
+    utf8.reserve(word.size() * 2);
+    size_t next = 0;
+    for (char c : word) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte == foreignPlaceholder && next < foreign.size())
+            cp437::appendUtf8(utf8, foreign[next++]);
+        else
+            cp437::appendUtf8(utf8, cp437::glyphOf(byte));
+    }
+    return utf8;
+}
+
+}  // namespace pelto

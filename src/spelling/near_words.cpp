@@ -1,0 +1,77 @@
+#include "spelling/near_words.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp437.hpp"
+#include "spelling/dictionary.hpp"
+#include "spelling/normalise_word.hpp"
+
+namespace pelto {
+
+namespace {
+
+constexpr size_t maxNearEdits = 2;
+
+bool startsSmall(std::string_view word) {
+    if (word.empty()) return false;
+    const auto first = static_cast<uint8_t>(word.front());
+    return cp437::upperCase(first) != first;
+}
+
+}  // namespace
+
+size_t editDistance(std::string_view a, std::string_view b, size_t maxEdits) {
+    const size_t tooFar = maxEdits + 1;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > maxEdits) return tooFar;
+    if (b.size() > maxNormalisedWord) return tooFar;
+    // Three rows of the table: two back (for swaps), the last and the one being filled. Runs over
+    // every learned word, so the rows live on the stack.
+    std::array<size_t, maxNormalisedWord + 1> rows[3];
+    size_t* before = rows[0].data();
+    size_t* last = rows[1].data();
+    size_t* row = rows[2].data();
+    for (size_t j = 0; j <= b.size(); ++j) last[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        size_t best = row[0];
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
+            best = std::min(best, row[j]);
+        }
+        if (best > maxEdits) return tooFar;
+        std::swap(before, last);
+        std::swap(last, row);
+    }
+    return std::min(last[b.size()], tooFar);
+}
+
+std::vector<std::string> nearLearnedWords(const Dictionary& dictionary, std::string_view word,
+                                          size_t limit) {
+    char buffer[maxNormalisedWord];
+    const std::string_view normalised(buffer, normaliseWordInto(word, buffer));
+    if (normalised.empty()) return {};
+    std::array<std::vector<std::string_view>, maxNearEdits + 1> byDistance;
+    for (int c = 0; c < dictionary.collectionCount; ++c) {
+        for (uint32_t ref : dictionary.collections[c]->words) {
+            const std::string_view stored = dictionary.wordAt(ref);
+            const size_t d = editDistance(normalised, stored, maxNearEdits);
+            if (d >= 1 && d <= maxNearEdits) byDistance[d].push_back(stored);
+        }
+    }
+    std::vector<std::string> found;
+    for (const auto& words : byDistance) {
+        for (std::string_view stored : words) {
+            if (found.size() == limit) return found;
+            std::string shown(stored);
+            if (startsSmall(word) && stored[0] >= 'A' && stored[0] <= 'Z') shown[0] += 'a' - 'A';
+            found.push_back(std::move(shown));
+        }
+    }
+    return found;
+}
+
+}  // namespace pelto

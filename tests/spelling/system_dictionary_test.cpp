@@ -1,0 +1,174 @@
+#include "spelling/system_dictionary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "spelling/dictionary.hpp"
+#include "spelling/known_words.hpp"
+#include "spelling/near_words.hpp"
+#include "spelling/suggestion_worker.hpp"
+#include "spelling/suggestions.hpp"
+#include "spelling/system_dictionary_setting.hpp"
+#include "support/temp_directory.hpp"
+
+namespace pelto {
+namespace {
+
+// The German dictionary that scripts/setup installs.
+std::shared_ptr<SystemDictionary> german() {
+    static const std::shared_ptr<SystemDictionary> d = [] {
+        std::string trouble;
+        return std::shared_ptr<SystemDictionary>(
+            SystemDictionary::open("de_DE", {"/usr/share/hunspell/"}, trouble));
+    }();
+    return d;
+}
+
+TEST(SystemDictionary, WordsAgainstTheLearnedAndTheSystemDictionary) {
+    ASSERT_NE(german(), nullptr);
+    Dictionary learned;
+    learned.Reset("NONAME.WOB");
+    for (const char* w : {"Pelto", "Xaverl"}) learned.Insert(w);
+    const KnownWords both(learned, german());
+    const KnownWords learnedOnly(learned, nullptr);
+    const struct {
+        const char* word;  // CP437
+        bool withSystem;
+        bool learnedAlone;
+    } cases[] = {
+        {"Alltagstrott", true, false},  // compounds no word list holds
+        {"Abenteuerurlaub", true, false},
+        {"Allgemeinwohl", true, false},
+        {"gegangen", true, false},   // inflections
+        {"H\x84user", true, false},  // Häuser
+        {"\x8E"
+         "RGER",
+         true, false},  // ÄRGER
+        {"\x9A"
+         "bermut",
+         true, false},  // Übermut
+        {"Stra\xE1"
+         "e",
+         true, false},          // Straße
+        {"Pelto", true, true},  // learned words
+        {"xaverl", true, true},
+        {"Halo", false, false},  // typos
+        {"falsh", false, false},
+        {"Gr\x81\xE1"
+         "e",
+         true, false},  // Grüße
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(both.contains(c.word), c.withSystem) << c.word;
+        EXPECT_EQ(learnedOnly.contains(c.word), c.learnedAlone) << c.word;
+    }
+    // A character that CP437 lacks reaches the dictionary as itself.
+    const char32_t e[] = {U'\u00E9'};
+    EXPECT_TRUE(both.contains("Caf\xFE", e));
+    EXPECT_FALSE(learnedOnly.contains("Caf\xFE", e));
+}
+
+TEST(SystemDictionary, SuggestsCorrectionsBestFirstWithoutCompoundParts) {
+    ASSERT_NE(german(), nullptr);
+    const std::vector<std::string> found = german()->suggest("falsh", maxSuggestions);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "falsch");
+    for (const std::string& s : german()->suggest("Alltagstrott", maxSuggestions)) {
+        EXPECT_NE(s.front(), '-') << s;
+        EXPECT_NE(s.back(), '-') << s;
+    }
+    EXPECT_LE(german()->suggest("Zusammen", 3).size(), 3u);
+}
+
+TEST(SystemDictionary, AMissingOrDamagedPairIsRefusedNamingTheFile) {
+    test::TempDirectory dir;
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir.dir() + name, std::ios::binary) << bytes;
+    };
+    write("kaputt.aff", "SET UTF-8\n");
+    write("kaputt.dic",
+          "\x7F"
+          "ELF\x01\x02 no word count\nHaus\n");
+    write("leer.aff", "");
+    write("leer.dic", "1\nHaus\n");
+    write("ohne.aff", "SET UTF-8\n");
+    write("fremd.aff", "SET KEIN-ZEICHENSATZ\n");
+    write("fremd.dic", "1\nHaus\n");
+    write("gut.aff", "SET UTF-8\n");
+    write("gut.dic", "2\nHaus\nGarten\n");
+    const struct {
+        const char* name;
+        std::string trouble;
+    } cases[] = {
+        {"kaputt", dir.dir() + "kaputt.dic"},
+        {"leer", dir.dir() + "leer.aff"},
+        {"ohne", dir.dir() + "ohne.dic"},
+        {"fremd", dir.dir() + "fremd.aff"},
+        {"fehlt", "fehlt.aff"},
+    };
+    for (const auto& c : cases) {
+        std::string trouble;
+        EXPECT_EQ(SystemDictionary::open(c.name, {dir.dir()}, trouble), nullptr) << c.name;
+        EXPECT_EQ(trouble, c.trouble) << c.name;
+    }
+    std::string trouble;
+    const auto good = SystemDictionary::open("gut", {dir.dir()}, trouble);
+    ASSERT_NE(good, nullptr);
+    EXPECT_TRUE(good->accepts("Garten"));
+    EXPECT_FALSE(good->accepts("Gatren"));
+}
+
+TEST(SystemDictionary, TheSettingKeepsAValidNameAndFallsBackToGerman) {
+    test::TempDirectory dir;
+    EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "de_DE");
+    ASSERT_TRUE(writeSystemDictionarySetting(dir.dir(), "none"));
+    EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "none");
+    ASSERT_TRUE(writeSystemDictionarySetting(dir.dir(), "../../etc/passwd"));
+    EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "de_DE");
+    for (const char* name : {"de_DE", "de_CH-frami", "none"})
+        EXPECT_TRUE(isSystemDictionaryName(name)) << name;
+    for (const char* name : {"", "..", "a/b", "de DE"}) EXPECT_FALSE(isSystemDictionaryName(name));
+}
+
+TEST(SuggestionWorker, HandsOutTheListOfTheWordAskedForAndNothingOnceCancelled) {
+    ASSERT_NE(german(), nullptr);
+    SuggestionWorker worker;
+    worker.request(german(), "falsh");
+    std::optional<std::vector<std::string>> list;
+    for (int i = 0; i < 500 && !(list = worker.take("falsh")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->front(), "falsch");
+    EXPECT_FALSE(worker.take("Halo"));
+
+    // Cancelled while it runs: the list is never handed out.
+    worker.request(german(), "Zusammenhangg");
+    worker.cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_FALSE(worker.isAskedFor("Zusammenhangg"));
+    EXPECT_FALSE(worker.take("Zusammenhangg"));
+}
+
+TEST(Suggestions, LearnedWordsOneOrTwoEditsAwayJoinTheList) {
+    EXPECT_EQ(editDistance("Haus", "Haus", 2), 0u);
+    EXPECT_EQ(editDistance("Hasu", "Haus", 2), 1u);  // a swapped pair
+    EXPECT_EQ(editDistance("Hau", "Haus", 2), 1u);
+    EXPECT_EQ(editDistance("Hxxs", "Haus", 2), 2u);
+    EXPECT_EQ(editDistance("Hxxx", "Haus", 2), 3u);  // more than two
+    Dictionary learned;
+    learned.Reset("NONAME.WOB");
+    for (const char* w : {"Meier", "Maier", "Mayer", "Hausmeister"}) learned.Insert(w);
+    EXPECT_EQ(nearLearnedWords(learned, "Meir", 10), (std::vector<std::string>{"Meier", "Maier"}));
+    EXPECT_EQ(nearLearnedWords(learned, "meir", 1), (std::vector<std::string>{"meier"}));
+
+    const std::vector<std::string> ten{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    EXPECT_EQ(mergeSuggestions(ten, {"b", "x", "y", "z", "w"}),
+              (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "x", "y", "z"}));
+    EXPECT_EQ(mergeSuggestions({"a"}, {"a", "x"}), (std::vector<std::string>{"a", "x"}));
+}
+
+}  // namespace
+}  // namespace pelto
