@@ -25,28 +25,37 @@ size_t editDistance(std::string_view a, std::string_view b, size_t maxEdits) {
     const size_t tooFar = maxEdits + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > maxEdits) return tooFar;
     if (b.size() > maxNormalisedWord) return tooFar;
-    // Three rows of the table: two back (for swaps), the last and the one being filled. Runs over
-    // every learned word, so the rows live on the stack.
-    std::array<size_t, maxNormalisedWord + 1> rows[3];
+    // Three rows of the table: two back (for swaps), the last and the one being filled. Only the
+    // band of cells within maxEdits of the diagonal can stay within maxEdits, so only it is
+    // filled, and the cells beside it count as too far. Runs over every learned word, so the
+    // rows live on the stack.
+    std::array<size_t, maxNormalisedWord + 2> rows[3];
     size_t* before = rows[0].data();
     size_t* last = rows[1].data();
     size_t* row = rows[2].data();
-    for (size_t j = 0; j <= b.size(); ++j) last[j] = j;
+    for (size_t j = 0; j <= b.size() + 1; ++j) {
+        last[j] = std::min(j, tooFar);
+        before[j] = tooFar;
+    }
     for (size_t i = 1; i <= a.size(); ++i) {
-        row[0] = i;
-        size_t best = row[0];
-        for (size_t j = 1; j <= b.size(); ++j) {
+        const size_t lo = i > maxEdits ? i - maxEdits : 1;
+        const size_t hi = std::min(b.size(), i + maxEdits);
+        row[lo - 1] = lo == 1 ? std::min(i, tooFar) : tooFar;
+        size_t best = row[lo - 1];
+        for (size_t j = lo; j <= hi; ++j) {
             const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+            size_t d = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                row[j] = std::min(row[j], before[j - 2] + 1);
+                d = std::min(d, before[j - 2] + 1);
+            row[j] = std::min(d, tooFar);
             best = std::min(best, row[j]);
         }
+        row[hi + 1] = tooFar;
         if (best > maxEdits) return tooFar;
         std::swap(before, last);
         std::swap(last, row);
     }
-    return std::min(last[b.size()], tooFar);
+    return last[b.size()];
 }
 
 std::vector<std::string> nearLearnedWords(const Dictionary& dictionary, std::string_view word,
