@@ -77,11 +77,16 @@ printf 'ratio, nothing learned    %8.1f x   (aim: at least 4)\n' "$(echo "$hun_s
 
 list --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt" | sort -u > "$work/pelto.words"
 hunspell -d de_DE -l "$work/prose.txt" | sort -u > "$work/hunspell.words"
-extra=$(comm -23 "$work/pelto.words" "$work/hunspell.words")
+# hunspell -l reads "E-Mail-Adresse" or "ACP-Tabelle" as one word; asked about each word pelto
+# lists alone, it must reject it too.
+comm -23 "$work/pelto.words" "$work/hunspell.words" > "$work/pelto-only.words"
+hunspell -d de_DE -l < "$work/pelto-only.words" | sort -u > "$work/rejected.words"
+accepted=$(comm -23 "$work/pelto-only.words" "$work/rejected.words")
 echo
 echo "== Distinct words pelto lists ($(wc -l < "$work/pelto.words")) that hunspell -l does not ($(wc -l < "$work/hunspell.words") listed)"
-echo "listed by pelto only: $(printf '%s' "$extra" | grep -c . || true)   (aim: none, tokenisation aside)"
-printf '%s\n' "$extra" | head -20 | sed 's/^/  /'
+echo "not listed by hunspell -l, for its own words:   $(wc -l < "$work/pelto-only.words")"
+echo "of those, accepted by hunspell asked alone:     $(printf '%s' "$accepted" | grep -c . || true)   (aim: none)"
+printf '%s\n' "$accepted" | head -20 | sed 's/^/  /'
 
 : > "$work/empty.txt"
 none_kb=$(peak_kb env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary none "$work/empty.txt")

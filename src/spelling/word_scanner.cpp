@@ -31,10 +31,10 @@ const std::array<bool, 256> wideLetters = [] {
     return table;
 }();
 
-// The letters of the Latin, Greek and Cyrillic blocks.
+// The letters of the Latin, Greek and Cyrillic blocks (the Greek accents and signs are none).
 bool isForeignLetter(char32_t code) {
-    return (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) ||
-           (code >= 0x370 && code <= 0x52F);
+    return (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) || code == 0x386 ||
+           (code >= 0x388 && code <= 0x3FF) || (code >= 0x400 && code <= 0x52F);
 }
 
 }  // namespace
