@@ -130,13 +130,13 @@ TEST_F(SpellingDirectory, ADamagedSystemDictionaryIsNamedOnceAndTheProgramGoesOn
               "ELF garbage\n\x01\x02\n");
     writeFile("reply.txt", "Halo zusammen\n");
     PtySession s(PELTO_BINARY, {"reply.txt"}, 80, 25, {home});
-    ASSERT_TRUE(s.waitForText("kaputt.dic")) << s.screenText();
-    EXPECT_NE(s.screenText().find("Fehler beim Lesen der Datei"), std::string::npos);
+    ASSERT_TRUE(s.waitForText("Fehler beim Lesen der Datei")) << s.screenText();
+    EXPECT_NE(s.screenText().find("kaputt"), std::string::npos) << s.screenText();
     s.send(enter);
     s.send(f4);
     s.send(altL);
     ASSERT_TRUE(s.waitForText("Zu lernendes Wort")) << s.screenText();
-    EXPECT_EQ(s.screenText().find("kaputt.dic"), std::string::npos) << s.screenText();
+    EXPECT_EQ(s.screenText().find("kaputt"), std::string::npos) << s.screenText();
     s.send("\x1b");
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
