@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clipboard_fixture.hpp"
@@ -242,7 +244,8 @@ struct UndoModel : test::ClipboardFixtureOf<test::Utf8Editor> {
     };
     std::vector<State> states;  // every text a step leads to, the loaded one first
     size_t current = 0;         // the state the editor shows
-    size_t saved = 0;
+    size_t saved = 0;  // the state last saved, or outOfReach
+    static constexpr size_t outOfReach = SIZE_MAX;
     std::mt19937 rng{20261217};
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -347,7 +350,7 @@ struct UndoModel : test::ClipboardFixtureOf<test::Utf8Editor> {
             editor->undoHistory().stepCount() != stepsBefore) {
             states.resize(++current);
             states.push_back(now);
-            if (saved >= current) saved = states.size();  // out of reach
+            if (saved >= current) saved = outOfReach;
         }
     }
     void expectState(size_t at) {
