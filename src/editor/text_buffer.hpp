@@ -166,6 +166,9 @@ class TextBuffer {
     virtual int32_t viewHeight() const { return 1; }
     // The clipboard's text never counts as modified.
     virtual bool isClipboard() const { return false; }
+    // Where the header block that a draft starts with ends: the lines before it are header lines,
+    // coloured as such and never reformatted. A plain text has none.
+    virtual TextPos headerBlockEnd() const { return 0; }
 
     // Storage. The plain buffer has the fixed capacity given to the constructor.
     virtual bool allocStore();

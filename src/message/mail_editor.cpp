@@ -5,6 +5,7 @@
 #include "editor/paragraph_format.hpp"
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
+#include "message/header_block.hpp"
 #include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
 #include "message/print.hpp"
@@ -20,10 +21,6 @@
 
 namespace pelto {
 
-namespace {
-constexpr uint8_t headerMark = 1;
-}  // namespace
-
 MailEditor::MailEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
                        EditorIndicator* posIndicator, std::string_view name)
     : FileEditor(bounds, hScroll, vScroll, posIndicator, name) {
@@ -36,6 +33,10 @@ MailEditor::~MailEditor() {
 
 bool MailEditor::isClipboardEditor() const {
     return isClipboard();
+}
+
+TextPos MailEditor::headerBlockEnd() const {
+    return isClipboardEditor() ? 0 : pelto::headerBlockEnd(*this);
 }
 
 void MailEditor::applyEditorOptions() {
@@ -84,12 +85,10 @@ bool MailEditor::convertWindowsText() {
 }
 
 void MailEditor::skipHeaderLines() {
-    TextPos p = 0;
-    moveCursor(p, 0);
-    while (p < textLength && charAt(p) == headerMark) {
-        p = lineAfter(p);
-        moveCursor(p, 0);
-    }
+    moveCursor(behindMarkedHeaderLines(*this), 0);
+    // A draft whose headers are edited here: the answer is written below the empty line.
+    if (const TextPos headerEnd = headerBlockEnd(); headerEnd > 0)
+        moveCursor(lineAfter(headerEnd), 0);
     followCursor(false);
 }
 
