@@ -34,6 +34,7 @@ Menu fileMenu() {
 
 Menu editMenu() {
     return Menu::of(item("~R~ückgängig"_cp, cmdUndo, 10),
+                    item("~W~iederherstellen", cmdRedo, 15, kb::ctrlZ, "Strg+Z"),
                     item("~A~usschneiden", cmdCut, 11, kb::shiftDel, "Umschalt+Entf"),
                     item("~K~opieren", cmdCopy, 12, kb::ctrlIns, "Strg+Einfg"),
                     item("~E~infügen"_cp, cmdPaste, 13, kb::shiftIns, "Umschalt+Einfg"),
@@ -95,7 +96,8 @@ CommandSet editorBoundCommands() {
             cmdSaveAs,        cmdFind,
             cmdReplace,       cmdSearchAgain,
             cmdInsertChar,    cmdAddressFromText,
-            cmdAddressInsert, cmdSuggestions};
+            cmdAddressInsert, cmdRedo,
+            cmdSuggestions};
 }
 
 std::unique_ptr<MenuBar> makeMenuBar(const Rect& bounds) {
