@@ -309,8 +309,9 @@ struct UndoModel : test::ClipboardFixtureOf<test::Utf8Editor> {
                 break;
             }
             case 11: {
+                // As Alt+T, only with a selection.
                 ChangeStep step(*editor);
-                reformatParagraphs(*editor, [] { return uint64_t{0}; });
+                if (editor->hasMarked()) reformatParagraphs(*editor, [] { return uint64_t{0}; });
                 break;
             }
             default: {
