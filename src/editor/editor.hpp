@@ -139,6 +139,8 @@ class Editor : public View, public TextBuffer {
     virtual std::unique_ptr<char[]> allocUndoText(int32_t length);
 
   private:
+    // The part of a line in sight, its selection included, into a row of cells.
+    void paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, uint8_t selected);
     void trackMouse(Event& event, uint8_t mode);
     // foreign: the character that CP437 lacks which ch (foreignPlaceholder) stands for, or 0.
     void typeChar(uint8_t ch, bool centre, char32_t foreign = 0);
