@@ -118,9 +118,11 @@ class Editor : public View, public TextBuffer {
     virtual void openReplace();
     // Repeats the last find or replace with the shared texts and options.
     virtual void runFindReplace();
-    // Searches forward from the cursor; a match becomes the selection, the cursor at its end,
-    // brought into the middle of the view when it was off-screen.
-    bool findText(std::string_view text, uint16_t options);
+    // Searches forward from the cursor for text, which holds the characters that CP437 lacks
+    // given by foreign; a match becomes the selection, the cursor at its end, brought into the
+    // middle of the view when it was off-screen.
+    bool findText(std::string_view text, uint16_t options,
+                  std::span<const ForeignChar> foreign = {});
 
     LongScrollBar* hScroll;
     LongScrollBar* vScroll;
