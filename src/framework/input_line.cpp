@@ -182,13 +182,11 @@ void InputLine::typeChar(char c, char32_t foreign) {
     auto at = static_cast<size_t>(curPos_);
     if (overwrite && at < data_.size()) {
         eraseChars(curPos_, 1);
-        data_.insert(at, 1, c);
-    } else if (static_cast<int>(data_.size()) < maxLen) {
-        data_.insert(at, 1, c);
-    } else {
+    } else if (static_cast<int>(data_.size()) >= maxLen) {
         restore(before);
         return;
     }
+    data_.insert(at, 1, c);
     for (ForeignChar& f : foreign_)
         if (f.pos >= curPos_) ++f.pos;
     if (foreign != 0) {

@@ -81,7 +81,9 @@ TEST_F(Printing, AUtf8TextGoesOutAsUtf8WithItsLineBreaks) {
     } utf8{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 1 << 16};
     utf8.initStore();
     // 5 € „Grüße“ and a control byte, CR LF, 日本
-    const std::string text = "5 \xFE \xFEGr\x81\xE1e\xFE \x01\r\n\xFE\xFE";
+    const std::string text =
+        "5 \xFE \xFEGr\x81\xE1"
+        "e\xFE \x01\r\n\xFE\xFE";
     const ForeignChar chars[] = {{2, U'\u20AC'}, {4, U'\u201E'}, {10, U'\u201C'},
                                  {15, U'\u65E5'}, {16, U'\u672C'}};
     utf8.insertTextWithForeign(text.data(), static_cast<int32_t>(text.size()), chars, false);
