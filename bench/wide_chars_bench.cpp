@@ -65,8 +65,8 @@ void fillLines(Editor& e, int64_t bytes, int lineBytes, int widePerLine) {
     for (int64_t i = 0; i < lines; ++i) {
         for (int k = 0; k < lineBytes - 2; ++k) {
             if (k < widePerLine) {
-                foreign.push_back({static_cast<int32_t>(text.size()),
-                                   wideCodes[(i + k) % std::size(wideCodes)]});
+                foreign.push_back(
+                    {static_cast<int32_t>(text.size()), wideCodes[(i + k) % std::size(wideCodes)]});
                 text += static_cast<char>(foreignPlaceholder);
             } else {
                 text += static_cast<char>('a' + (i + k) % 26);
@@ -165,7 +165,7 @@ void Wide_memmemEuro(benchmark::State& state) {
     const char euro[] = "\xE2\x82\xAC";
     for (auto _ : state) {
         int found = 0;
-        for (const char* p = text.data(), *end = p + text.size();
+        for (const char *p = text.data(), *end = p + text.size();
              (p = static_cast<const char*>(memmem(p, end - p, euro, 3))) != nullptr; p += 3)
             ++found;
         benchmark::DoNotOptimize(found);

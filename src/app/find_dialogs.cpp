@@ -67,8 +67,8 @@ uint16_t runFindDialog(FindRecord& record) {
     Dialog d(Rect(0, 0, 38, 12), "Text suchen");
     d.options |= ofCentered;
     d.helpCtx = hcFind;
-    InputLine* find = addTextField(d, 3, 32, 15, "~S~uchen nach", findHistory, record.find,
-                                   record.findForeign);
+    InputLine* find =
+        addTextField(d, 3, 32, 15, "~S~uchen nach", findHistory, record.find, record.findForeign);
     CheckBoxes* boxes = addOptionBoxes(d, Rect(3, 5, 35, 7), caseAndWordItems(), record.options);
     addButtons(d, 7, 9);
     if (execute(d, find) == cmdCancel) return cmdCancel;
@@ -82,8 +82,8 @@ uint16_t runReplaceDialog(ReplaceRecord& record) {
     Dialog d(Rect(0, 0, 40, 16), "Text ersetzen");
     d.options |= ofCentered;
     d.helpCtx = hcReplace;
-    InputLine* find = addTextField(d, 3, 34, 15, "~S~uchen nach", findHistory, record.find,
-                                   record.findForeign);
+    InputLine* find =
+        addTextField(d, 3, 34, 15, "~S~uchen nach", findHistory, record.find, record.findForeign);
     InputLine* replace = addTextField(d, 6, 34, 12, "~E~rsetzen durch", replaceHistory,
                                       record.replace, record.replaceForeign);
     std::vector<std::string> items = caseAndWordItems();

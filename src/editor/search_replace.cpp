@@ -74,9 +74,8 @@ void Editor::runFindReplace() {
             }
             if (answer == cmdYes) {
                 lockUpdates();
-                insertMessageText(replaceString.data(),
-                                  static_cast<int32_t>(replaceString.size()), replaceForeign,
-                                  false);
+                insertMessageText(replaceString.data(), static_cast<int32_t>(replaceString.size()),
+                                  replaceForeign, false);
                 followCursor(false);
                 unlockUpdates();
             }

@@ -162,7 +162,8 @@ void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
 
 void InputLine::eraseChars(int pos, int count) {
     data_.erase(static_cast<size_t>(pos), static_cast<size_t>(count));
-    std::erase_if(foreign_, [&](const ForeignChar& c) { return c.pos >= pos && c.pos < pos + count; });
+    std::erase_if(foreign_,
+                  [&](const ForeignChar& c) { return c.pos >= pos && c.pos < pos + count; });
     for (ForeignChar& c : foreign_)
         if (c.pos >= pos + count) c.pos -= count;
 }

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/message_form.hpp"
-
 #include "framework/validator.hpp"
 #include "framework/view.hpp"
+#include "platform/message_form.hpp"
 
 namespace pelto {
 

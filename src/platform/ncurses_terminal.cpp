@@ -273,7 +273,8 @@ void NcursesTerminal::flush() {
     for (int y = 0; y < size.y; ++y) {
         // A row is drawn whole: a wide character and its neighbours change together.
         bool changed = allChanged_;
-        for (int x = 0; x < size.x && !changed; ++x) changed = !(shown_.at(x, y) == cells_.at(x, y));
+        for (int x = 0; x < size.x && !changed; ++x)
+            changed = !(shown_.at(x, y) == cells_.at(x, y));
         if (changed) drawRow(y);
     }
     allChanged_ = false;

@@ -13,8 +13,12 @@ namespace {
 
 constexpr const char* right = "\x1b[C";
 constexpr const char* ctrlQ = "\x11";
-constexpr const char* altA = "\x1b" "a";
-constexpr const char* altB = "\x1b" "b";
+constexpr const char* altA =
+    "\x1b"
+    "a";
+constexpr const char* altB =
+    "\x1b"
+    "b";
 constexpr const char* f2 = "\x1bOQ";
 constexpr const char* altX = "\x1bx";
 
@@ -48,8 +52,7 @@ TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     s.send(altX);
     if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
-    EXPECT_EQ(readFile(dir / "message.txt"),
-              "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
+    EXPECT_EQ(readFile(dir / "message.txt"), "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
 }
 
 }  // namespace

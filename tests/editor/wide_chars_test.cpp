@@ -42,10 +42,17 @@ TEST_F(WideChars, EachCharacterTakesItsCellsOnTheScreen) {
         char32_t foreign;
         char32_t mark;
     } cells[] = {
-        {0, 'a', 0, 0},          {1, 0xFE, U'日', 0},   {2, ' ', wideRightHalf, 0},
-        {3, 0xFE, U'本', 0},     {4, ' ', wideRightHalf, 0}, {5, 0xFE, U'😀', 0},
-        {6, ' ', wideRightHalf, 0}, {7, 'e', 0, 0x0301},    {8, '\t', 0, 0},
-        {9, 'z', 0, 0},          {10, ' ', 0, 0},
+        {0, 'a', 0, 0},
+        {1, 0xFE, U'日', 0},
+        {2, ' ', wideRightHalf, 0},
+        {3, 0xFE, U'本', 0},
+        {4, ' ', wideRightHalf, 0},
+        {5, 0xFE, U'😀', 0},
+        {6, ' ', wideRightHalf, 0},
+        {7, 'e', 0, 0x0301},
+        {8, '\t', 0, 0},
+        {9, 'z', 0, 0},
+        {10, ' ', 0, 0},
     };
     for (const auto& c : cells) {
         const Cell cell = editorCell(c.x, 0);
@@ -77,8 +84,7 @@ TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
     press(kb::right);
     press(kb::del);
     run();
-    EXPECT_EQ(test::markedTextUtf8(*editor),
-              "a\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80|\tz");
+    EXPECT_EQ(test::markedTextUtf8(*editor), "a\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80|\tz");
 }
 
 TEST_F(WideChars, TheMouseAndTheLineBelowFindTheCharacterUnderACell) {

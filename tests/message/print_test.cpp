@@ -84,8 +84,8 @@ TEST_F(Printing, AUtf8TextGoesOutAsUtf8WithItsLineBreaks) {
     const std::string text =
         "5 \xFE \xFEGr\x81\xE1"
         "e\xFE \x01\r\n\xFE\xFE";
-    const ForeignChar chars[] = {{2, U'\u20AC'}, {4, U'\u201E'}, {10, U'\u201C'},
-                                 {15, U'\u65E5'}, {16, U'\u672C'}};
+    const ForeignChar chars[] = {
+        {2, U'\u20AC'}, {4, U'\u201E'}, {10, U'\u201C'}, {15, U'\u65E5'}, {16, U'\u672C'}};
     utf8.insertTextWithForeign(text.data(), static_cast<int32_t>(text.size()), chars, false);
     setenv("PELTO_LPT1", (dir.dir() + "lpt1").c_str(), 1);
     printText(utf8, {0, 1});

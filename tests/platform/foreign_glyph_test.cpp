@@ -18,11 +18,11 @@ TEST(ForeignGlyph, PrintableCharactersShowAsThemselvesInTheirCellsOthersAsAMarke
         bool marked;
         int cells;
     } cases[] = {
-        {U'€', L'€', false, 1},         {U'„', L'„', false, 1},
-        {U'–', L'–', false, 1},         {U'中', L'中', false, 2},   // East Asian wide
-        {U'😀', L'😀', false, 2},         {0x0301, 0x0301, false, 0},  // joins the one before
-        {0x200B, 0x200B, false, 0},     {0xFFFF, L'?', true, 1},     // no character
-        {0x110000, L'?', true, 1},                                   // beyond Unicode
+        {U'€', L'€', false, 1},     {U'„', L'„', false, 1},
+        {U'–', L'–', false, 1},     {U'中', L'中', false, 2},    // East Asian wide
+        {U'😀', L'😀', false, 2},     {0x0301, 0x0301, false, 0},  // joins the one before
+        {0x200B, 0x200B, false, 0}, {0xFFFF, L'?', true, 1},     // no character
+        {0x110000, L'?', true, 1},                               // beyond Unicode
     };
     for (const auto& c : cases) {
         const ForeignGlyph shown = foreignGlyph(c.code);
