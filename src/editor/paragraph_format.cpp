@@ -132,7 +132,8 @@ class CellCounter {
     TextPos lastFitting(TextPos from, TextPos cells) const {
         if (extra_.empty()) return from + cells - 1;
         // Cells grow with every byte taken: the first byte too many is searched.
-        TextPos lo = from + 1, hi = static_cast<TextPos>(extra_.size()) - 1;
+        const auto last = static_cast<TextPos>(extra_.size()) - 2;
+        TextPos lo = from + 1, hi = last + 1;
         while (lo < hi) {
             const TextPos mid = lo + (hi - lo) / 2;
             if (cellsOf(from, mid) > cells)
@@ -140,7 +141,6 @@ class CellCounter {
             else
                 lo = mid + 1;
         }
-        if (lo == static_cast<TextPos>(extra_.size()) - 1 && cellsOf(from, lo) <= cells) return lo;
         return std::max(lo - 1, from);
     }
 

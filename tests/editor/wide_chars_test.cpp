@@ -82,6 +82,7 @@ TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
     // Deleting the accented letter takes its mark with it.
     press(kb::right);
     press(kb::right);
+    press(kb::right);
     press(kb::del);
     run();
     EXPECT_EQ(test::markedTextUtf8(*editor), "a\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80|\tz");
