@@ -9,6 +9,7 @@
 #include "framework/button.hpp"
 #include "framework/desktop.hpp"
 #include "platform/cp437.hpp"
+#include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
 
 namespace pelto {
@@ -64,6 +65,13 @@ void CharTableEditor::moveTo(TextPos pos) {
 
 void CharTableEditor::handleEvent(Event& event) {
     View::handleEvent(event);
+    // The keys themselves turn the page; the scrolling commands pass like every other.
+    if (event.what == evKeyDown &&
+        (event.key.keyCode == kb::pgDn || event.key.keyCode == kb::pgUp)) {
+        showPage(event.key.keyCode == kb::pgDn ? 1 : 0);
+        clearEvent(event);
+        return;
+    }
     translateKey(event);
     switch (event.what) {
         case evMouseDown:
@@ -102,12 +110,6 @@ bool CharTableEditor::moveByCommand(uint16_t command) {
         case cmdCharRight:
             if (cursorCol < tableColumns - 1 && charAfter(cursor) < endOfLine(cursor))
                 moveTo(charAfter(cursor));
-            return true;
-        case cmdPageDown:
-            showPage(1);
-            return true;
-        case cmdPageUp:
-            showPage(0);
             return true;
         case cmdLineStart:
             moveTo(startOfLine(cursor));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor_commands.hpp"
+#include "platform/keys.hpp"
 
 namespace pelto {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(CharTable, MarkedTextStaysAndSeveralCharactersFollowEachOther) {
 }
 
 TEST_F(CharTable, PageDownOffersTheCharactersCp437LacksAndEachTextGetsThemInItsForm) {
-    EXPECT_TRUE(send(Event::command(cmdPageDown)));
+    EXPECT_TRUE(send(Event::keyDown(kb::pgDn)));
     const std::vector<char32_t> page = {U'\u201E', U'\u201C', U'\u201A', U'\u2018', U'\u2013',
                                         U'\u2014', U'\u2026', U'\u20AC', U'\u2022'};
     std::vector<char32_t> shown;
@@ -159,7 +160,7 @@ TEST_F(CharTable, PageDownOffersTheCharactersCp437LacksAndEachTextGetsThemInItsF
     send(Event::command(cmdCharRight));
     send(Event::command(cmdCharRight));
     EXPECT_EQ(table.cursor, 8);
-    EXPECT_TRUE(send(Event::command(cmdPageUp)));
+    EXPECT_TRUE(send(Event::keyDown(kb::pgUp)));
     EXPECT_EQ(table.textLength, 236);
     EXPECT_FALSE(table.holdsForeign());
 }
