@@ -104,19 +104,26 @@ bool Editor::replaceAllAtOnce() {
         keep ? replaceString : withStandIns(replaceString, replaceForeign);
     std::string result;
     TextPos copied = first;
-    // A match right behind a replacement is judged by the replacement's last letter, as a run
-    // that replaces one match after the other sees it.
-    const auto followsWordLetter = [&](TextPos i) {
-        if (!(editorOptions & efWholeWordsOnly) || i != copied || i == first) return false;
-        return isWordLetter(result.empty() ? charAt(first - 1) : result.back());
+    // Whole words are judged in the text as the replacements before have made it, as a run that
+    // replaces one match after the other sees it: right behind a replacement the character
+    // before a match is the replacement's last (or, for an empty one, what stood before it).
+    const bool wholeWords = (editorOptions & efWholeWordsOnly) != 0;
+    const uint16_t anywhere = editorOptions & ~efWholeWordsOnly;
+    const auto standsAlone = [&](TextPos i) {
+        if (!wholeWords) return true;
+        const TextPos before = i == copied ? first - 1 : i - 1;
+        const bool letterBefore = i == copied && !result.empty()
+                                      ? isWordLetter(result.back())
+                                      : before >= 0 && isWordLetter(charAt(before));
+        return !letterBefore && !(i + n < textLength && isWordLetter(charAt(i + n)));
     };
     std::optional<CarriedForeign> foreign;
     try {
         foreign.emplace(*this, first, textLength);
         TextPos i = first;
         while (i >= 0) {
-            if (followsWordLetter(i)) {
-                i = findMatch(*this, i + 1, findString, editorOptions, findForeign);
+            if (!standsAlone(i)) {
+                i = findMatch(*this, i + 1, findString, anywhere, findForeign);
                 continue;
             }
             const size_t kept = result.size();
@@ -126,13 +133,13 @@ bool Editor::replaceAllAtOnce() {
             if (keep) foreign->added(replaceForeign, static_cast<int32_t>(result.size()));
             result += replacement;
             copied = i + n;
-            i = findMatch(*this, copied, findString, editorOptions, findForeign);
+            i = findMatch(*this, copied, findString, anywhere, findForeign);
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     lockUpdates();
-    const bool done = replaceSpan(*this, first, copied, result, foreign->result());
+    const bool done = replaceSpan(*this, first, copied, result, foreign->result(), foreign->kept());
     if (done) followCursor(!cursorInView());
     unlockUpdates();
     return done;
