@@ -24,13 +24,15 @@ constexpr uint16_t hcReplace = 24;
 constexpr int searchFieldLength = static_cast<int>(maxSearchLength);
 
 // An input line for a search text with its label and history button; the line spans columns
-// 3 .. right at row y.
+// 3 .. right at row y. It holds any character, as a UTF-8 text does.
 InputLine* addTextField(Dialog& d, int y, int right, int labelRight, const char* label,
-                        uint8_t history, const std::string& text) {
+                        uint8_t history, const std::string& text,
+                        const std::vector<ForeignChar>& foreign) {
     auto* input = d.add(std::make_unique<InputLine>(Rect(3, y, right, y + 1), searchFieldLength));
     d.insert(std::make_unique<Label>(Rect(2, y - 1, labelRight, y), label, input));
     d.insert(std::make_unique<HistoryView>(Rect(right, y, right + 3, y + 1), input, history));
-    input->setText(text);
+    input->setKeepsForeign(true);
+    input->setText(text, foreign);
     return input;
 }
 
@@ -65,11 +67,13 @@ uint16_t runFindDialog(FindRecord& record) {
     Dialog d(Rect(0, 0, 38, 12), "Text suchen");
     d.options |= ofCentered;
     d.helpCtx = hcFind;
-    InputLine* find = addTextField(d, 3, 32, 15, "~S~uchen nach", findHistory, record.find);
+    InputLine* find =
+        addTextField(d, 3, 32, 15, "~S~uchen nach", findHistory, record.find, record.findForeign);
     CheckBoxes* boxes = addOptionBoxes(d, Rect(3, 5, 35, 7), caseAndWordItems(), record.options);
     addButtons(d, 7, 9);
     if (execute(d, find) == cmdCancel) return cmdCancel;
     record.find = find->text();
+    record.findForeign = find->foreign();
     record.options = boxes->value;
     return cmdOK;
 }
@@ -78,9 +82,10 @@ uint16_t runReplaceDialog(ReplaceRecord& record) {
     Dialog d(Rect(0, 0, 40, 16), "Text ersetzen");
     d.options |= ofCentered;
     d.helpCtx = hcReplace;
-    InputLine* find = addTextField(d, 3, 34, 15, "~S~uchen nach", findHistory, record.find);
-    InputLine* replace =
-        addTextField(d, 6, 34, 12, "~E~rsetzen durch", replaceHistory, record.replace);
+    InputLine* find =
+        addTextField(d, 3, 34, 15, "~S~uchen nach", findHistory, record.find, record.findForeign);
+    InputLine* replace = addTextField(d, 6, 34, 12, "~E~rsetzen durch", replaceHistory,
+                                      record.replace, record.replaceForeign);
     std::vector<std::string> items = caseAndWordItems();
     items.emplace_back("Mit ~B~estätigung"_cp);
     items.emplace_back("~A~lles ersetzen");
@@ -88,7 +93,9 @@ uint16_t runReplaceDialog(ReplaceRecord& record) {
     addButtons(d, 8, 13);
     if (execute(d, find) == cmdCancel) return cmdCancel;
     record.find = find->text();
+    record.findForeign = find->foreign();
     record.replace = replace->text();
+    record.replaceForeign = replace->foreign();
     record.options = boxes->value;
     return cmdOK;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor_indicator.hpp"
+#include "editor/line_cells.hpp"
 #include "editor/long_scroll_bar.hpp"
 
 namespace pelto {
@@ -62,7 +63,6 @@ void Editor::draw() {
 void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     const int width = std::max<int>(size.x, 0);
     DrawBuffer cells(width);
-    std::string shown(static_cast<size_t>(width), ' ');
     char head[quoteTestLength];
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
@@ -81,27 +81,49 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
                 entry = headerEntry;
         }
         cells.moveChar(0, ' ', getColor(entry), width);
-        if (lineStart < textLength) {
-            // Only the columns in sight are read, however long the line is.
-            const TextPos first = lineStart + scrollCol;
-            const TextPos last = std::min<TextPos>(lineEnd, first + width);
-            if (markStart < markEnd && markStart <= lineEnd && markEnd > lineStart) {
-                // A selection running past the line end marks the rest of the row.
-                const TextPos from = std::max(markStart, first);
-                const TextPos to = markEnd <= lineEnd ? markEnd : first + width;
-                for (TextPos p = from; p < std::min<TextPos>(to, first + width); ++p)
-                    cells.putAttribute(p - first, selected);
-            }
-            if (first < last) {
-                copyOut(shown.data(), first, last - 1);
-                for (TextPos p = first; p < last; ++p)
-                    cells.putChar(p - first, static_cast<uint8_t>(shown[p - first]));
-                for (const ForeignChar& c : foreignIn(first, last)) cells.putForeign(c.pos, c.code);
-            }
-        }
+        if (lineStart < textLength) paintText(cells, lineStart, lineEnd, selected);
         writeCells(0, row, cells.data(), width);
         pos = lineAfter(pos);
         lineStart = pos;
+    }
+}
+
+void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, uint8_t selected) {
+    const int width = cells.width();
+    // A selection running past the line end marks the rest of the row.
+    if (markStart < markEnd && markStart <= lineEnd && markEnd > lineEnd) {
+        const int32_t endColumn = columnOf(lineStart, lineEnd) - scrollCol;
+        for (int x = std::max(endColumn, 0); x < width; ++x) cells.putAttribute(x, selected);
+    }
+    // Only the columns in sight are read, however long the line is.
+    LineCells line(*this, lineStart, lineEnd);
+    line.stepToColumn(scrollCol);
+    if (!holdsForeign()) {
+        const TextPos first = line.pos();
+        const TextPos last = std::min<TextPos>(lineEnd, first + width);
+        if (first < last) {
+            std::string shown(static_cast<size_t>(last - first), ' ');
+            copyOut(shown.data(), first, last - 1);
+            for (TextPos p = first; p < last; ++p) {
+                cells.putChar(p - first, static_cast<uint8_t>(shown[p - first]));
+                if (p >= markStart && p < markEnd) cells.putAttribute(p - first, selected);
+            }
+        }
+        return;
+    }
+    for (; !line.atEnd() && line.column() - scrollCol < width; line.step()) {
+        const int x = line.column() - scrollCol;
+        const bool marked = line.pos() >= markStart && line.pos() < markEnd;
+        for (int i = std::max(x, 0); i < std::min(x + line.width(), width); ++i) {
+            cells.putChar(i, ' ');
+            if (marked) cells.putAttribute(i, selected);
+        }
+        // A wide character cut by the view's edge stays blank.
+        if (x < 0 || x + line.width() > width) continue;
+        cells.putChar(x, charAt(line.pos()));
+        if (line.foreign() != 0) cells.putForeign(x, line.foreign());
+        if (line.width() == 2) cells.putForeign(x + 1, wideRightHalf);
+        if (line.mark() != 0) cells.putMark(x, line.mark());
     }
 }
 

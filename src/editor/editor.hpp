@@ -110,9 +110,11 @@ class Editor : public View, public TextBuffer {
     virtual void openReplace();
     // Repeats the last find or replace with the shared texts and options.
     virtual void runFindReplace();
-    // Searches forward from the cursor; a match becomes the selection, the cursor at its end,
-    // brought into the middle of the view when it was off-screen.
-    bool findText(std::string_view text, uint16_t options);
+    // Searches forward from the cursor for text, which holds the characters that CP437 lacks
+    // given by foreign; a match becomes the selection, the cursor at its end, brought into the
+    // middle of the view when it was off-screen.
+    bool findText(std::string_view text, uint16_t options,
+                  std::span<const ForeignChar> foreign = {});
 
     LongScrollBar* hScroll;
     LongScrollBar* vScroll;
@@ -122,6 +124,8 @@ class Editor : public View, public TextBuffer {
     uint16_t prefixState = 0;  // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
 
   private:
+    // The part of a line in sight, its selection included, into a row of cells.
+    void paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, uint8_t selected);
     // How an event's change joins the steps before it.
     static StepKind stepKindOf(const Event& event);
     void trackMouse(Event& event, uint8_t mode);

@@ -4,6 +4,7 @@
 #include "editor/editor_commands.hpp"
 #include "editor/key_tables.hpp"
 #include "editor/long_scroll_bar.hpp"
+#include "platform/foreign_glyph.hpp"
 #include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
 
@@ -219,7 +220,8 @@ void Editor::typeChar(uint8_t ch, bool centre, char32_t foreign) {
     const ForeignChar typed{0, foreign};
     const auto typeOne = [&] { typeText(&c, 1, {&typed, foreign != 0 ? 1u : 0u}); };
     // Without a line length (an editor nobody configured) nothing wraps.
-    if (wrapColumn == 0 || cursorCol < wrapColumn) {
+    const int typedWidth = foreign != 0 ? cellWidth(foreign) : 1;
+    if (wrapColumn == 0 || cursorCol + typedWidth <= wrapColumn) {
         typeOne();
     } else {
         TextPos p = cursor;

@@ -99,14 +99,19 @@ TextPos findAnywhere(const TextBuffer& b, TextPos from, std::string_view text, b
     return -1;
 }
 
-// A search text comes from a CP437 input line, so its placeholder byte is a real "■" and must not
-// match a character that CP437 lacks, which holds the same byte in the text.
-bool coversForeign(const TextBuffer& b, TextPos i, std::string_view text) {
-    for (size_t k = 0; k < text.size(); ++k)
-        if (static_cast<uint8_t>(text[k]) == foreignPlaceholder &&
-            b.isForeign(i + static_cast<TextPos>(k)))
-            return true;
-    return false;
+// The placeholder byte stands for a real "■" or for a character that CP437 lacks, in the search
+// text as in the text: both must agree on which.
+bool foreignAgree(const TextBuffer& b, TextPos i, std::string_view text,
+                  std::span<const ForeignChar> foreign) {
+    auto next = foreign.begin();
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (static_cast<uint8_t>(text[k]) != foreignPlaceholder) continue;
+        while (next != foreign.end() && next->pos < static_cast<int32_t>(k)) ++next;
+        const char32_t want =
+            next != foreign.end() && next->pos == static_cast<int32_t>(k) ? next->code : 0;
+        if (b.foreignAt(i + static_cast<TextPos>(k)) != want) return false;
+    }
+    return true;
 }
 
 bool isWordBoundary(const TextBuffer& b, TextPos i, TextPos n) {
@@ -116,7 +121,10 @@ bool isWordBoundary(const TextBuffer& b, TextPos i, TextPos n) {
 
 }  // namespace
 
-TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options) {
+TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options,
+                  std::span<const ForeignChar> foreign) {
+    // A text that cannot hold such a character has none to find.
+    if (!foreign.empty() && !buffer.holdsForeign()) return -1;
     const auto n = static_cast<TextPos>(text.size());
     const bool exact = (options & efCaseSensitive) != 0;
     const bool mayCoverForeign =
@@ -126,7 +134,7 @@ TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text,
         const TextPos i = findAnywhere(buffer, from, text, exact);
         if (i < 0) return i;
         const bool accepted = (!(options & efWholeWordsOnly) || isWordBoundary(buffer, i, n)) &&
-                              !(mayCoverForeign && coversForeign(buffer, i, text));
+                              (!mayCoverForeign || foreignAgree(buffer, i, text, foreign));
         if (accepted) return i;
         from = i + 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "editor/text_buffer.hpp"
@@ -9,8 +10,10 @@ namespace pelto {
 
 // The first position at or after `from` where text matches, or -1. Options are editorOptions
 // bits: efCaseSensitive (otherwise only a-z and A-Z are equal to each other) and
-// efWholeWordsOnly (the match may have no word letter right before or after it). A "■" of the
-// text never matches a character that CP437 lacks. An empty text matches at `from`.
-TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options);
+// efWholeWordsOnly (the match may have no word letter right before or after it). foreign: the
+// characters that CP437 lacks in text (positions relative to it); each matches only itself, and
+// a "■" of the text only a real "■". An empty text matches at `from`.
+TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options,
+                  std::span<const ForeignChar> foreign = {});
 
 }  // namespace pelto

@@ -9,6 +9,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/replace_span.hpp"
+#include "platform/foreign_glyph.hpp"
 
 namespace pelto {
 
@@ -150,8 +151,48 @@ Paragraph keepLine(const TextBuffer& b, TextPos p, TextPos pe) {
     return para;
 }
 
-// The paragraph as lines of at most width characters, each a break character at its end where
-// one was found, a hard break at the full width where none was.
+// The last byte of a line from `from` that takes at most `cells` screen cells (from itself when
+// even it does not fit); a wide character takes two, a mark joining the one before it none.
+class CellCounter {
+  public:
+    explicit CellCounter(const Paragraph& para) {
+        if (para.textForeign.empty()) return;
+        // extra_[i]: the cells of the first i bytes minus i.
+        extra_.assign(para.text.size() + 1, 0);
+        size_t next = 0;
+        for (size_t i = 0; i < para.text.size(); ++i) {
+            int32_t add = 0;
+            if (next < para.textForeign.size() && para.textForeign[next].pos == int32_t(i))
+                add = cellWidth(para.textForeign[next++].code) - 1;
+            extra_[i + 1] = extra_[i] + add;
+        }
+    }
+
+    TextPos lastFitting(TextPos from, TextPos cells) const {
+        if (extra_.empty()) return from + cells - 1;
+        // Cells grow with every byte taken: the first byte too many is searched.
+        const auto last = static_cast<TextPos>(extra_.size()) - 2;
+        TextPos lo = from + 1, hi = last + 1;
+        while (lo < hi) {
+            const TextPos mid = lo + (hi - lo) / 2;
+            if (cellsOf(from, mid) > cells)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return std::max(lo - 1, from);
+    }
+
+  private:
+    // Cells of the bytes from .. to (both included).
+    TextPos cellsOf(TextPos from, TextPos to) const {
+        return to + 1 - from + extra_[to + 1] - extra_[from];
+    }
+    std::vector<int32_t> extra_;
+};
+
+// The paragraph as lines of at most width cells, each a break character at its end where one was
+// found, a hard break at the full width where none was.
 void emitParagraph(const Paragraph& para, int width, std::string& out,
                    std::vector<ForeignChar>& outForeign) {
     if (para.verbatim) {
@@ -164,17 +205,19 @@ void emitParagraph(const Paragraph& para, int width, std::string& out,
     const auto c = static_cast<TextPos>(lead.size());
     // Every line takes at least one character, whatever the width.
     const TextPos w = std::max<TextPos>(width, c + 1);
+    const CellCounter counter(para);
     size_t nextForeign = 0;  // the first of para.textForeign not emitted yet
     TextPos pos = 0;
     while (pos < length) {
         while (text[pos] == ' ' && pos < length - 1) ++pos;
-        TextPos end = pos + w - c - 1;
+        const TextPos fullWidth = counter.lastFitting(pos, w - c);
+        TextPos end = fullWidth;
         if (end >= length - 1) {
             end = length - 1;
         } else {
             while (!isBreakChar(text[end]) && pos + c < end) --end;
         }
-        if (pos + c >= end) end = std::min(pos + w - c - 1, length - 1);
+        if (pos + c >= end) end = std::min(fullWidth, length - 1);
         if (!lead.empty()) appendWith(out, outForeign, lead, para.prefixForeign);
         const auto at = static_cast<int32_t>(out.size());
         for (; nextForeign < para.textForeign.size() && para.textForeign[nextForeign].pos <= end;

@@ -28,4 +28,8 @@ void CarriedForeign::moved(TextPos from, TextPos to, int32_t at) {
         carried_.push_back({at + (old_[next_].pos + base_ - from), old_[next_].code});
 }
 
+void CarriedForeign::added(std::span<const ForeignChar> chars, int32_t at) {
+    for (const ForeignChar& c : chars) carried_.push_back({at + c.pos, c.code});
+}
+
 }  // namespace pelto

@@ -27,6 +27,8 @@ class CarriedForeign {
     CarriedForeign(const TextBuffer& buffer, TextPos from, TextPos to);
     // The old bytes from .. to-1 now stand at `at` of the new text.
     void moved(TextPos from, TextPos to, int32_t at);
+    // New bytes holding chars (relative to them) now stand at `at`, behind every piece so far.
+    void added(std::span<const ForeignChar> chars, int32_t at);
     // Ascending positions relative to the new text.
     std::span<const ForeignChar> result() const { return carried_; }
     // The pieces taken over, absolute positions of the old text.

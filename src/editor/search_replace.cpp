@@ -11,26 +11,42 @@
 #include "editor/replace_span.hpp"
 #include "editor/word_letters.hpp"
 #include "framework/commands.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
 std::string findString;
 std::string replaceString;
+std::vector<ForeignChar> findForeign;
+std::vector<ForeignChar> replaceForeign;
 uint16_t editorOptions = efPromptOnReplace | efBackupFiles;
 
+namespace {
+
+// Takes over a confirmed dialog's text, cut to the longest search text.
+void takeText(std::string& text, std::vector<ForeignChar>& foreign, const std::string& newText,
+              std::vector<ForeignChar> newForeign) {
+    text = newText.substr(0, maxSearchLength);
+    std::erase_if(newForeign,
+                  [&](const ForeignChar& c) { return c.pos >= static_cast<int32_t>(text.size()); });
+    foreign = std::move(newForeign);
+}
+
+}  // namespace
+
 void Editor::openFind() {
-    FindRecord record{findString, editorOptions};
+    FindRecord record{findString, editorOptions, findForeign};
     if (editorQuery(qryFind, &record) == cmdCancel) return;
-    findString = record.find.substr(0, maxSearchLength);
+    takeText(findString, findForeign, record.find, std::move(record.findForeign));
     editorOptions = record.options & ~efDoReplace;
     runFindReplace();
 }
 
 void Editor::openReplace() {
-    ReplaceRecord record{findString, replaceString, editorOptions};
+    ReplaceRecord record{findString, replaceString, editorOptions, findForeign, replaceForeign};
     if (editorQuery(qryReplace, &record) == cmdCancel) return;
-    findString = record.find.substr(0, maxSearchLength);
-    replaceString = record.replace.substr(0, maxSearchLength);
+    takeText(findString, findForeign, record.find, std::move(record.findForeign));
+    takeText(replaceString, replaceForeign, record.replace, std::move(record.replaceForeign));
     editorOptions = record.options | efDoReplace;
     runFindReplace();
 }
@@ -47,7 +63,7 @@ void Editor::runFindReplace() {
     uint16_t answer;
     do {
         answer = cmdCancel;
-        if (!findText(findString, editorOptions)) {
+        if (!findText(findString, editorOptions, findForeign)) {
             // A replace-all run ends silently when nothing more is found.
             if (!(replacing && all)) editorQuery(qrySearchFailed, nullptr);
         } else if (replacing) {
@@ -58,8 +74,8 @@ void Editor::runFindReplace() {
             }
             if (answer == cmdYes) {
                 lockUpdates();
-                insertText(replaceString.data(), static_cast<uint16_t>(replaceString.size()),
-                           false);
+                insertMessageText(replaceString.data(), static_cast<int32_t>(replaceString.size()),
+                                  replaceForeign, false);
                 followCursor(false);
                 unlockUpdates();
             }
@@ -67,8 +83,9 @@ void Editor::runFindReplace() {
     } while (answer != cmdCancel && all);
 }
 
-bool Editor::findText(std::string_view text, uint16_t options) {
-    const TextPos i = findMatch(*this, cursor, text, options);
+bool Editor::findText(std::string_view text, uint16_t options,
+                      std::span<const ForeignChar> foreign) {
+    const TextPos i = findMatch(*this, cursor, text, options, foreign);
     if (i < 0) return false;
     lockUpdates();
     setMarks(i, i + static_cast<TextPos>(text.size()), false);
@@ -79,8 +96,12 @@ bool Editor::findText(std::string_view text, uint16_t options) {
 
 bool Editor::replaceAllAtOnce() {
     const auto n = static_cast<TextPos>(findString.size());
-    const TextPos first = findMatch(*this, cursor, findString, editorOptions);
+    const TextPos first = findMatch(*this, cursor, findString, editorOptions, findForeign);
     if (first < 0) return true;
+    // A CP437 text gets the stand-ins of what it cannot hold.
+    const bool keep = keepsForeign() || replaceForeign.empty();
+    const std::string replacement =
+        keep ? replaceString : withStandIns(replaceString, replaceForeign);
     std::string result;
     TextPos copied = first;
     // Whole words are judged in the text as the replacements before have made it, as a run that
@@ -96,23 +117,23 @@ bool Editor::replaceAllAtOnce() {
                                       : before >= 0 && isWordLetter(charAt(before));
         return !letterBefore && !(i + n < textLength && isWordLetter(charAt(i + n)));
     };
-    // Matches never hold a character that CP437 lacks, so every one lies in a copied piece.
     std::optional<CarriedForeign> foreign;
     try {
         foreign.emplace(*this, first, textLength);
         TextPos i = first;
         while (i >= 0) {
             if (!standsAlone(i)) {
-                i = findMatch(*this, i + 1, findString, anywhere);
+                i = findMatch(*this, i + 1, findString, anywhere, findForeign);
                 continue;
             }
             const size_t kept = result.size();
             result.resize(kept + (i - copied));
             copyOut(result.data() + kept, copied, i - 1);
             foreign->moved(copied, i, static_cast<int32_t>(kept));
-            result += replaceString;
+            if (keep) foreign->added(replaceForeign, static_cast<int32_t>(result.size()));
+            result += replacement;
             copied = i + n;
-            i = findMatch(*this, copied, findString, anywhere);
+            i = findMatch(*this, copied, findString, anywhere, findForeign);
         }
     } catch (const std::bad_alloc&) {
         return false;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/message_form.hpp"
 
 namespace pelto {
 
@@ -17,10 +20,12 @@ inline constexpr uint16_t efBackupFiles = 256;
 // Longest search and replacement text.
 inline constexpr size_t maxSearchLength = 80;
 
-// What the find dialog edits in place (query code qryFind).
+// What the find dialog edits in place (query code qryFind). The texts may hold characters that
+// CP437 lacks (positions relative to the text, ascending), as a UTF-8 text does.
 struct FindRecord {
     std::string find;
     uint16_t options = 0;
+    std::vector<ForeignChar> findForeign;
 };
 
 // What the replace dialog edits in place (query code qryReplace).
@@ -28,11 +33,15 @@ struct ReplaceRecord {
     std::string find;
     std::string replace;
     uint16_t options = 0;
+    std::vector<ForeignChar> findForeign;
+    std::vector<ForeignChar> replaceForeign;
 };
 
 // Shared by every editor for one run of the program; changed only by a confirmed dialog.
 extern std::string findString;
 extern std::string replaceString;
+extern std::vector<ForeignChar> findForeign;
+extern std::vector<ForeignChar> replaceForeign;
 extern uint16_t editorOptions;
 
 }  // namespace pelto

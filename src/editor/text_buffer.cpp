@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "editor/editor_query.hpp"
+#include "editor/line_cells.hpp"
 #include "editor/word_letters.hpp"
+#include "platform/foreign_glyph.hpp"
 #include "platform/store_memory.hpp"
 
 namespace pelto {
@@ -172,13 +174,25 @@ TextPos TextBuffer::endOfLine(TextPos pos) const {
 TextPos TextBuffer::charAfter(TextPos pos) const {
     if (pos >= textLength) return pos;
     if (pos + 1 < textLength && charAt(pos) == CR && charAt(pos + 1) == LF) return pos + 2;
-    return pos + 1;
+    ++pos;
+    while (joinsBefore(pos)) ++pos;
+    return pos;
 }
 
 TextPos TextBuffer::charBefore(TextPos pos) const {
     if (pos <= 0) return pos;
     if (pos >= 2 && charAt(pos - 2) == CR && charAt(pos - 1) == LF) return pos - 2;
-    return pos - 1;
+    --pos;
+    while (joinsBefore(pos)) --pos;
+    return pos;
+}
+
+bool TextBuffer::joinsBefore(TextPos pos) const {
+    if (!holdsForeign() || pos <= 0 || pos >= textLength) return false;
+    const uint8_t before = charAt(pos - 1);
+    if (before == CR || (before == LF && pos >= 2 && charAt(pos - 2) == CR)) return false;
+    const char32_t code = foreignAt(pos);
+    return code != 0 && cellWidth(code) == 0;
 }
 
 TextPos TextBuffer::lineAfter(TextPos pos) const {
@@ -215,13 +229,25 @@ TextPos TextBuffer::moveLines(TextPos pos, int32_t count) const {
 
 int16_t TextBuffer::columnOf(TextPos lineStart, TextPos pos) const {
     if (lineStart >= pos) return 0;
+    constexpr int64_t lastColumn = std::numeric_limits<int16_t>::max();
+    int64_t column = int64_t{pos} - lineStart;
+    // So far out, only a line made mostly of marks would still end before the last column.
+    if (holdsForeign() && column <= 2 * lastColumn) {
+        LineCells cells(*this, lineStart, pos);
+        cells.stepToPos(pos);
+        column = cells.column();
+    }
     // Columns are 16-bit; a longer line keeps the cursor at the last one rather than wrapping.
-    return static_cast<int16_t>(
-        std::min<int64_t>(int64_t{pos} - lineStart, std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(std::min(column, lastColumn));
 }
 
 TextPos TextBuffer::posAtColumn(TextPos pos, int16_t column) const {
     if (column <= 0 || pos >= textLength) return pos;
+    if (holdsForeign()) {
+        LineCells cells(*this, pos, endOfLine(pos));
+        cells.stepToColumn(column);
+        return cells.pos();
+    }
     const TextPos limit = std::min<int64_t>(int64_t{pos} + column, textLength);
     const TextPos cr = findChar(CR, pos, limit - 1);
     return cr < 0 ? limit : cr;

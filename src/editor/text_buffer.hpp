@@ -27,7 +27,8 @@ inline constexpr uint8_t updView = 4;    // also the whole view
 // Store layout by index: text positions 0 .. cursor-1 at indexes 0 .. cursor-1, the gap at
 // cursor .. cursor+gapSize-1, text positions cursor .. textLength-1 at cursor+gapSize ..
 // storeSize-1. A line ends at CR; a LF right after a CR belongs to that line break, and the pair
-// is one step for cursor movement. Every byte, tab included, takes one column.
+// is one step for cursor movement. Every byte, tab included, takes one column; a character that
+// CP437 lacks takes the cells the terminal gives it.
 //
 // The view half derives from this class and overrides the hooks at the end. Because virtual calls
 // from a constructor never reach an override, the store is obtained by initStore(), which the
@@ -62,10 +63,14 @@ class TextBuffer {
     TextPos startOfLine(TextPos pos) const;
     // The first CR at or after pos, else textLength; pos itself when pos >= textLength.
     TextPos endOfLine(TextPos pos) const;
-    // One character on, CR LF taken as one; pos itself at the end.
+    // One character on, CR LF taken as one, a character with the marks that join it too; pos
+    // itself at the end.
     TextPos charAfter(TextPos pos) const;
-    // One character back, CR LF taken as one; pos itself at 0.
+    // One character back, CR LF taken as one, a character with the marks that join it too; pos
+    // itself at 0.
     TextPos charBefore(TextPos pos) const;
+    // Whether pos holds a mark of no width that joins the character before it on its line.
+    bool joinsBefore(TextPos pos) const;
     // Start of the next line; textLength on the last line.
     TextPos lineAfter(TextPos pos) const;
     // From a line start, the start of the previous line (0 on the first line); from inside a
@@ -79,9 +84,11 @@ class TextBuffer {
     // stops at the first or last line.
     TextPos moveLines(TextPos pos, int32_t count) const;
 
-    // pos - lineStart, 0 when pos <= lineStart; held at the largest 16-bit column.
+    // The screen cells from lineStart to pos (a byte takes one, characters that CP437 lacks as
+    // the terminal draws them), 0 when pos <= lineStart; held at the largest 16-bit column.
     int16_t columnOf(TextPos lineStart, TextPos pos) const;
-    // pos advanced by up to `column` bytes, never past the end of its line.
+    // pos advanced by up to `column` cells, never past the end of its line nor into a character
+    // (a wide one the column falls into is not passed).
     TextPos posAtColumn(TextPos pos, int16_t column) const;
 
     // Copies text positions from .. to (both included, clipped to the text) into dest across the

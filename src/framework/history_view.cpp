@@ -1,12 +1,15 @@
 #include "framework/history_view.hpp"
 
 #include <memory>
+#include <string>
 
+#include "framework/foreign_history.hpp"
 #include "framework/group.hpp"
 #include "framework/history_block.hpp"
 #include "framework/input_line.hpp"
 #include "framework/scroll_bar.hpp"
 #include "platform/keys.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -96,10 +99,15 @@ void HistoryView::openList() {
     r.b.y -= 1;
     auto window = std::make_unique<HistoryWindow>(r, historyId);
     HistoryViewer* viewer = window->viewer;
+    const std::string shown = withStandIns(link->text(), link->foreign());
     for (int i = 0; i < viewer->range; ++i)
-        if (viewer->getText(i, 255) == link->text()) viewer->focusItem(i);
+        if (viewer->getText(i, 255) == shown) viewer->focusItem(i);
     if (owner->execView(window.get()) == cmdOK && viewer->range > 0) {
-        link->setText(window->getSelection());
+        const std::string selection = window->getSelection();
+        if (const ForeignEntry* entry = foreignEntry(historyId, selection))
+            link->setText(entry->text, entry->foreign);
+        else
+            link->setText(selection);
         link->drawView();
     }
 }
@@ -114,7 +122,11 @@ void HistoryView::handleEvent(Event& event) {
         openList();
         clearEvent(event);
     } else if (event.what == evBroadcast && event.message.command == cmdRecordHistory && link) {
-        historyBlock().add(historyId, link->text());
+        if (link->foreign().empty())
+            historyBlock().add(historyId, link->text());
+        else
+            historyBlock().add(historyId,
+                               rememberForeignEntry(historyId, link->text(), link->foreign()));
     }
 }
 

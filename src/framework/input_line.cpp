@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/foreign_glyph.hpp"
 #include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
 
@@ -48,8 +49,11 @@ void InputLine::setData(const void* record) {
     setText(std::string_view(reinterpret_cast<const char*>(bytes + 1), len));
 }
 
-void InputLine::setText(std::string_view text) {
+void InputLine::setText(std::string_view text, std::span<const ForeignChar> foreign) {
     data_.assign(text.substr(0, static_cast<size_t>(maxLen)));
+    foreign_.clear();
+    for (const ForeignChar& c : foreign)
+        if (c.pos >= 0 && c.pos < static_cast<int>(data_.size())) foreign_.push_back(c);
     firstPos_ = 0;
     selectAll(true);
 }
@@ -63,13 +67,34 @@ void InputLine::selectAll(bool enable) {
     drawView();
 }
 
+char32_t InputLine::foreignAt(int pos) const {
+    for (const ForeignChar& c : foreign_)
+        if (c.pos == pos) return c.code;
+    return 0;
+}
+
+// A character that CP437 lacks takes the cells the terminal gives it, a mark of no width one.
+int InputLine::cellsOf(int from, int to) const {
+    int cells = std::max(to - from, 0);
+    for (const ForeignChar& c : foreign_)
+        if (c.pos >= from && c.pos < to) cells += std::max(cellWidth(c.code), 1) - 1;
+    return cells;
+}
+
+int InputLine::posAtCells(int from, int cells) const {
+    const int len = static_cast<int>(data_.size());
+    int pos = from;
+    while (pos < len && cellsOf(from, pos + 1) <= cells) ++pos;
+    return pos;
+}
+
 void InputLine::makeCursorVisible() {
     int width = std::max(size.x - 2, 1);
     if (curPos_ < firstPos_) firstPos_ = curPos_;
     // The cursor may stand behind the last character in the right arrow's column, so a full
     // short field shows all its characters.
-    if (curPos_ - firstPos_ > width) firstPos_ = curPos_ - width;
-    setCursor(curPos_ - firstPos_ + 1, 0);
+    while (cellsOf(firstPos_, curPos_) > width) ++firstPos_;
+    setCursor(cellsOf(firstPos_, curPos_) + 1, 0);
 }
 
 void InputLine::draw() {
@@ -79,18 +104,25 @@ void InputLine::draw() {
     int len = static_cast<int>(data_.size());
     DrawBuffer b(size.x);
     b.moveChar(0, ' ', colour, size.x);
-    if (firstPos_ < len) b.moveStr(1, std::string_view(data_).substr(firstPos_, width), colour);
-    if (focused) {
-        uint8_t selected = getColor(3);
-        int from = std::max(selStart_, firstPos_);
-        int to = std::min(selEnd_, firstPos_ + width);
-        for (int i = from; i < to; ++i) b.putAttribute(i - firstPos_ + 1, selected);
+    const uint8_t selected = getColor(3);
+    const int last = posAtCells(firstPos_, width);
+    for (int i = firstPos_, x = 1; i < last; ++i) {
+        const int cells = cellsOf(i, i + 1);
+        b.putChar(x, static_cast<uint8_t>(data_[static_cast<size_t>(i)]));
+        if (const char32_t code = foreignAt(i)) {
+            if (cellWidth(code) == 0) b.putChar(x, ' ');
+            b.putForeign(x, code);
+            if (cells == 2) b.putForeign(x + 1, wideRightHalf);
+        }
+        if (focused && i >= selStart_ && i < selEnd_)
+            for (int k = 0; k < cells; ++k) b.putAttribute(x + k, selected);
+        x += cells;
     }
     uint8_t arrows = getColor(4);
     if (firstPos_ > 0) b.moveChar(0, leftArrow, arrows, 1);
-    if (len - firstPos_ > width) b.moveChar(size.x - 1, rightArrow, arrows, 1);
+    if (len > last) b.moveChar(size.x - 1, rightArrow, arrows, 1);
     writeLine(0, 0, size.x, size.y, b);
-    setCursor(curPos_ - firstPos_ + 1, 0);
+    setCursor(cellsOf(firstPos_, curPos_) + 1, 0);
 }
 
 void InputLine::setState(uint16_t flag, bool enable) {
@@ -108,6 +140,7 @@ bool InputLine::valid(uint16_t command) {
 
 void InputLine::restore(const Snapshot& s) {
     data_ = s.data;
+    foreign_ = s.foreign;
     curPos_ = s.curPos;
     firstPos_ = s.firstPos;
     selStart_ = s.selStart;
@@ -121,30 +154,46 @@ void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
         restore(before);
         return;
     }
+    // A text the validator changed no longer matches the kept characters.
+    if (text != data_) foreign_.clear();
     data_ = text.substr(0, static_cast<size_t>(maxLen));
     curPos_ = std::min(curPos_, static_cast<int>(data_.size()));
 }
 
+void InputLine::eraseChars(int pos, int count) {
+    data_.erase(static_cast<size_t>(pos), static_cast<size_t>(count));
+    std::erase_if(foreign_,
+                  [&](const ForeignChar& c) { return c.pos >= pos && c.pos < pos + count; });
+    for (ForeignChar& c : foreign_)
+        if (c.pos >= pos + count) c.pos -= count;
+}
+
 bool InputLine::deleteSelection() {
     if (selStart_ >= selEnd_) return false;
-    data_.erase(static_cast<size_t>(selStart_), static_cast<size_t>(selEnd_ - selStart_));
+    eraseChars(selStart_, selEnd_ - selStart_);
     curPos_ = selStart_;
     selEnd_ = selStart_;
     return true;
 }
 
-void InputLine::typeChar(char c) {
+void InputLine::typeChar(char c, char32_t foreign) {
     Snapshot before = snapshot();
     deleteSelection();
     bool overwrite = state & sfCursorIns;
     auto at = static_cast<size_t>(curPos_);
     if (overwrite && at < data_.size()) {
-        data_[at] = c;
-    } else if (static_cast<int>(data_.size()) < maxLen) {
-        data_.insert(at, 1, c);
-    } else {
+        eraseChars(curPos_, 1);
+    } else if (static_cast<int>(data_.size()) >= maxLen) {
         restore(before);
         return;
+    }
+    data_.insert(at, 1, c);
+    for (ForeignChar& f : foreign_)
+        if (f.pos >= curPos_) ++f.pos;
+    if (foreign != 0) {
+        const auto place = std::find_if(foreign_.begin(), foreign_.end(),
+                                        [&](const ForeignChar& f) { return f.pos > curPos_; });
+        foreign_.insert(place, {curPos_, foreign});
     }
     ++curPos_;
     checkValid(before, false);
@@ -188,13 +237,13 @@ bool InputLine::editKey(const Event& event) {
     switch (key) {
         case kb::back:
             if (!deleteSelection() && curPos_ > 0) {
-                data_.erase(static_cast<size_t>(curPos_ - 1), 1);
+                eraseChars(curPos_ - 1, 1);
                 --curPos_;
             }
             checkValid(before, true);
             return true;
         case kb::del:
-            if (!deleteSelection() && curPos_ < len) data_.erase(static_cast<size_t>(curPos_), 1);
+            if (!deleteSelection() && curPos_ < len) eraseChars(curPos_, 1);
             checkValid(before, true);
             return true;
         case kb::ins:
@@ -202,6 +251,7 @@ bool InputLine::editKey(const Event& event) {
             return true;
         case kb::ctrlY:
             data_.clear();
+            foreign_.clear();
             curPos_ = selStart_ = selEnd_ = 0;
             checkValid(before, true);
             return true;
@@ -209,6 +259,10 @@ bool InputLine::editKey(const Event& event) {
             break;
     }
     if (event.key.foreign != 0) {
+        if (keepsForeign_) {
+            typeChar(static_cast<char>(foreignPlaceholder), event.key.foreign);
+            return true;
+        }
         // The line holds CP437: a character it lacks comes as its stand-in, or not at all.
         if (const std::optional<std::string> standIn = transliterate(event.key.foreign))
             for (char c : *standIn) typeChar(c);
@@ -224,7 +278,8 @@ bool InputLine::editKey(const Event& event) {
 
 int InputLine::mousePos(const Event& event) const {
     int x = makeLocal(event.mouse.where).x;
-    return std::clamp(firstPos_ + x - 1, 0, static_cast<int>(data_.size()));
+    if (x < 1) return std::max(firstPos_ + x - 1, 0);
+    return posAtCells(firstPos_, x - 1);
 }
 
 void InputLine::trackMouse(Event& event) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/validator.hpp"
 #include "framework/view.hpp"
+#include "platform/message_form.hpp"
 
 namespace pelto {
 
@@ -30,8 +33,14 @@ class InputLine : public View {
     void setData(const void* record) override;
 
     const std::string& text() const { return data_; }
+    // The characters that CP437 lacks in text() (positions relative to it, ascending); only a
+    // line that keeps them holds any.
+    const std::vector<ForeignChar>& foreign() const { return foreign_; }
     // Replaces the text (cut to maxLen) and selects all of it.
-    void setText(std::string_view text);
+    void setText(std::string_view text, std::span<const ForeignChar> foreign = {});
+    // Whether a typed character that CP437 lacks is kept as it is (for a text that can hold it)
+    // rather than replaced by its stand-in.
+    void setKeepsForeign(bool keep) { keepsForeign_ = keep; }
     void selectAll(bool enable);
     int cursorPos() const { return curPos_; }
     int selectionStart() const { return selStart_; }
@@ -46,12 +55,21 @@ class InputLine : public View {
   private:
     struct Snapshot {
         std::string data;
+        std::vector<ForeignChar> foreign;
         int curPos, firstPos, selStart, selEnd;
     };
-    Snapshot snapshot() const { return {data_, curPos_, firstPos_, selStart_, selEnd_}; }
+    Snapshot snapshot() const { return {data_, foreign_, curPos_, firstPos_, selStart_, selEnd_}; }
     void restore(const Snapshot& s);
     bool editKey(const Event& event);
-    void typeChar(char c);
+    // foreign: the character that CP437 lacks which c (the placeholder) stands for, or 0.
+    void typeChar(char c, char32_t foreign = 0);
+    // Removes count characters at pos, with the characters that CP437 lacks among them.
+    void eraseChars(int pos, int count);
+    // The screen cells of the characters from .. to-1, and the position whose cells from `from`
+    // reach `cells` (never inside a character).
+    int cellsOf(int from, int to) const;
+    int posAtCells(int from, int cells) const;
+    char32_t foreignAt(int pos) const;
     bool deleteSelection();
     // Lets the validator see the edited text; an edit it refuses is undone.
     void checkValid(const Snapshot& before, bool noAutoFill);
@@ -60,6 +78,8 @@ class InputLine : public View {
     void makeCursorVisible();
 
     std::string data_;
+    std::vector<ForeignChar> foreign_;  // ascending, every pos < data_.size()
+    bool keepsForeign_ = false;
     int curPos_ = 0;    // 0 … text length
     int firstPos_ = 0;  // first character shown, in column 1
     int selStart_ = 0;  // selection [selStart_, selEnd_), empty when equal

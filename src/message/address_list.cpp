@@ -4,6 +4,7 @@
 
 #include "editor/text_buffer.hpp"
 #include "framework/object_stream.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -140,7 +141,10 @@ bool findFromField(const TextBuffer& text, std::string& field) {
     if (from == std::string::npos) return false;
     const size_t start = from + 5;
     const size_t end = std::min(all.find_first_of("\r\n", start), all.size());
-    field = all.substr(start, std::min(end - start, maxFieldText));
+    // The book is CP437: a character it lacks gets its stand-in, never the placeholder byte.
+    field = withStandIns(std::string_view(all).substr(start, end - start),
+                         text.foreignIn(static_cast<TextPos>(start), static_cast<TextPos>(end)));
+    field.resize(std::min(field.size(), maxFieldText));
     return true;
 }
 

@@ -1,12 +1,16 @@
 #include "message/char_table.hpp"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "editor/editor_commands.hpp"
 #include "framework/application.hpp"
 #include "framework/button.hpp"
 #include "framework/desktop.hpp"
 #include "platform/cp437.hpp"
+#include "platform/keys.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -16,6 +20,10 @@ constexpr int32_t tableStoreSize = 400;
 constexpr int tableColumns = 32;
 constexpr int tableRows = 7;
 constexpr uint16_t hcCharTable = 21;
+
+// Typographic quotes, dashes, the ellipsis, the euro sign and the bullet.
+constexpr char32_t secondPage[] = {U'\u201E', U'\u201C', U'\u201A', U'\u2018', U'\u2013',
+                                   U'\u2014', U'\u2026', U'\u20AC', U'\u2022'};
 
 std::string tableText() {
     std::string text;
@@ -31,10 +39,23 @@ std::string tableText() {
 CharTableEditor::CharTableEditor(const Rect& bounds, Editor* target)
     : Editor(bounds, nullptr, nullptr, nullptr, tableStoreSize), target(target) {
     initStore();
-    const std::string text = tableText();
-    insertText(text.data(), static_cast<uint16_t>(text.size()), false);
-    moveTo(0);
+    showPage(0);
     setState(sfCursorIns, true);
+}
+
+void CharTableEditor::showPage(int page) {
+    setMarks(0, textLength, false);
+    if (page == 0) {
+        const std::string text = tableText();
+        insertText(text.data(), static_cast<uint16_t>(text.size()), false);
+    } else {
+        const std::string text(std::size(secondPage), static_cast<char>(foreignPlaceholder));
+        std::vector<ForeignChar> chars;
+        for (const char32_t code : secondPage)
+            chars.push_back({static_cast<int32_t>(chars.size()), code});
+        insertTextWithForeign(text.data(), static_cast<int32_t>(text.size()), chars, false);
+    }
+    moveTo(0);
 }
 
 void CharTableEditor::moveTo(TextPos pos) {
@@ -44,6 +65,13 @@ void CharTableEditor::moveTo(TextPos pos) {
 
 void CharTableEditor::handleEvent(Event& event) {
     View::handleEvent(event);
+    // The keys themselves turn the page; the scrolling commands pass like every other.
+    if (event.what == evKeyDown &&
+        (event.key.keyCode == kb::pgDn || event.key.keyCode == kb::pgUp)) {
+        showPage(event.key.keyCode == kb::pgDn ? 1 : 0);
+        clearEvent(event);
+        return;
+    }
     translateKey(event);
     switch (event.what) {
         case evMouseDown:
@@ -80,7 +108,8 @@ bool CharTableEditor::moveByCommand(uint16_t command) {
             if (cursorCol != 0) moveTo(charBefore(cursor));
             return true;
         case cmdCharRight:
-            if (cursorCol < tableColumns - 1) moveTo(charAfter(cursor));
+            if (cursorCol < tableColumns - 1 && charAfter(cursor) < endOfLine(cursor))
+                moveTo(charAfter(cursor));
             return true;
         case cmdLineStart:
             moveTo(startOfLine(cursor));
@@ -111,13 +140,22 @@ bool CharTableEditor::moveByCommand(uint16_t command) {
 void CharTableEditor::insertIntoTarget() {
     if (target == nullptr) return;
     const char ch = static_cast<char>(charAt(cursor));
+    const ForeignChar foreign{0, foreignAt(cursor)};
     Editor& t = *target;
     // Overwriting never swallows a line break: at a line end the character is inserted.
     if (t.overwrite && t.endOfLine(t.cursor) != t.cursor) {
         t.setMarks(t.cursor, t.charAfter(t.cursor), true);
         t.deleteMarked();
     }
-    t.typeText(&ch, 1);
+    if (foreign.code == 0) {
+        t.typeText(&ch, 1);
+    } else if (t.keepsForeign()) {
+        t.typeText(&ch, 1, {&foreign, 1});
+    } else {
+        // A CP437 text gets the stand-in, as for the character typed there.
+        const std::string standIn = withStandIns({&ch, 1}, {&foreign, 1});
+        t.typeText(standIn.data(), static_cast<int32_t>(standIn.size()));
+    }
 }
 
 std::unique_ptr<Dialog> makeCharTableDialog(Editor& target, Point desktopSize) {

@@ -8,7 +8,8 @@
 namespace pelto {
 
 // The characters 32 to 255 as an editor text of 7 rows by 32 columns, over which the cursor
-// moves; Enter or a double click inserts the character under it into `target`.
+// moves; Enter or a double click inserts the character under it into `target`. PgDn turns to a
+// second page of characters that CP437 lacks and a German writer reaches for, PgUp back.
 class CharTableEditor : public Editor {
   public:
     CharTableEditor(const Rect& bounds, Editor* target);
@@ -24,6 +25,8 @@ class CharTableEditor : public Editor {
   private:
     bool moveByCommand(uint16_t command);
     void moveTo(TextPos pos);
+    // 0: the CP437 table, 1: the characters it lacks.
+    void showPage(int page);
 };
 
 // The dialog "Zeichen einfügen" for a target editor, placed beside the target's cursor.

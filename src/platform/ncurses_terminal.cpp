@@ -271,29 +271,55 @@ void NcursesTerminal::flush() {
     if (suspended_) return;
     Point size = cells_.size();
     for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            Cell cell = cells_.at(x, y);
-            if (!allChanged_ && shown_.at(x, y) == cell) continue;
-            unsigned attrs;
-            short pair;
-            cursesAttributes(cell.attr, attrs, pair);
-            wchar_t glyph[2] = {static_cast<wchar_t>(cp437::glyphOf(cell.ch)), 0};
-            if (cell.foreign != 0) {
-                const ForeignGlyph shown = foreignGlyph(cell.foreign);
-                glyph[0] = shown.glyph;
-                if (shown.marked) attrs ^= A_REVERSE;
-            }
-            cchar_t cc;
-            setcchar(&cc, glyph, attrs, pair, nullptr);
-            mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
-            shown_.write(x, y, &cell, 1);
-        }
+        // A row is drawn whole: a wide character and its neighbours change together.
+        bool changed = allChanged_;
+        for (int x = 0; x < size.x && !changed; ++x)
+            changed = !(shown_.at(x, y) == cells_.at(x, y));
+        if (changed) drawRow(y);
     }
     allChanged_ = false;
     drawCursor();
     wnoutrefresh(stdscr);
     doupdate();
     sendCursorStyle();
+}
+
+void NcursesTerminal::drawRow(int y) {
+    const int width = cells_.size().x;
+    const auto wideAt = [&](int x) {
+        const char32_t code = cells_.at(x, y).foreign;
+        return code != 0 && code != wideRightHalf && cellWidth(code) == 2;
+    };
+    for (int x = 0; x < width; ++x) {
+        Cell cell = cells_.at(x, y);
+        shown_.write(x, y, &cell, 1);
+        unsigned attrs;
+        short pair;
+        cursesAttributes(cell.attr, attrs, pair);
+        wchar_t glyph[3] = {static_cast<wchar_t>(cp437::glyphOf(cell.ch)), 0, 0};
+        if (cell.foreign == wideRightHalf) {
+            // Drawn with its left half; alone it is a blank.
+            if (x > 0 && wideAt(x - 1)) continue;
+            glyph[0] = L' ';
+        } else if (wideAt(x) && (x + 1 >= width || cells_.at(x + 1, y).foreign != wideRightHalf)) {
+            // Half a glyph is never drawn.
+            glyph[0] = L' ';
+        } else if (cell.foreign != 0) {
+            const ForeignGlyph shown = foreignGlyph(cell.foreign);
+            glyph[0] = shown.glyph;
+            if (shown.marked) attrs ^= A_REVERSE;
+        }
+        // A mark is drawn over the cell's character; one standing alone, over a blank.
+        const char32_t mark = cell.mark != 0 ? cell.mark : cell.foreign;
+        if (mark != 0 && mark != wideRightHalf && cellWidth(mark) == 0 &&
+            !foreignGlyph(mark).marked) {
+            if (mark == cell.foreign) glyph[0] = L' ';
+            glyph[1] = static_cast<wchar_t>(mark);
+        }
+        cchar_t cc;
+        setcchar(&cc, glyph, attrs, pair, nullptr);
+        mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
+    }
 }
 
 void NcursesTerminal::drawCursor() {

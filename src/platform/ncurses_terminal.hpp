@@ -45,6 +45,7 @@ class NcursesTerminal : public Terminal {
     // The curses attribute and colour pair that show a text attribute.
     void cursesAttributes(uint8_t attr, unsigned& attrs, short& pair) const;
     void takeWindowSize();
+    void drawRow(int y);
     void drawCursor();
     // Sends the cursor style of the shape where the terminal can set one (DECSCUSR).
     void sendCursorStyle();

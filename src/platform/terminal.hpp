@@ -7,12 +7,17 @@
 
 namespace pelto {
 
+// The foreign code of the right cell of a character two cells wide, which the cell to its left
+// holds; alone (its left half overwritten) it shows as a blank.
+inline constexpr char32_t wideRightHalf = 0x110000;
+
 // One screen cell: a CP437 character and a text attribute (low nibble foreground,
 // bits 4-6 background, bit 7 blink), or a character that CP437 lacks shown in its place.
 struct Cell {
     uint8_t ch = ' ';
     uint8_t attr = 0x07;
     char32_t foreign = 0;  // when not 0, drawn instead of ch
+    char32_t mark = 0;     // when not 0, a character of no width drawn over the cell's
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

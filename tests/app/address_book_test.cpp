@@ -38,6 +38,19 @@ TEST_F(AddressBook, SenderIsTakenFromTheTextAndInsertedAsToLineBehindTheHeader) 
     EXPECT_EQ(editor->cursor, static_cast<TextPos>(body + 28));
 }
 
+TEST_F(AddressBook, ANameFromAUtf8TextIsStoredWithTheStandInsOfCodePage437) {
+    startWith(
+        "From: Redaktion \xE2\x80\x9EZeitgeist\xE2\x80\x9C \xE2\x80\x93 Leserbriefe "
+        "<leser@example.de>\n\nHallo \xF0\x9F\x98\x80\n");
+    terminal.key(kb::altA);  // "Aus Text"
+    terminal.key(kb::enter);
+    terminal.key(kb::esc);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")),
+              bookWith("Redaktion ,,Zeitgeist\" - Leserbriefe", "leser@example.de"));
+}
+
 TEST_F(AddressBook, WithoutFromTheTextSaysSo) {
     startWith("Hallo\r\n");
     terminal.key(kb::altA);

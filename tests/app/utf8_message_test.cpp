@@ -4,8 +4,11 @@
 #include "app/app_fixture.hpp"
 #include "app/edit_window.hpp"
 #include "app/options.hpp"
+#include "editor/editor_commands.hpp"
 #include "editor/editor_indicator.hpp"
+#include "editor/search_replace.hpp"
 #include "message/mail_editor.hpp"
+#include "platform/keys.hpp"
 #include "platform/paths.hpp"
 
 namespace pelto {
@@ -58,6 +61,45 @@ TEST_F(Utf8Messages, AMailProgramsDraftLoadsWithItsUmlautsAndSavesBackByteForByt
     fs::remove(file("draft.txt"));
     ASSERT_TRUE(editor.saveFile());
     EXPECT_EQ(readFile(file("draft.txt")), draft);
+}
+
+TEST_F(Utf8Messages, TheEuroSignIsReplacedAndSavedByteForByteAndACp437TextHasNone) {
+    writeFile(file("a.txt"), "5 \xE2\x82\xAC, 3 EUR, 4 \xE2\x82\xAC\n");
+    MailEditor& editor = open("a.txt");
+    terminal.pushUtf8("\xE2\x82\xAC");  // the replace dialog's search text
+    terminal.key(kb::tab);
+    typeKeys("Euro");
+    terminal.key(kb::altA);  // "Alles ersetzen"
+    terminal.key(kb::altB);  // without questions
+    terminal.key(kb::enter);
+    command(cmdReplace);
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(readFile(file("a.txt")), "5 Euro, 3 EUR, 4 Euro\n");
+    // F7 with the sign searched for: the characters go back in.
+    findString = "Euro";
+    findForeign.clear();
+    replaceString = "\xFE";
+    replaceForeign = {{0, U'\u20AC'}};
+    editor.setMarks(0, 0, false);
+    command(cmdSearchAgain);
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(readFile(file("a.txt")), "5 \xE2\x82\xAC, 3 EUR, 4 \xE2\x82\xAC\n");
+
+    // A CP437 text cannot hold the sign: nothing is found, and that is said.
+    writeFile(file("b.txt"), "5 EUR \x84\r\n");
+    MailEditor& cp437 = open("b.txt");
+    findString = "\xFE";
+    findForeign = {{0, U'\u20AC'}};
+    editorOptions = 0;
+    terminal.key(kb::enter);
+    command(cmdSearchAgain);
+    EXPECT_FALSE(cp437.hasMarked());
+    EXPECT_TRUE(terminal.inputEmpty());  // the message box took the Enter
+    findString.clear();
+    findForeign.clear();
+    replaceString.clear();
+    replaceForeign.clear();
+    editorOptions = efPromptOnReplace;
 }
 
 TEST_F(Utf8Messages, TypedTextIsSavedAsUtf8WithLfAndSaveAsKeepsTheForm) {

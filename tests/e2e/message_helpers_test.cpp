@@ -90,7 +90,8 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     s.send(enter);
     s.send(f8);
     ASSERT_TRUE(s.waitForText("Zu übersetzendes Wort")) << s.screenText();
-    EXPECT_EQ(readFile(printer), "\r\nTo: hans.muster@example.de\r\n\x84\r\n");
+    // A new message under a UTF-8 locale is a UTF-8 text, and is printed as one.
+    EXPECT_EQ(readFile(printer), "\r\nTo: hans.muster@example.de\r\n\xC3\xA4\r\n");
 
     s.send("haus");
     s.send(enter);

@@ -206,6 +206,10 @@ std::string PtySession::rowText(int y) {
         vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
         if (cell.chars[0] == static_cast<uint32_t>(-1)) continue;  // right half of a wide glyph
         cp437::appendUtf8(out, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+        // Marks drawn over the character follow it.
+        for (int k = 1; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[0] != 0 && cell.chars[k] != 0;
+             ++k)
+            cp437::appendUtf8(out, static_cast<char32_t>(cell.chars[k]));
     }
     out.erase(out.find_last_not_of(' ') + 1);
     return out;

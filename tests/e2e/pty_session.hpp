@@ -39,7 +39,7 @@ class PtySession {
     // True once the UTF-8 text shows anywhere on the screen; the rest of that screen update
     // has been read as well.
     bool waitForText(std::string_view text, int timeoutMs = 5000);
-    std::string rowText(int y);  // UTF-8, without trailing blanks
+    std::string rowText(int y);  // UTF-8, without trailing blanks; marks after their character
     std::string screenText();    // all rows, each ended by "\n"
     // Colour of a cell as a palette index; -1 for the terminal's default colour.
     int foreground(int x, int y);

@@ -198,5 +198,16 @@ TEST(FromField, TheFirstFromAnywhereUpToItsLineEndIsTaken) {
     }
 }
 
+TEST(FromField, ACharacterWithoutStandInBecomesAQuestionMark) {
+    TextBuffer text(1024);
+    text.initStore();
+    const std::string from = "From: \xFE \xFE\r\n";
+    const ForeignChar chars[] = {{6, U'\u65E5'}, {8, U'\u20AC'}};  // 日 €
+    text.insertTextWithForeign(from.data(), static_cast<int32_t>(from.size()), chars, false);
+    std::string field;
+    ASSERT_TRUE(findFromField(text, field));
+    EXPECT_EQ(field, " ? EUR");
+}
+
 }  // namespace
 }  // namespace pelto

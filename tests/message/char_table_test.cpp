@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/editor_commands.hpp"
+#include "platform/keys.hpp"
 
 namespace pelto {
 namespace {
@@ -129,6 +131,38 @@ TEST_F(CharTable, MarkedTextStaysAndSeveralCharactersFollowEachOther) {
               "abX\xE1"
               "c");
     EXPECT_FALSE(target.hasMarked());
+}
+
+TEST_F(CharTable, PageDownOffersTheCharactersCp437LacksAndEachTextGetsThemInItsForm) {
+    EXPECT_TRUE(send(Event::keyDown(kb::pgDn)));
+    const std::vector<char32_t> page = {U'\u201E', U'\u201C', U'\u201A', U'\u2018', U'\u2013',
+                                        U'\u2014', U'\u2026', U'\u20AC', U'\u2022'};
+    std::vector<char32_t> shown;
+    for (const ForeignChar& c : table.foreignIn(0, table.textLength)) shown.push_back(c.code);
+    EXPECT_EQ(shown, page);  // „ “ ‚ ‘ – — … € •
+
+    // The euro sign, eighth on the page: a CP437 text gets "EUR".
+    for (int i = 0; i < 7; ++i) send(Event::command(cmdCharRight));
+    setTarget("5 ", 2);
+    send(Event::command(cmdNewLine));
+    EXPECT_EQ(textOf(target), "5 EUR");
+
+    struct Utf8Target : Editor {
+        using Editor::Editor;
+        bool utf8Text() const override { return true; }
+    } utf8{Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 1024};
+    utf8.initStore();
+    table.target = &utf8;
+    send(Event::command(cmdNewLine));
+    EXPECT_EQ(utf8.foreignIn(0, utf8.textLength), (std::vector<ForeignChar>{{0, U'\u20AC'}}));
+
+    // The last character is the end of the page; PgUp brings the table back.
+    send(Event::command(cmdCharRight));
+    send(Event::command(cmdCharRight));
+    EXPECT_EQ(table.cursor, 8);
+    EXPECT_TRUE(send(Event::keyDown(kb::pgUp)));
+    EXPECT_EQ(table.textLength, 236);
+    EXPECT_FALSE(table.holdsForeign());
 }
 
 }  // namespace

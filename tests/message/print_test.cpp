@@ -69,6 +69,26 @@ TEST_F(Printing, RangeGoesOutUnchangedFramedByLineBreaks) {
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(Printing, AUtf8TextGoesOutAsUtf8WithItsLineBreaks) {
+    struct Utf8Editor : Editor {
+        using Editor::Editor;
+        bool utf8Text() const override { return true; }
+    } utf8{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 1 << 16};
+    utf8.initStore();
+    // 5 € „Grüße“ and a control byte, CR LF, 日本
+    const std::string text =
+        "5 \xFE \xFEGr\x81\xE1"
+        "e\xFE \x01\r\n\xFE\xFE";
+    const ForeignChar chars[] = {
+        {2, U'\u20AC'}, {4, U'\u201E'}, {10, U'\u201C'}, {15, U'\u65E5'}, {16, U'\u672C'}};
+    utf8.insertTextWithForeign(text.data(), static_cast<int32_t>(text.size()), chars, false);
+    setenv("PELTO_LPT1", (dir.dir() + "lpt1").c_str(), 1);
+    printText(utf8, {0, 1});
+    EXPECT_EQ(readFile(dir.dir() + "lpt1"),
+              "\r\n5 \xE2\x82\xAC \xE2\x80\x9EGr\xC3\xBC\xC3\x9F"
+              "e\xE2\x80\x9C \x01\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n");
+}
+
 TEST_F(Printing, PrinterNotReadyIsAskedAboutUntilNo) {
     setenv("PELTO_LPT1", dir.dir().c_str(), 1);  // a directory never takes the first byte
     setText("x");

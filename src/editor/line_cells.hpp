@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "editor/text_buffer.hpp"
+
+namespace pelto {
+
+// Steps through one line of a text character by character, counting screen cells. A CP437 byte
+// takes one cell; a character that CP437 lacks takes what the terminal gives it, and the marks of
+// no width after a character belong to it (one at the start of a line joins a blank and takes a
+// cell). Only the characters passed are read, so a walk costs what it covers.
+class LineCells {
+  public:
+    // From a line's first position up to lineEnd (the line's end or a position before it).
+    LineCells(const TextBuffer& text, TextPos lineStart, TextPos lineEnd);
+
+    TextPos pos() const { return pos_; }
+    int32_t column() const { return column_; }
+    TextPos lineEnd() const { return end_; }
+    bool atEnd() const { return pos_ >= end_; }
+    // The character at pos: the one CP437 lacks (0 for a byte of the text), the first mark that
+    // joins it (0 for none), its cells, and where the next character starts.
+    char32_t foreign() const { return foreign_; }
+    char32_t mark() const { return mark_; }
+    int width() const { return width_; }
+    TextPos next() const { return next_; }
+
+    void step();
+    // To the character that covers column, or the line's end.
+    void stepToColumn(int32_t column);
+    // To the first character that starts at or after pos, or the line's end.
+    void stepToPos(TextPos pos);
+
+  private:
+    // Describes the character at pos_.
+    void look();
+    // The character that CP437 lacks at p, 0 for none; p never goes back.
+    char32_t foreignAt(TextPos p);
+    // Where the next character CP437 lacks stands at or after p; end_ when there is none.
+    TextPos nextForeign(TextPos p);
+    // Plain bytes up to the next character that CP437 lacks are stepped over at once.
+    void skipPlain(int32_t cells);
+
+    const TextBuffer& text_;
+    TextPos end_;
+    TextPos pos_;
+    int32_t column_ = 0;
+    char32_t foreign_ = 0;
+    char32_t mark_ = 0;
+    int width_ = 1;
+    TextPos next_;
+    std::vector<ForeignChar> chunk_;  // of chunkFrom_ .. chunkTo_-1, positions relative to it
+    size_t chunkIndex_ = 0;           // the first entry not before the last position asked
+    TextPos chunkFrom_;
+    TextPos chunkTo_;
+};
+
+}  // namespace pelto

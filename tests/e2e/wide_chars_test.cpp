@@ -1,0 +1,59 @@
+// A reply with wide characters, emoji and marks: shown cell by cell, edited, searched, saved.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "mail_directory.hpp"
+#include "pty_session.hpp"
+
+namespace pelto::e2e {
+namespace {
+
+constexpr const char* right = "\x1b[C";
+constexpr const char* ctrlQ = "\x11";
+constexpr const char* altA =
+    "\x1b"
+    "a";
+constexpr const char* altB =
+    "\x1b"
+    "b";
+constexpr const char* f2 = "\x1bOQ";
+constexpr const char* altX = "\x1bx";
+
+TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
+    // 日本 😀 e+U+0301 tab, then two euro signs.
+    write("\u65E5\u672C\U0001F600e\u0301\tz 5 \u20AC 7 \u20AC\n");
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    // The tab shows as its CP437 glyph, a circle.
+    ASSERT_TRUE(s.waitForText("\u65E5\u672C\U0001F600e\u0301\u25CBz 5 \u20AC 7 \u20AC"))
+        << s.screenText();
+    // Frame on row 1, the text from row 2 at column 1; each step passes one character.
+    EXPECT_EQ(s.cursor(), (Point{1, 2}));
+    const auto cursorReaches = [&s](Point where) {
+        for (int i = 0; i < 250 && s.cursor() != where; ++i) usleep(20'000);
+        return s.cursor() == where;
+    };
+    for (int column : {3, 5, 7, 8, 9}) {
+        s.send(right);
+        EXPECT_TRUE(cursorReaches({column, 2})) << column << " " << s.cursor().x;
+    }
+
+    s.send(ctrlQ);
+    s.send("a");  // the replace dialog
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send("\u20AC\tEuro");
+    s.send(altA);  // "Alles ersetzen"
+    s.send(altB);  // without questions
+    s.send("\r");
+    ASSERT_TRUE(s.waitForText("7 Euro")) << s.screenText();
+    s.send(f2);
+    s.send(altX);
+    if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
+}
+
+}  // namespace
+}  // namespace pelto::e2e

@@ -1,0 +1,145 @@
+// Wide characters and marks on the screen: drawn over their cells, stepped over as one.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "editor/paragraph_format.hpp"
+#include "foreign_text.hpp"
+#include "platform/keys.hpp"
+
+namespace pelto {
+namespace {
+
+// Widths come from the character type, as under the program's UTF-8 terminal.
+struct Utf8Locale {
+    std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    Utf8Locale() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+    ~Utf8Locale() { std::setlocale(LC_CTYPE, saved.c_str()); }
+};
+
+struct WideChars : test::EditorFixtureOf<test::Utf8Editor> {
+    Utf8Locale locale;
+    // a 日 本 😀 e+U+0301 tab z: bytes a(0) 日(1) 本(2) 😀(3) e(4) mark(5) tab(6) z(7).
+    static constexpr const char* line =
+        "a\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80"
+        "e\xCC\x81\tz";
+
+    void show() {
+        editor->drawView();
+        app.redrawAll();
+        run();
+    }
+};
+
+TEST_F(WideChars, EachCharacterTakesItsCellsOnTheScreen) {
+    test::loadMarkedUtf8(*editor, std::string("|") + line);
+    show();
+    const struct {
+        int x;
+        uint8_t ch;
+        char32_t foreign;
+        char32_t mark;
+    } cells[] = {
+        {0, 'a', 0, 0},
+        {1, 0xFE, U'日', 0},
+        {2, ' ', wideRightHalf, 0},
+        {3, 0xFE, U'本', 0},
+        {4, ' ', wideRightHalf, 0},
+        {5, 0xFE, U'😀', 0},
+        {6, ' ', wideRightHalf, 0},
+        {7, 'e', 0, 0x0301},
+        {8, '\t', 0, 0},
+        {9, 'z', 0, 0},
+        {10, ' ', 0, 0},
+    };
+    for (const auto& c : cells) {
+        const Cell cell = editorCell(c.x, 0);
+        EXPECT_EQ(cell.ch, c.ch) << c.x;
+        EXPECT_EQ(cell.foreign, c.foreign) << c.x;
+        EXPECT_EQ(cell.mark, c.mark) << c.x;
+    }
+}
+
+TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
+    test::loadMarkedUtf8(*editor, std::string("|") + line);
+    show();
+    // After each step right: the text position and the screen column.
+    const int positions[] = {1, 2, 3, 4, 6, 7, 8};
+    const int columns[] = {1, 3, 5, 7, 8, 9, 10};
+    for (int i = 0; i < 7; ++i) {
+        press(kb::right);
+        run();
+        EXPECT_EQ(editor->cursor, positions[i]) << i;
+        EXPECT_EQ(terminal.cursorPosition(), screenOf(columns[i], 0)) << i;
+    }
+    for (int i = 5; i >= 0; --i) {
+        press(kb::left);
+        run();
+        EXPECT_EQ(editor->cursor, positions[i]) << i;
+    }
+    // Deleting the accented letter takes its mark with it.
+    press(kb::right);
+    press(kb::right);
+    press(kb::right);
+    press(kb::del);
+    run();
+    EXPECT_EQ(test::markedTextUtf8(*editor), "a\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80|\tz");
+}
+
+TEST_F(WideChars, TheMouseAndTheLineBelowFindTheCharacterUnderACell) {
+    test::loadMarkedUtf8(*editor, std::string("|") + line + "\r\n0123456789");
+    show();
+    // The right half of 本 is in the character.
+    const Point p = screenOf(4, 0);
+    terminal.pushMouse(TerminalEvent::Kind::mouseDown, p.x, p.y);
+    terminal.pushMouse(TerminalEvent::Kind::mouseUp, p.x, p.y);
+    run();
+    EXPECT_EQ(editor->cursor, 2);
+    // Down keeps the screen column: 3 cells in, the line below is at "3".
+    press(kb::down);
+    run();
+    EXPECT_EQ(editor->cursorCol, 3);
+    EXPECT_EQ(editor->charAt(editor->cursor), '3');
+    // Up from column 4 lands before the wide character that the column falls into.
+    press(kb::right);
+    press(kb::up);
+    run();
+    EXPECT_EQ(editor->cursor, 2);
+}
+
+TEST_F(WideChars, ACharacterCutByTheViewsEdgeShowsAsABlank) {
+    const int width = editor->size.x;
+    test::loadMarkedUtf8(*editor, "|" + std::string(width - 1, 'x') + "\xE6\x97\xA5");
+    show();
+    EXPECT_EQ(editorCell(width - 1, 0).foreign, 0u);
+    EXPECT_EQ(editorCell(width - 1, 0).ch, ' ');
+
+    test::loadMarkedUtf8(*editor, std::string("|") + line);
+    editor->scrollView(2, 0);  // the right half of 日 is the first cell in sight
+    show();
+    EXPECT_EQ(editorCell(0, 0).foreign, 0u);
+    EXPECT_EQ(editorCell(0, 0).ch, ' ');
+    EXPECT_EQ(editorCell(1, 0).foreign, U'本');
+}
+
+TEST_F(WideChars, WrapAndReformatCountAWideCharacterAsTwoColumns) {
+    test::loadMarkedUtf8(*editor, "|");
+    editor->wrapColumn = 10;
+    terminal.pushUtf8("ab \xE6\x97\xA5\xE6\x9C\xAC\xE6\x97\xA5 \xE6\x9C\xAC");  // ab 日本日 本
+    run();
+    EXPECT_EQ(test::markedTextUtf8(*editor),
+              "ab \xE6\x97\xA5\xE6\x9C\xAC\xE6\x97\xA5 \r\n\xE6\x9C\xAC|");
+
+    test::loadMarkedUtf8(*editor,
+                         "[\xE6\x97\xA5\xE6\x9C\xAC \xE6\x97\xA5\xE6\x9C\xAC \xE6\x97\xA5\xE6\x9C"
+                         "\xAC]");
+    editor->wrapColumn = 10;
+    reformatParagraphs(*editor, [] { return uint64_t{1} << 30; });
+    // "日本 日本 " fills the 10 columns; the third word goes to the next line.
+    EXPECT_EQ(test::textOf(*editor).find("\r\n"), 6u);
+}
+
+}  // namespace
+}  // namespace pelto
