@@ -105,13 +105,13 @@ void MailEditor::handleEvent(Event& event) {
             unlockUpdates();
             break;
         case cmdSpellCheck:
-            spellCheck(*this, dictionary());
+            spellCheck(*this, dictionary(), headerBlockEnd());
             break;
         case cmdLearnWord:
             learnWord(*this, dictionary());
             break;
         case cmdLearnText:
-            learnText(*this, dictionary());
+            learnText(*this, dictionary(), headerBlockEnd());
             break;
         case cmdAddressBook:
             runAddressBook(this);

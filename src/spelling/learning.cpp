@@ -35,9 +35,9 @@ bool confirmLearnText(bool skipQuotes) {
 }  // namespace
 
 LearnedWords learnWords(const TextBuffer& text, Dictionary& dictionary, bool skipQuotes,
-                        const std::function<bool(int32_t)>& goOn) {
+                        const std::function<bool(int32_t)>& goOn, TextPos checkedFrom) {
     LearnedWords result;
-    WordScanner words(text, skipQuotes);
+    WordScanner words(text, skipQuotes, checkedFrom);
     for (TextPos p = words.nextWordStart(0); p < text.textLength;) {
         const TextPos e = words.wordEnd(p);
         if (!words.isSkipped(p)) {
@@ -66,13 +66,14 @@ std::string firstSelectedWord(const TextBuffer& text) {
     return word;
 }
 
-void learnText(Editor& editor, Dictionary& dictionary) {
+void learnText(Editor& editor, Dictionary& dictionary, TextPos checkedFrom) {
     if (editor.textLength < 2) return;
     const bool skipQuotes = skipQuoteLines();
     if (!confirmLearnText(skipQuotes)) return;
     LearnProgress progress;
-    const LearnedWords learned = learnWords(editor, dictionary, skipQuotes,
-                                            [&](int32_t count) { return progress.update(count); });
+    const LearnedWords learned = learnWords(
+        editor, dictionary, skipQuotes, [&](int32_t count) { return progress.update(count); },
+        checkedFrom);
     progress.finish(learned.count);
     if (learned.failed)
         showMessage("Lernvorgang aufgrund von Speichermangel abgebrochen", {},

@@ -17,16 +17,16 @@ struct LearnedWords {
 };
 
 // Stores every word of the text the dictionary does not know, front to back, quote lines left
-// out as the spelling check leaves them out. After each word that is not left out, goOn (given
-// the count so far) may end the walk by answering false.
+// out as the spelling check leaves them out, and the words before checkedFrom. After each word
+// that is not left out, goOn (given the count so far) may end the walk by answering false.
 LearnedWords learnWords(const TextBuffer& text, Dictionary& dictionary, bool skipQuotes,
-                        const std::function<bool(int32_t)>& goOn);
+                        const std::function<bool(int32_t)>& goOn, TextPos checkedFrom = 0);
 
 // The first run of letters in the editor's selection, empty without one.
 std::string firstSelectedWord(const TextBuffer& text);
 
 // The commands on the focused editor: learn every word of its text, learn the selected word.
-void learnText(Editor& editor, Dictionary& dictionary);
+void learnText(Editor& editor, Dictionary& dictionary, TextPos checkedFrom = 0);
 void learnWord(Editor& editor, Dictionary& dictionary);
 // The application's command: takes a word out of the dictionary.
 void removeWord(Dictionary& dictionary);

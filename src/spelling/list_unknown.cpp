@@ -40,7 +40,8 @@ void readError(std::FILE* err, std::string_view name) {
 
 }  // namespace
 
-int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                const CheckedFrom& checkedFrom) {
     std::string dictionaryName;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -71,7 +72,7 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
         buffer.initStore();
         std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
         buffer.setTextLength(length);
-        WordScanner words(buffer, skipQuotes);
+        WordScanner words(buffer, skipQuotes, checkedFrom ? checkedFrom(buffer) : 0);
         for (TextPos p = words.nextWordStart(0); p < length;) {
             const TextPos start = p;
             p = words.nextWordStart(words.wordEnd(start));

@@ -16,12 +16,12 @@ void endOfText() {
 
 }  // namespace
 
-void spellCheck(Editor& editor, const Dictionary& dictionary) {
+void spellCheck(Editor& editor, const Dictionary& dictionary, TextPos checkedFrom) {
     if (editor.textLength == 0) {
         endOfText();
         return;
     }
-    WordScanner words(editor, (pelto::options().optSpellFlags & spellSkipQuotes) != 0);
+    WordScanner words(editor, (pelto::options().optSpellFlags & spellSkipQuotes) != 0, checkedFrom);
     TextPos p = editor.cursor;
     for (;;) {
         // The word under the cursor is passed over: checking starts with the next one.

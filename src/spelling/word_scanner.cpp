@@ -19,13 +19,14 @@ const std::array<bool, 256> letters = [] {
 
 }  // namespace
 
-WordScanner::WordScanner(const TextBuffer& text, bool skipQuotes)
+WordScanner::WordScanner(const TextBuffer& text, bool skipQuotes, TextPos checkedFrom)
     : text_(text),
       store_(text.store),
       cursor_(text.cursor),
       gapSize_(text.gapSize),
       length_(text.textLength),
-      skipQuotes_(skipQuotes) {}
+      skipQuotes_(skipQuotes),
+      checkedFrom_(checkedFrom) {}
 
 TextPos WordScanner::nextWordStart(TextPos pos) const {
     while (pos < length_ && !letters[at(pos)]) ++pos;
@@ -43,6 +44,7 @@ TextPos WordScanner::wordEnd(TextPos pos) {
 }
 
 bool WordScanner::isSkipped(TextPos pos) {
+    if (pos < checkedFrom_) return true;
     if (pos < lineStart_ || pos > lineEnd_) {
         lineStart_ = text_.startOfLine(pos);
         lineEnd_ = text_.endOfLine(pos);
