@@ -118,7 +118,7 @@ bool Editor::replaceAllAtOnce() {
         return false;
     }
     lockUpdates();
-    const bool done = replaceSpan(*this, first, copied, result, foreign->result());
+    const bool done = replaceSpan(*this, first, copied, result, foreign->result(), foreign->kept());
     if (done) followCursor(!cursorInView());
     unlockUpdates();
     return done;

@@ -61,8 +61,7 @@ bool MailEditor::loadFromFile() {
 
 bool MailEditor::convertWindowsText() {
     // Right after loading the text lies whole above the gap.
-    uint8_t* text = store + gapSize;
-    const std::string_view bytes(reinterpret_cast<const char*>(text),
+    const std::string_view bytes(reinterpret_cast<const char*>(store + gapSize),
                                  static_cast<size_t>(textLength));
     // Most texts hold no such code: then one pass is all, with nothing to ask or convert.
     const size_t first = firstWindowsUmlaut(bytes);
@@ -73,7 +72,15 @@ bool MailEditor::convertWindowsText() {
                     "Windows-Umlaute trotzdem Ersetzen ?",
                     {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
-    convertWindowsUmlauts(text + first, bytes.size() - first);
+    // One step, so that the user can have the file's own bytes back; the converted text still
+    // counts as the loaded one.
+    const auto from = static_cast<TextPos>(first);
+    const TextPos to = textLength;
+    rewriteSpan(from, to, to - from, {}, [&](uint8_t* span) {
+        convertWindowsUmlauts(span, static_cast<size_t>(to - from));
+    });
+    modified = false;
+    markSaved();
     return true;
 }
 
@@ -90,6 +97,7 @@ void MailEditor::skipHeaderLines() {
 void MailEditor::handleEvent(Event& event) {
     FileEditor::handleEvent(event);
     if (event.what != evCommand) return;
+    ChangeStep step(*this);
     // The other message commands stay disabled until their work is built.
     switch (event.message.command) {
         case cmdReplaceSpecialChars:
