@@ -8,6 +8,7 @@
 #include "app/editor_app.hpp"
 #include "app/options.hpp"
 #include "framework/help_file.hpp"
+#include "message/header_block.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--list-unknown") {
         registerOptionsType();
         loadOptions(programDir());
-        return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+        return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr,
+                           [](const TextBuffer& text) { return headerBlockEnd(text); });
     }
 
     const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});

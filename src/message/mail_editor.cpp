@@ -127,7 +127,7 @@ void MailEditor::handleEvent(Event& event) {
             learnWord(*this, dictionary());
             break;
         case cmdLearnText:
-            learnText(*this, dictionary());
+            learnText(*this, dictionary(), headerBlockEnd());
             break;
         case cmdAddressBook:
             runAddressBook(this);
@@ -149,7 +149,7 @@ void MailEditor::handleEvent(Event& event) {
 
 void MailEditor::spellCheckCommand() {
     const KnownWords known = knownWords();
-    if (spellCheck(*this, known, spellCheckMark_))
+    if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
                            suggestionWorker());
 }

@@ -8,6 +8,8 @@
 #include "editor/editor_commands.hpp"
 #include "message/message_commands.hpp"
 #include "platform/keys.hpp"
+#include "spelling/dictionary.hpp"
+#include "spelling/program_dictionary.hpp"
 
 namespace pelto {
 namespace {
@@ -72,6 +74,23 @@ TEST_F(MailDraft, TheAddressBookFillsTheToAndCcLinesOfTheBlock) {
     expected.replace(expected.find("erika@example.org>\n") + 18, 0, ", zoe@example.net");
     expected.replace(expected.find("Cc: \n") + 4, 0, "zoe@example.net");
     EXPECT_EQ(test::readBytes(file("msg.txt")), expected);
+}
+
+TEST_F(MailDraft, SpellingAndLearningLeaveTheHeaderBlockAlone) {
+    startWith("From: Hans Muster <hans@example.de>\nSubject: Treffen\n\nFehlr hier\n");
+    editor->moveCursor(0, 0);
+    command(cmdSpellCheck);
+    EXPECT_EQ(test::textOf(*editor).substr(editor->markStart, editor->markEnd - editor->markStart),
+              "Fehlr");
+    terminal.key(kb::enter);  // the question before learning
+    terminal.key(kb::esc);    // read by the walk after the first word it learns
+    terminal.key('x');        // closes the progress window
+    terminal.key(kb::enter);  // the dictionary's figures
+    command(cmdLearnText);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_TRUE(dictionary().Contains("Fehlr"));
+    for (const char* word : {"From", "Muster", "hans", "example", "Treffen"})
+        EXPECT_FALSE(dictionary().Contains(word)) << word;
 }
 
 }  // namespace
