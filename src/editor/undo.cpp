@@ -42,6 +42,7 @@ bool spanToKeep(const Editor& e, const Event& event, TextPos& pos, int32_t& leng
 
 // Text changes that cannot be undone and make a kept text meaningless.
 bool forgetsUndo(const Event& event) {
+    if (event.what == evPaste) return true;
     if (event.what == evKeyDown) return event.key.charCode() >= 32 || event.key.foreign != 0;
     if (event.what != evCommand) return false;
     switch (event.message.command) {

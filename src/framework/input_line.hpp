@@ -51,7 +51,13 @@ class InputLine : public View {
     Snapshot snapshot() const { return {data_, curPos_, firstPos_, selStart_, selEnd_}; }
     void restore(const Snapshot& s);
     bool editKey(const Event& event);
+    // The start of the word before or after pos; words are separated by spaces.
+    int wordBefore(int pos) const;
+    int wordAfter(int pos) const;
     void typeChar(char c);
+    void typeForeign(char32_t code);
+    // A paste's first line, as if typed.
+    void pasteFirstLine(const PastedText& pasted);
     bool deleteSelection();
     // Lets the validator see the edited text; an edit it refuses is undone.
     void checkValid(const Snapshot& before, bool noAutoFill);
