@@ -122,12 +122,26 @@ const char* capability(const char* name) {
     return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
+// A capability as sent without curses: its delays ("$<5>") are for curses to wait, not bytes.
+std::string withoutDelays(const char* capability) {
+    std::string out;
+    for (const char* p = capability; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<')
+            if (const char* end = std::strchr(p, '>')) {
+                p = end;
+                continue;
+            }
+        out += *p;
+    }
+    return out;
+}
+
 void appendReset(const char* capability) {
     if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return;
-    size_t n = std::strlen(capability);
-    if (resetLength + n > sizeof resetSequence) return;
-    std::memcpy(resetSequence + resetLength, capability, n);
-    resetLength += n;
+    const std::string bytes = withoutDelays(capability);
+    if (resetLength + bytes.size() > sizeof resetSequence) return;
+    std::memcpy(resetSequence + resetLength, bytes.data(), bytes.size());
+    resetLength += bytes.size();
 }
 
 void prepareResetSequence(const std::string& cursorStyleReset, const std::string& modesOff,
@@ -147,9 +161,9 @@ std::string lastLineSequence(int rows) {
     std::string sequence;
     const char* address = capability("cup");
     if (capability("rmcup") == nullptr && address != nullptr)
-        sequence = tiparm(address, rows - 1, 0);
+        sequence = withoutDelays(tiparm(address, rows - 1, 0));
     const char* clear = capability("el");
-    sequence += clear != nullptr ? clear : "\r\n";
+    sequence += clear != nullptr ? withoutDelays(clear) : "\r\n";
     return sequence;
 }
 
