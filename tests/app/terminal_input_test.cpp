@@ -81,6 +81,8 @@ TEST_F(TerminalInput, APasteReplacesTheSelectionAndCarriesNoCommands) {
     EXPECT_FALSE(editor.hasMarked());
     EXPECT_TRUE(editor.modified);
     EXPECT_EQ(terminal.beepCount(), 0);
+    keys({0x1615});  // Ctrl+U: one undo takes the whole paste back
+    EXPECT_EQ(textOf(editor), "one two three\r\n");
 
     // In a CP437 text a character without a stand-in is refused with the bell, as when typed.
     MailEditor& cp437 = open("cp437.txt", "\x84x\r\n");
