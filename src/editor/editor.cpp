@@ -34,7 +34,7 @@ Editor::Editor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScrol
       posIndicator(posIndicator) {
     growMode = gfGrowHiX | gfGrowHiY;
     options |= ofSelectable;
-    eventMask = evMouseDown | evKeyDown | evCommand | evBroadcast;
+    eventMask = evMouseDown | evMouseWheel | evKeyDown | evPaste | evCommand | evBroadcast;
     showCursor();
 }
 
@@ -141,7 +141,10 @@ void Editor::applyUpdate() {
         paintLines(cursorLine - scrollLine, 1, startOfLine(cursor));
     if (hScroll) hScroll->setParams(scrollCol, 0, horizontalBarEnd(), size.x / 2, 1);
     if (vScroll) vScroll->setParams(scrollLine, 0, lineCount - size.y, size.y - 1, 1);
-    if (posIndicator) posIndicator->setValue({cursorCol, cursorLine}, modified);
+    if (posIndicator) {
+        posIndicator->setValue({cursorCol, cursorLine}, modified);
+        posIndicator->setOverwriteMark(overwrite && !cursorShapeShown());
+    }
     if (getState(sfActive)) refreshCommands();
 }
 
@@ -207,6 +210,8 @@ void Editor::changeBounds(const Rect& bounds) {
     setBounds(bounds);
     scrollCol = static_cast<int16_t>(std::clamp<int32_t>(scrollCol, 0, lastScrollCol()));
     scrollLine = std::max(0, std::min(scrollLine, lineCount - size.y));
+    // The next key lands at the cursor: the user must see it.
+    if (getState(sfFocused)) followCursor(false);
     requestUpdate(updView);
 }
 
@@ -223,6 +228,8 @@ void Editor::setState(uint16_t flag, bool enable) {
         }
         refreshCommands();
     }
+    // The frame shows the mode where the cursor cannot.
+    if (flag & sfCursorIns) requestUpdate(updCursor);
     if ((flag & sfExposed) && enable) unlockUpdates();
 }
 

@@ -133,6 +133,8 @@ class Editor : public View, public TextBuffer {
     void typeChar(uint8_t ch, bool centre, char32_t foreign = 0);
     // Kept, transliterated or refused with a beep.
     void typeForeign(char32_t code, bool centre);
+    // Text the terminal pasted replaces the selection as it is: no indent, no wrap, no commands.
+    void insertPasted(const PastedText& pasted, bool centre);
     // Carries out an editing command; false when it is none of the editor's.
     bool executeCommand(uint16_t command, bool centre, uint8_t mode);
     void takeScrollBarValues();

@@ -43,6 +43,15 @@ void Editor::handleEvent(Event& event) {
         case evCommand:
             if (!executeCommand(event.message.command, centre, mode)) return;
             break;
+        case evMouseWheel:
+            // The cursor stays where it is in the text, in sight or not.
+            lockUpdates();
+            scrollView(scrollCol, scrollLine + event.mouse.wheel * wheelLines);
+            unlockUpdates();
+            break;
+        case evPaste:
+            insertPasted(*event.pasted, centre);
+            break;
         case evBroadcast:
             if (event.message.command != cmdScrollBarChanged ||
                 (event.message.infoPtr != hScroll && event.message.infoPtr != vScroll) ||
@@ -201,6 +210,32 @@ void Editor::typeForeign(char32_t code, bool centre) {
     }
     lockUpdates();
     for (char c : *standIn) typeChar(static_cast<uint8_t>(c), centre);
+    unlockUpdates();
+}
+
+void Editor::insertPasted(const PastedText& pasted, bool centre) {
+    lockUpdates();
+    const auto length = static_cast<int32_t>(pasted.text.size());
+    if (pasted.foreign.empty() || keepsForeign()) {
+        insertTextWithForeign(pasted.text.data(), length, pasted.foreign, false);
+    } else {
+        // As typed: each character CP437 lacks as its stand-in, or left out with the bell.
+        std::string text;
+        size_t done = 0;
+        bool refused = false;
+        for (const ForeignChar& f : pasted.foreign) {
+            const auto at = static_cast<size_t>(f.pos);
+            text.append(pasted.text, done, at - done);
+            const std::optional<std::string> standIn = transliterate(f.code);
+            text += standIn.value_or("");
+            refused |= !standIn;
+            done = at + 1;
+        }
+        text.append(pasted.text, done);
+        if (refused) beep();
+        replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
+    }
+    followCursor(centre);
     unlockUpdates();
 }
 

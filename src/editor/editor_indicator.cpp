@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/cp437.hpp"
+
 namespace pelto {
 
 namespace {
@@ -16,6 +18,7 @@ void EditorIndicator::draw() {
     if (modified) b.putChar(0, modifiedMark);
     std::string text = " " + std::to_string(int64_t{location.line} + 1) + ":" +
                        std::to_string(int32_t{location.column} + 1) + " ";
+    if (overwriteMark) text += std::string("ÜB"_cp) + " ";
     int start = colonCell - static_cast<int>(text.find(':'));
     // Numbers too long for the cells before the colon lose their leading digits.
     if (start < 0) {
@@ -23,6 +26,12 @@ void EditorIndicator::draw() {
         start = 0;
     }
     writeFrameLine(b, start, text);
+}
+
+void EditorIndicator::setOverwriteMark(bool shown) {
+    if (shown == overwriteMark) return;
+    overwriteMark = shown;
+    drawView();
 }
 
 void EditorIndicator::setValue(TextLocation newLocation, bool newModified) {

@@ -14,7 +14,8 @@ struct TextLocation {
 };
 
 // The row on an edit window's frame showing the cursor as " line:column " (1-based) with the
-// colon always on cell 7, and a mark in cell 0 while the text is modified.
+// colon always on cell 7, a mark in cell 0 while the text is modified, and "ÜB" behind the
+// position while typing overwrites and no cursor shape shows it.
 class EditorIndicator : public FrameLineView {
   public:
     explicit EditorIndicator(const Rect& bounds);
@@ -22,9 +23,11 @@ class EditorIndicator : public FrameLineView {
     void draw() override;
     // Redraws only when something changed.
     void setValue(TextLocation newLocation, bool newModified);
+    void setOverwriteMark(bool shown);
 
     TextLocation location;
     bool modified = false;
+    bool overwriteMark = false;
 };
 
 }  // namespace pelto

@@ -42,6 +42,8 @@ constexpr std::array mainTable{
     KeyBinding{kb::pgDn, cmdPageDown},
     KeyBinding{kb::ctrlPgUp, cmdTextStart},
     KeyBinding{kb::ctrlPgDn, cmdTextEnd},
+    KeyBinding{kb::ctrlHome, cmdTextStart},
+    KeyBinding{kb::ctrlEnd, cmdTextEnd},
     KeyBinding{kb::ins, cmdInsMode},
     KeyBinding{kb::del, cmdDelChar},
     KeyBinding{kb::shiftIns, cmdPaste},

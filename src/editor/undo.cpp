@@ -16,6 +16,7 @@ StepKind Editor::stepKindOf(const Event& event) {
             if (event.message.command == cmdDelChar) return StepKind::deleting;
             return StepKind::command;
         case evMouseDown:
+        case evPaste:  // a paste is taken back whole
             return StepKind::command;
         default:
             return StepKind::background;

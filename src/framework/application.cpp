@@ -161,6 +161,15 @@ bool Application::translateTerminalEvent(const TerminalEvent& in, Event& out) {
             out.mouse.buttons = in.buttons;
             buttons_ = in.buttons;
             break;
+        case TerminalEvent::Kind::mouseWheel:
+            out.what = evMouseWheel;
+            out.mouse.where = in.where;
+            out.mouse.wheel = in.wheel;
+            return true;
+        case TerminalEvent::Kind::paste:
+            out.what = evPaste;
+            out.pasted = in.pasted;
+            return out.pasted != nullptr;
         case TerminalEvent::Kind::resize:
             applyScreenSize(terminal_.size());
             return false;

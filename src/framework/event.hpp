@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/geometry.hpp"
+#include "platform/terminal.hpp"
 
 namespace pelto {
 
@@ -13,6 +15,8 @@ constexpr uint16_t evMouseUp = 0x0002;
 constexpr uint16_t evMouseMove = 0x0004;
 constexpr uint16_t evMouseAuto = 0x0008;  // button held without movement: repeat
 constexpr uint16_t evKeyDown = 0x0010;
+constexpr uint16_t evMouseWheel = 0x0020;
+constexpr uint16_t evPaste = 0x0040;  // text the terminal pasted, not typed
 constexpr uint16_t evCommand = 0x0100;
 constexpr uint16_t evBroadcast = 0x0200;
 
@@ -20,8 +24,11 @@ constexpr uint16_t evMouse = 0x000F;
 constexpr uint16_t evKeyboard = 0x0010;
 constexpr uint16_t evMessage = 0xFF00;
 // Mouse events go to the view under the mouse; keys and commands to the focused chain.
-constexpr uint16_t positionalEvents = evMouse;
-constexpr uint16_t focusedEvents = evKeyboard | evCommand;
+constexpr uint16_t positionalEvents = evMouse | evMouseWheel;
+constexpr uint16_t focusedEvents = evKeyboard | evPaste | evCommand;
+
+// Lines a view scrolls for one notch of the mouse wheel.
+constexpr int wheelLines = 3;
 
 class View;
 
@@ -29,6 +36,7 @@ struct MouseEvent {
     Point where;  // global (screen) coordinates
     uint8_t buttons = 0;
     bool doubleClick = false;
+    int wheel = 0;  // evMouseWheel: notches, negative away from the user (up)
 };
 
 struct KeyEvent {
@@ -50,6 +58,7 @@ struct Event {
     MouseEvent mouse;
     KeyEvent key;
     MessageEvent message;
+    std::shared_ptr<const PastedText> pasted;  // evPaste
 
     static Event command(uint16_t cmd, void* info = nullptr) {
         Event e;

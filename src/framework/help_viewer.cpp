@@ -14,7 +14,7 @@ HelpViewer::HelpViewer(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vSc
     : View(bounds), hScrollBar_(hScrollBar), vScrollBar_(vScrollBar), file_(file) {
     options |= ofSelectable;
     growMode = gfGrowHiX | gfGrowHiY;
-    eventMask |= evBroadcast;
+    eventMask |= evBroadcast | evMouseWheel;
     showTopic(context);
 }
 
@@ -153,6 +153,12 @@ void HelpViewer::handleEvent(Event& event) {
                 selectRef(ref);
                 if (event.mouse.doubleClick) followSelected();
             }
+            clearEvent(event);
+            break;
+        }
+        case evMouseWheel: {
+            const int lastTop = std::max(0, static_cast<int>(layout_.lines.size()) - size.y);
+            scrollTo({delta.x, std::clamp(delta.y + event.mouse.wheel * wheelLines, 0, lastTop)});
             clearEvent(event);
             break;
         }

@@ -20,6 +20,7 @@ InputLine::InputLine(const Rect& bounds, int aMaxLen, std::unique_ptr<Validator>
       maxLen(std::clamp(aMaxLen, 0, maxStringLength)),
       validator_(std::move(validator)) {
     state |= sfCursorVis;
+    eventMask |= evPaste;
     options |= ofSelectable | ofFirstClick;
 }
 
@@ -199,6 +200,44 @@ void InputLine::typeChar(char c, char32_t foreign) {
     checkValid(before, false);
 }
 
+int InputLine::wordBefore(int pos) const {
+    while (pos > 0 && data_[static_cast<size_t>(pos - 1)] == ' ') --pos;
+    while (pos > 0 && data_[static_cast<size_t>(pos - 1)] != ' ') --pos;
+    return pos;
+}
+
+int InputLine::wordAfter(int pos) const {
+    const int len = static_cast<int>(data_.size());
+    while (pos < len && data_[static_cast<size_t>(pos)] != ' ') ++pos;
+    while (pos < len && data_[static_cast<size_t>(pos)] == ' ') ++pos;
+    return pos;
+}
+
+void InputLine::typeForeign(char32_t code) {
+    if (keepsForeign_) {
+        typeChar(static_cast<char>(foreignPlaceholder), code);
+        return;
+    }
+    // The line holds CP437: a character it lacks comes as its stand-in, or not at all.
+    if (const std::optional<std::string> standIn = transliterate(code))
+        for (char c : *standIn) typeChar(c);
+    else
+        beep();
+}
+
+void InputLine::pasteFirstLine(const PastedText& pasted) {
+    const std::string_view text = pasted.text;
+    const size_t lineEnd = std::min(text.find('\r'), text.size());
+    auto foreign = pasted.foreign.begin();
+    for (size_t i = 0; i < lineEnd; ++i) {
+        while (foreign != pasted.foreign.end() && static_cast<size_t>(foreign->pos) < i) ++foreign;
+        if (foreign != pasted.foreign.end() && static_cast<size_t>(foreign->pos) == i)
+            typeForeign(foreign->code);
+        else if (static_cast<uint8_t>(text[i]) >= ' ')
+            typeChar(text[i]);
+    }
+}
+
 // Handles one key; false when the key is none of the line's.
 bool InputLine::editKey(const Event& event) {
     uint16_t key = event.key.keyCode;
@@ -217,6 +256,12 @@ bool InputLine::editKey(const Event& event) {
             break;
         case kb::end:
             curPos_ = len;
+            break;
+        case kb::ctrlLeft:
+            curPos_ = wordBefore(curPos_);
+            break;
+        case kb::ctrlRight:
+            curPos_ = wordAfter(curPos_);
             break;
         default:
             moved = false;
@@ -259,15 +304,7 @@ bool InputLine::editKey(const Event& event) {
             break;
     }
     if (event.key.foreign != 0) {
-        if (keepsForeign_) {
-            typeChar(static_cast<char>(foreignPlaceholder), event.key.foreign);
-            return true;
-        }
-        // The line holds CP437: a character it lacks comes as its stand-in, or not at all.
-        if (const std::optional<std::string> standIn = transliterate(event.key.foreign))
-            for (char c : *standIn) typeChar(c);
-        else
-            beep();
+        typeForeign(event.key.foreign);
         return true;
     }
     auto c = event.key.charCode();
@@ -301,6 +338,11 @@ void InputLine::handleEvent(Event& event) {
             selectAll(true);
         else
             trackMouse(event);
+        clearEvent(event);
+    } else if (event.what == evPaste && (state & sfFocused)) {
+        pasteFirstLine(*event.pasted);
+        makeCursorVisible();
+        drawView();
         clearEvent(event);
     } else if (event.what == evKeyDown && (state & sfFocused)) {
         if (editKey(event)) {

@@ -70,6 +70,12 @@ class InputLine : public View {
     int cellsOf(int from, int to) const;
     int posAtCells(int from, int cells) const;
     char32_t foreignAt(int pos) const;
+    // The start of the word before or after pos; words are separated by spaces.
+    int wordBefore(int pos) const;
+    int wordAfter(int pos) const;
+    void typeForeign(char32_t code);
+    // A paste's first line, as if typed.
+    void pasteFirstLine(const PastedText& pasted);
     bool deleteSelection();
     // Lets the validator see the edited text; an edit it refuses is undone.
     void checkValid(const Snapshot& before, bool noAutoFill);

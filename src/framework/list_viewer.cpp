@@ -12,7 +12,7 @@ namespace pelto {
 ListViewer::ListViewer(const Rect& bounds, ScrollBar* aScrollBar)
     : View(bounds), vScrollBar(aScrollBar) {
     options |= ofSelectable | ofFirstClick;
-    eventMask |= evBroadcast;
+    eventMask |= evBroadcast | evMouseWheel;
     updateScrollBar();
 }
 
@@ -152,6 +152,13 @@ void ListViewer::handleEvent(Event& event) {
             clearEvent(event);
             break;
         }
+        case evMouseWheel:
+            // The focus stays on its item, in sight or not.
+            topItem = std::clamp(topItem + event.mouse.wheel * wheelLines, 0,
+                                 std::max(range - size.y, 0));
+            drawView();
+            clearEvent(event);
+            break;
         case evKeyDown:
             if ((state & sfFocused) && handleKey(event)) clearEvent(event);
             break;

@@ -313,6 +313,11 @@ void View::beep() {
     if (Application* app = Application::instance()) app->terminal().beep();
 }
 
+bool View::cursorShapeShown() {
+    Application* app = Application::instance();
+    return app == nullptr || app->terminal().showsCursorShape();
+}
+
 void View::writeBuf(int x, int y, int w, int h, const DrawBuffer& buffer) {
     // The buffer holds h rows of w cells one after another.
     for (int row = 0; row < h; ++row)

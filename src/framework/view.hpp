@@ -105,6 +105,8 @@ class View {
     void writeCells(int x, int y, const Cell* cells, int count);
     // Sounds the terminal's bell.
     void beep();
+    // Whether the terminal shows the block cursor (sfCursorIns) unlike the normal one.
+    static bool cursorShapeShown();
     void writeChar(int x, int y, uint8_t ch, uint8_t colorIndex, int count);
     void writeStr(int x, int y, std::string_view text, uint8_t colorIndex);
 

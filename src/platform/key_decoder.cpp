@@ -6,6 +6,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
+#include "platform/pasted_text.hpp"
 
 namespace pelto {
 
@@ -189,6 +190,10 @@ std::vector<int> numbersOf(std::string_view params) {
 
 constexpr size_t maxSequenceLength = 64;
 
+// The markers around a paste, and the number that opens one as "ESC [ 200 ~".
+constexpr std::string_view pasteEnd = "\x1b[201~";
+constexpr int pasteStartNumber = 200;
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -210,6 +215,10 @@ bool KeyDecoder::next(TerminalEvent& event) {
 void KeyDecoder::decode(bool timedOut) {
     size_t pos = 0;
     while (pos < pending_.size()) {
+        if (pasting_) {
+            if (decodePaste(pos) == Step::incomplete) break;
+            continue;
+        }
         size_t p = pos;
         if (decodeOne(p) == Step::incomplete) {
             if (!timedOut) break;
@@ -305,6 +314,10 @@ KeyDecoder::Step KeyDecoder::decodeCsi(size_t& pos, bool alt) {
     }
     if (!params.empty() && (params[0] < '0' || params[0] > ';')) return Step::done;  // private
     std::vector<int> numbers = numbersOf(params);
+    if (final == '~' && numbers[0] == pasteStartNumber) {
+        pasting_ = true;
+        return Step::done;
+    }
     uint8_t state = (numbers.size() > 1 ? shiftStateOfModifier(numbers[1]) : 0) | altState;
     if (final == 'Z') {
         pushKey(kb::shiftTab, state | kb::shift);
@@ -331,24 +344,54 @@ KeyDecoder::Step KeyDecoder::decodeSs3(size_t& pos, bool alt) {
     return Step::done;
 }
 
+KeyDecoder::Step KeyDecoder::decodePaste(size_t& pos) {
+    const size_t end = pending_.find(pasteEnd, pos);
+    if (end == std::string::npos) {
+        // The end marker may have come in part: those bytes wait for the rest.
+        const size_t keep = std::min(pending_.size() - pos, pasteEnd.size() - 1);
+        paste_.append(pending_, pos, pending_.size() - pos - keep);
+        pos = pending_.size() - keep;
+        return Step::incomplete;
+    }
+    paste_.append(pending_, pos, end - pos);
+    pos = end + pasteEnd.size();
+    pasting_ = false;
+    TerminalEvent event;
+    event.kind = TerminalEvent::Kind::paste;
+    event.pasted = std::make_shared<const PastedText>(
+        pastedTextOf(paste_, byteCharset_ ? &*byteCharset_ : nullptr));
+    events_.push_back(std::move(event));
+    paste_ = std::string();
+    return Step::done;
+}
+
 KeyDecoder::Step KeyDecoder::decodeUtf8(size_t& pos, bool alt) {
+    const uint8_t state = alt ? kb::altShift : 0;
+    if (byteCharset_) {
+        pushTyped((*byteCharset_)[static_cast<uint8_t>(pending_[pos++]) - 0x80], state);
+        return Step::done;
+    }
     auto lead = static_cast<uint8_t>(pending_[pos]);
     size_t length = (lead & 0xE0) == 0xC0   ? 2
                     : (lead & 0xF0) == 0xE0 ? 3
                     : (lead & 0xF8) == 0xF0 ? 4
                                             : 1;
     if (length > 1 && pos + length > pending_.size()) return Step::incomplete;
-    const char32_t code = cp437::decodeUtf8(pending_, pos);
-    const uint8_t state = alt ? kb::altShift : 0;
+    pushTyped(cp437::decodeUtf8(pending_, pos), state);
+    return Step::done;
+}
+
+void KeyDecoder::pushTyped(char32_t code, uint8_t shiftState) {
     const int ch = cp437::fromUnicode(code);
     if (ch >= 0x80) {
-        pushKey(kb::codeOfChar(static_cast<uint8_t>(ch)), state);
+        pushKey(kb::codeOfChar(static_cast<uint8_t>(ch)), shiftState);
     } else if (ch < 0 && isTypedForeign(code)) {
-        TerminalEvent event = keyEvent(kb::noKey, state);
+        TerminalEvent event = keyEvent(kb::noKey, shiftState);
         event.foreign = code;
         events_.push_back(event);
+    } else {
+        rejected_ = true;
     }
-    return Step::done;
 }
 
 void KeyDecoder::decodeSgrMouse(std::string_view params, bool release) {
@@ -358,10 +401,22 @@ void KeyDecoder::decodeSgrMouse(std::string_view params, bool release) {
 }
 
 void KeyDecoder::mouseEvent(int code, int x, int y, bool release) {
-    if (code & (64 | 128)) return;  // wheel and extra buttons
+    if (code & 128) return;  // extra buttons
+    TerminalEvent event;
+    if (code & 4) event.shiftState |= kb::shift;
+    if (code & 8) event.shiftState |= kb::altShift;
+    if (code & 16) event.shiftState |= kb::ctrlShift;
+    event.where = {x, y};
+    if (code & 64) {
+        // The wheel: a press a notch, no release; buttons 2 and 3 tilt it sideways.
+        if (release || (code & 32) || (code & 3) > 1) return;
+        event.kind = TerminalEvent::Kind::mouseWheel;
+        event.wheel = (code & 3) == 0 ? -1 : 1;
+        events_.push_back(event);
+        return;
+    }
     constexpr std::array<uint8_t, 4> buttonOf = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
     uint8_t button = buttonOf[code & 3];
-    TerminalEvent event;
     if (code & 32) {
         if ((buttons_ | button) == 0) return;  // motion without a button held
         buttons_ |= button;
@@ -375,10 +430,6 @@ void KeyDecoder::mouseEvent(int code, int x, int y, bool release) {
         buttons_ |= button;
         event.kind = TerminalEvent::Kind::mouseDown;
     }
-    if (code & 4) event.shiftState |= kb::shift;
-    if (code & 8) event.shiftState |= kb::altShift;
-    if (code & 16) event.shiftState |= kb::ctrlShift;
-    event.where = {x, y};
     event.buttons = buttons_;
     events_.push_back(event);
 }

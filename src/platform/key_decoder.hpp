@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/byte_charset.hpp"
 #include "platform/terminal.hpp"
 
 namespace pelto {
@@ -20,6 +23,10 @@ class KeyDecoder {
     bool waiting() const { return !pending_.empty(); }
     // Takes the oldest decoded event; false when there is none.
     bool next(TerminalEvent& event);
+    // Bytes above 0x7F are characters of this single-byte set instead of UTF-8.
+    void setByteCharset(const ByteCharset& charset) { byteCharset_ = charset; }
+    // True once after input that stands for no character the program can take.
+    bool takeRejected() { return std::exchange(rejected_, false); }
 
   private:
     enum class Step { done, incomplete };
@@ -30,6 +37,9 @@ class KeyDecoder {
     Step decodeCsi(size_t& pos, bool alt);
     Step decodeSs3(size_t& pos, bool alt);
     Step decodeUtf8(size_t& pos, bool alt);
+    // Collects a paste up to its end marker, however many reads it takes.
+    Step decodePaste(size_t& pos);
+    void pushTyped(char32_t code, uint8_t shiftState);
     void decodeSgrMouse(std::string_view params, bool release);
     void mouseEvent(int code, int x, int y, bool release);
     void pushKey(uint16_t code, uint8_t shiftState);
@@ -37,6 +47,10 @@ class KeyDecoder {
     std::string pending_;               // bytes not yet decoded
     std::deque<TerminalEvent> events_;  // decoded, not yet taken
     uint8_t buttons_ = 0;               // mouse buttons held
+    std::optional<ByteCharset> byteCharset_;
+    bool pasting_ = false;  // between the paste markers
+    std::string paste_;     // the paste so far
+    bool rejected_ = false;
 };
 
 }  // namespace pelto

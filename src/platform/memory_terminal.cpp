@@ -2,6 +2,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
+#include "platform/pasted_text.hpp"
 
 namespace pelto {
 
@@ -72,6 +73,21 @@ void MemoryTerminal::pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t b
     e.kind = kind;
     e.where = {x, y};
     e.buttons = kind == TerminalEvent::Kind::mouseUp ? 0 : buttons;
+    events_.push_back(e);
+}
+
+void MemoryTerminal::pushWheel(int x, int y, int wheel) {
+    TerminalEvent e;
+    e.kind = TerminalEvent::Kind::mouseWheel;
+    e.where = {x, y};
+    e.wheel = static_cast<int8_t>(wheel);
+    events_.push_back(e);
+}
+
+void MemoryTerminal::pushPaste(std::string_view utf8Text) {
+    TerminalEvent e;
+    e.kind = TerminalEvent::Kind::paste;
+    e.pasted = std::make_shared<const PastedText>(pastedTextOf(utf8Text, nullptr));
     events_.push_back(e);
 }
 

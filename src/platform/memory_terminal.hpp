@@ -19,6 +19,8 @@ class MemoryTerminal : public Terminal {
     ScreenKind screenKind() const override { return kind_; }
     void writeCells(int x, int y, const Cell* cells, int count) override;
     void setCursor(Point where, CursorShape shape) override;
+    bool showsCursorShape() const override { return showsCursorShape_; }
+    void setShowsCursorShape(bool shows) { showsCursorShape_ = shows; }
     void flush() override;
     void invalidate() override {}
     // Pops the next queued event; never waits.
@@ -48,6 +50,10 @@ class MemoryTerminal : public Terminal {
     void pushUtf8(std::string_view utf8Text);
     // A release holds no buttons afterwards, whatever buttons says.
     void pushMouse(TerminalEvent::Kind kind, int x, int y, uint8_t buttons = mbLeftButton);
+    // One notch of the wheel at a cell: -1 up, 1 down.
+    void pushWheel(int x, int y, int wheel);
+    // A paste as the terminal sends it between its markers (UTF-8).
+    void pushPaste(std::string_view utf8Text);
     // The new size takes effect when the event is read, as with a real terminal.
     void pushResize(int width, int height);
     bool inputEmpty() const { return events_.empty(); }
@@ -60,6 +66,7 @@ class MemoryTerminal : public Terminal {
     CursorShape shape_ = CursorShape::hidden;
     Point shownCursor_;
     CursorShape shownShape_ = CursorShape::hidden;
+    bool showsCursorShape_ = true;
     int flushCount_ = 0;
     int beepCount_ = 0;
     int suspendCount_ = 0;

@@ -21,9 +21,12 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/byte_charset.hpp"
 #include "platform/cp437.hpp"
 #include "platform/foreign_glyph.hpp"
+#include "platform/message_form.hpp"
 #include "platform/signals.hpp"
+#include "platform/terminal_features.hpp"
 
 namespace pelto {
 
@@ -37,6 +40,8 @@ constexpr int escapeDelayMs = 50;
 
 constexpr char mouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char mouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr char pasteOn[] = "\x1b[?2004h";
+constexpr char pasteOff[] = "\x1b[?2004l";
 
 // State the signal handlers need; they may touch nothing else.
 NcursesTerminal* current = nullptr;
@@ -112,21 +117,54 @@ void removeHandlers() {
     sigaction(SIGWINCH, &previousActions[std::size(fatalSignals)], nullptr);
 }
 
-void appendReset(const char* capability) {
-    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return;
-    size_t n = std::strlen(capability);
-    if (resetLength + n > sizeof resetSequence) return;
-    std::memcpy(resetSequence + resetLength, capability, n);
-    resetLength += n;
+const char* capability(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
-void prepareResetSequence(const std::string& cursorStyleReset) {
+// A capability as sent without curses: its delays ("$<5>") are for curses to wait, not bytes.
+std::string withoutDelays(const char* capability) {
+    std::string out;
+    for (const char* p = capability; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<')
+            if (const char* end = std::strchr(p, '>')) {
+                p = end;
+                continue;
+            }
+        out += *p;
+    }
+    return out;
+}
+
+void appendReset(const char* capability) {
+    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return;
+    const std::string bytes = withoutDelays(capability);
+    if (resetLength + bytes.size() > sizeof resetSequence) return;
+    std::memcpy(resetSequence + resetLength, bytes.data(), bytes.size());
+    resetLength += bytes.size();
+}
+
+void prepareResetSequence(const std::string& cursorStyleReset, const std::string& modesOff,
+                          const std::string& lastLine) {
     resetLength = 0;
     appendReset(cursorStyleReset.c_str());
-    appendReset(mouseOff);
-    appendReset(tigetstr(const_cast<char*>("sgr0")));
-    appendReset(tigetstr(const_cast<char*>("rmcup")));
-    appendReset(tigetstr(const_cast<char*>("cnorm")));
+    appendReset(modesOff.c_str());
+    appendReset(capability("sgr0"));
+    appendReset(capability("rmcup"));
+    appendReset(lastLine.c_str());
+    appendReset(capability("cnorm"));
+}
+
+// Leaves the cursor at the start of a cleared last line, where the shell goes on. A terminal
+// that switches back to the shell's own screen puts the cursor back itself.
+std::string lastLineSequence(int rows) {
+    std::string sequence;
+    const char* address = capability("cup");
+    if (capability("rmcup") == nullptr && address != nullptr)
+        sequence = withoutDelays(tiparm(address, rows - 1, 0));
+    const char* clear = capability("el");
+    sequence += clear != nullptr ? withoutDelays(clear) : "\r\n";
+    return sequence;
 }
 
 // Curses numbers colours red-first, the PC palette blue-first.
@@ -137,11 +175,13 @@ short pairOf(int fg, int bg) {
     return static_cast<short>(1 + fg * 8 + bg);
 }
 
-bool useUtf8Locale() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-    // The glyphs and the keyboard decoding are UTF-8 whatever the environment says.
-    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+// True when the screen and keyboard speak UTF-8; otherwise the locale's own character set.
+bool takeLocale() {
+    const bool utf8 = localeIsUtf8();
+    if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return true;
+    // A UTF-8 locale that is not installed still means a UTF-8 terminal.
+    return utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
 }
 
 }  // namespace
@@ -154,7 +194,10 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open() {
 }
 
 bool NcursesTerminal::start() {
-    useUtf8Locale();
+    utf8_ = takeLocale();
+    if (!utf8_)
+        if (std::optional<ByteCharset> charset = localeByteCharset())
+            decoder_.setByteCharset(*charset);
     haveShellTermios = tcgetattr(inFd, &shellTermios) == 0;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     setEndWakeFd(wakePipe[1]);
@@ -189,8 +232,20 @@ bool NcursesTerminal::start() {
         lineStyle_ = tiparm(style, 4);
         defaultStyle_ = tiparm(style, 0);
     }
-    prepareResetSequence(defaultStyle_);
-    writeAll(mouseOn, sizeof mouseOn - 1);
+    const char* term = std::getenv("TERM");
+    const TerminalFeatures features = featuresOf(
+        term != nullptr ? term : "", capability("kmous") != nullptr, capability("BE") != nullptr);
+    if (features.mouse) {
+        modesOn_ += mouseOn;
+        modesOff_ += mouseOff;
+    }
+    if (features.bracketedPaste) {
+        modesOn_ += pasteOn;
+        modesOff_ += pasteOff;
+    }
+    lastLine_ = lastLineSequence(LINES);
+    prepareResetSequence(defaultStyle_, modesOff_, lastLine_);
+    writeAll(modesOn_.data(), modesOn_.size());
     active = 1;
     cells_.resize({COLS, LINES});
     shown_.resize({COLS, LINES});
@@ -207,8 +262,9 @@ void NcursesTerminal::restore() {
     started_ = false;
     if (!suspended_) {
         resetCursorStyle();
-        writeAll(mouseOff, sizeof mouseOff - 1);
+        writeAll(modesOff_.data(), modesOff_.size());
         endwin();
+        writeAll(lastLine_.data(), lastLine_.size());
     }
     active = 0;
     delscreen(screen_);
@@ -296,7 +352,7 @@ void NcursesTerminal::drawRow(int y) {
         unsigned attrs;
         short pair;
         cursesAttributes(cell.attr, attrs, pair);
-        wchar_t glyph[3] = {static_cast<wchar_t>(cp437::glyphOf(cell.ch)), 0, 0};
+        wchar_t glyph[3] = {shownGlyph(cp437::glyphOf(cell.ch)), 0, 0};
         if (cell.foreign == wideRightHalf) {
             // Drawn with its left half; alone it is a blank.
             if (x > 0 && wideAt(x - 1)) continue;
@@ -306,12 +362,12 @@ void NcursesTerminal::drawRow(int y) {
             glyph[0] = L' ';
         } else if (cell.foreign != 0) {
             const ForeignGlyph shown = foreignGlyph(cell.foreign);
-            glyph[0] = shown.glyph;
+            glyph[0] = shownGlyph(shown.glyph);
             if (shown.marked) attrs ^= A_REVERSE;
         }
         // A mark is drawn over the cell's character; one standing alone, over a blank.
         const char32_t mark = cell.mark != 0 ? cell.mark : cell.foreign;
-        if (mark != 0 && mark != wideRightHalf && cellWidth(mark) == 0 &&
+        if (utf8_ && mark != 0 && mark != wideRightHalf && cellWidth(mark) == 0 &&
             !foreignGlyph(mark).marked) {
             if (mark == cell.foreign) glyph[0] = L' ';
             glyph[1] = static_cast<wchar_t>(mark);
@@ -320,6 +376,11 @@ void NcursesTerminal::drawRow(int y) {
         setcchar(&cc, glyph, attrs, pair, nullptr);
         mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
     }
+}
+
+wchar_t NcursesTerminal::shownGlyph(char32_t glyph) const {
+    const char32_t shown = utf8_ || localeHolds(glyph) ? glyph : asciiStandIn(glyph);
+    return static_cast<wchar_t>(shown);
 }
 
 void NcursesTerminal::drawCursor() {
@@ -362,6 +423,11 @@ void NcursesTerminal::takeWindowSize() {
     Point size{ws.ws_col, ws.ws_row};
     if (size == cells_.size()) return;
     resizeterm(size.y, size.x);
+    lastLine_ = lastLineSequence(size.y);
+    const sig_atomic_t wasActive = active;
+    active = 0;  // the handlers must not send half a sequence
+    prepareResetSequence(defaultStyle_, modesOff_, lastLine_);
+    active = wasActive;
     cells_.resize(size);
     shown_.resize(size);
     invalidate();
@@ -386,6 +452,7 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
             event.where = cells_.size();
             return true;
         }
+        if (decoder_.takeRejected()) beep();
         if (decoder_.next(event)) return true;
         int wait = -1;
         if (decoder_.waiting()) {
@@ -432,7 +499,7 @@ void NcursesTerminal::beep() {
 void NcursesTerminal::suspend() {
     if (suspended_ || !started_) return;
     resetCursorStyle();
-    writeAll(mouseOff, sizeof mouseOff - 1);
+    writeAll(modesOff_.data(), modesOff_.size());
     endwin();
     suspended_ = true;
 }
@@ -441,7 +508,7 @@ void NcursesTerminal::resume() {
     if (!suspended_) return;
     suspended_ = false;
     doupdate();  // curses takes the terminal back in program mode
-    writeAll(mouseOn, sizeof mouseOn - 1);
+    writeAll(modesOn_.data(), modesOn_.size());
     struct winsize ws {};
     if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && Point{ws.ws_col, ws.ws_row} != cells_.size())
         resizePending_ = true;

@@ -27,6 +27,7 @@ class NcursesTerminal : public Terminal {
     ScreenKind screenKind() const override { return kind_; }
     void writeCells(int x, int y, const Cell* cells, int count) override;
     void setCursor(Point where, CursorShape shape) override;
+    bool showsCursorShape() const override { return !defaultStyle_.empty(); }
     void flush() override;
     void invalidate() override;
     bool readEvent(TerminalEvent& event, int timeoutMs) override;
@@ -46,6 +47,9 @@ class NcursesTerminal : public Terminal {
     void cursesAttributes(uint8_t attr, unsigned& attrs, short& pair) const;
     void takeWindowSize();
     void drawRow(int y);
+    // The glyph as the terminal can show it: itself, or its ASCII stand-in where the locale's
+    // character set lacks it.
+    wchar_t shownGlyph(char32_t glyph) const;
     void drawCursor();
     // Sends the cursor style of the shape where the terminal can set one (DECSCUSR).
     void sendCursorStyle();
@@ -65,6 +69,10 @@ class NcursesTerminal : public Terminal {
     std::string blockStyle_, lineStyle_, defaultStyle_;
     const std::string* styleSent_ = nullptr;  // null: the terminal's own style
     KeyDecoder decoder_;
+    bool utf8_ = true;  // the locale's character set is UTF-8
+    // What the terminal is asked for (mouse reports, paste markers) and how that is undone.
+    std::string modesOn_, modesOff_;
+    std::string lastLine_;  // sent after the screen is handed back
     bool suspended_ = false;
     bool resizePending_ = false;
     bool started_ = false;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/message_form.hpp"
 
 namespace pelto {
 
@@ -30,16 +33,34 @@ constexpr uint8_t mbLeftButton = 0x01;
 constexpr uint8_t mbRightButton = 0x02;
 constexpr uint8_t mbMiddleButton = 0x04;
 
+// Text the terminal pasted: CP437 bytes with CR LF line breaks; a character that CP437 lacks
+// stands as foreignPlaceholder, its code in `foreign`.
+struct PastedText {
+    std::string text;
+    std::vector<ForeignChar> foreign;
+};
+
 // What the terminal reports; the framework turns it into its own events
 // (double clicks and auto-repeat are detected there).
 struct TerminalEvent {
-    enum class Kind : uint8_t { none, key, mouseDown, mouseUp, mouseMove, resize };
+    enum class Kind : uint8_t {
+        none,
+        key,
+        mouseDown,
+        mouseUp,
+        mouseMove,
+        mouseWheel,
+        resize,
+        paste
+    };
     Kind kind = Kind::none;
     uint16_t keyCode = 0;    // key: low byte character (CP437), high byte scan code
     char32_t foreign = 0;    // key: a typed character that CP437 lacks (keyCode is 0)
     uint8_t shiftState = 0;  // kb::shift, kb::ctrlShift, kb::altShift bits
     Point where;             // mouse: screen cell; resize: the new size (size() returns it too)
     uint8_t buttons = 0;     // mouse: buttons held after the event (mbLeftButton ...)
+    int8_t wheel = 0;        // mouseWheel: -1 a notch up (away from the user), 1 down
+    std::shared_ptr<const PastedText> pasted;  // paste
 };
 
 inline TerminalEvent keyEvent(uint16_t keyCode, uint8_t shiftState = 0) {
@@ -62,6 +83,8 @@ class Terminal {
     // Puts cells into the terminal's picture of the screen; nothing is sent before flush.
     virtual void writeCells(int x, int y, const Cell* cells, int count) = 0;
     virtual void setCursor(Point where, CursorShape shape) = 0;
+    // Whether a block cursor looks different from the normal one.
+    virtual bool showsCursorShape() const = 0;
     // Sends the cells that changed since the last flush, and the cursor.
     virtual void flush() = 0;
     // Forgets what the screen shows, so the next flush sends every cell.

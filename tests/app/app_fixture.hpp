@@ -41,6 +41,14 @@ class ProbeTerminal : public ScriptedTerminal {
         pushResize(width, height);
         ++queued_;
     }
+    void paste(std::string_view utf8Text) {
+        pushPaste(utf8Text);
+        ++queued_;
+    }
+    void wheel(int x, int y, int notches) {
+        pushWheel(x, y, notches);
+        ++queued_;
+    }
     bool readEvent(TerminalEvent& event, int timeoutMs) override {
         while (!probes_.empty() && probes_.front().first == read_) {
             auto check = std::move(probes_.front().second);

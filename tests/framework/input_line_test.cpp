@@ -86,6 +86,10 @@ TEST_F(InputLineTest, EditingKeys) {
         {"Hallo", {{kb::ctrlY}}, "neu", "neu", 3},
         {"", {}, "M\x84rz", "M\x84rz", 4},  // CP437 umlauts are typed like any letter
         {"abcdefghij", {{kb::end}}, "x", "abcdefghij", 10},  // maximum length reached
+        // Ctrl+Left/Right go to the start of the word before and after.
+        {"ab  cd ef", {{kb::end}, {kb::ctrlLeft}, {kb::ctrlLeft}}, "X", "ab  Xcd ef", 5},
+        {"ab  cd ef", {{kb::home}, {kb::ctrlRight}}, "X", "ab  Xcd ef", 5},
+        {"ab  cd ef", {{kb::home}, {kb::ctrlRight, withShift}, {kb::del}}, "", "cd ef", 0},
     };
     for (const Case& c : cases) {
         showLine(20, 10, c.start);
@@ -104,6 +108,14 @@ TEST_F(InputLineTest, CharactersThatCp437LacksComeAsStandInsOrABeep) {
     test::pump(app, terminal);
     EXPECT_EQ(line->text(), "5 EUR ,,ja\" !");
     EXPECT_EQ(terminal.beepCount(), 1);
+}
+
+TEST_F(InputLineTest, APasteGivesItsFirstLineAsTyped) {
+    showLine(20, 20, "alt");  // all selected: the paste replaces it
+    terminal.pushPaste("M\xc3\xa4rz \xe2\x82\xac\tx\r\nzweite Zeile");
+    test::pump(app, terminal);
+    EXPECT_EQ(line->text(), "M\x84rz EURx");
+    EXPECT_EQ(line->cursorPos(), 9);
 }
 
 TEST_F(InputLineTest, ShiftKeysMoveOneEndOfTheSelection) {

@@ -85,6 +85,20 @@ TEST_F(ListBoxTest, DrawsTheFocusedItemInItsColour) {
     EXPECT_EQ(attr(2, 3), test::grayEntry(28));
 }
 
+TEST_F(ListBoxTest, TheWheelScrollsThreeItemsANotchAndLeavesTheFocus) {
+    show(std::move(dialog));
+    terminal.pushWheel(5, 4, 1);
+    test::pump(app, terminal);
+    EXPECT_EQ(screen(2, 3, 10), " Eintrag 3");
+    EXPECT_EQ(list->focused, 0);
+    for (int i = 0; i < 9; ++i) terminal.pushWheel(5, 4, 1);  // stops at the last page
+    test::pump(app, terminal);
+    EXPECT_EQ(list->topItem, 15);
+    terminal.pushWheel(30, 4, -1);  // beside the list: nothing moves
+    test::pump(app, terminal);
+    EXPECT_EQ(list->topItem, 15);
+}
+
 TEST_F(ListBoxTest, ScrollBarMovesTheFocus) {
     show(std::move(dialog));
     click(22, 7);  // the bar's down arrow

@@ -199,7 +199,7 @@ TEST(KeyDecoder, ReportsSgrMousePressDragAndRelease) {
         "\x1b[<32;6;3M"    // drag
         "\x1b[<0;6;3m"     // release
         "\x1b[<35;7;3M"    // motion without a button: not reported
-        "\x1b[<64;7;3M"    // wheel: ignored
+        "\x1b[<66;7;3M"    // the wheel tilted sideways: ignored
         "\x1b[<18;2;2M");  // right press with Ctrl
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, Kind::mouseDown);
@@ -213,6 +213,59 @@ TEST(KeyDecoder, ReportsSgrMousePressDragAndRelease) {
     EXPECT_EQ(events[3].kind, Kind::mouseDown);
     EXPECT_EQ(events[3].buttons, mbRightButton);
     EXPECT_EQ(events[3].shiftState, kb::ctrlShift);
+}
+
+TEST(KeyDecoder, ReportsWheelNotchesWithoutButtons) {
+    // Up over (6,2), down with Ctrl over (0,0); the X10 form "`" is 96 = 64 + 32.
+    auto events = decode("\x1b[<64;7;3M\x1b[<81;1;1M\x1b[M`!!");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Kind::mouseWheel);
+    EXPECT_EQ(events[0].wheel, -1);
+    EXPECT_EQ(events[0].where, (Point{6, 2}));
+    EXPECT_EQ(events[0].buttons, 0);
+    EXPECT_EQ(events[1].wheel, 1);
+    EXPECT_EQ(events[1].shiftState, kb::ctrlShift);
+    EXPECT_EQ(events[2].kind, Kind::mouseWheel);
+    EXPECT_EQ(events[2].wheel, -1);
+    EXPECT_EQ(events[2].where, (Point{0, 0}));
+}
+
+TEST(KeyDecoder, APasteArrivesAsOneTextWhateverItsBytes) {
+    KeyDecoder decoder;
+    // Split anywhere, end marker included; Enter, Ctrl+Y and ESC sequences inside are text.
+    const std::string bytes =
+        "x\x1b[200~  a\r\n\x19"
+        "b\x1b[A\n\xc3\xa4\xe2\x82\xac\tc\x1b[201~y";
+    for (char c : bytes) decoder.feed(std::string_view(&c, 1));
+    auto events = decodeAll(decoder);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].keyCode, 0x2D78);
+    ASSERT_EQ(events[1].kind, Kind::paste);
+    ASSERT_NE(events[1].pasted, nullptr);
+    EXPECT_EQ(events[1].pasted->text, "  a\r\nb[A\r\n\x84\xfe\tc");
+    EXPECT_EQ(events[1].pasted->foreign, (std::vector<ForeignChar>{{11, U'\u20ac'}}));
+    EXPECT_EQ(events[2].keyCode, 0x1579);
+}
+
+TEST(KeyDecoder, ReadsASingleByteCharsetWhenGivenOne) {
+    ByteCharset latin1{};
+    for (size_t i = 0; i < latin1.size(); ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+    KeyDecoder decoder;
+    decoder.setByteCharset(latin1);
+    // ä, then a C1 control byte: no character, so the bell must sound.
+    decoder.feed("\xe4\x85\x1b[200~\xfc\xa4\x1b[201~");
+    auto events = decodeAll(decoder);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyCode, 0x0084);
+    EXPECT_TRUE(decoder.takeRejected());
+    EXPECT_FALSE(decoder.takeRejected());
+    ASSERT_EQ(events[1].kind, Kind::paste);
+    EXPECT_EQ(events[1].pasted->text, "\x81\xfe");  // ü and the currency sign ¤
+    EXPECT_EQ(events[1].pasted->foreign, (std::vector<ForeignChar>{{1, U'\u00a4'}}));
+
+    KeyDecoder utf8;
+    utf8.feed("\xff");
+    EXPECT_TRUE(utf8.takeRejected());
 }
 
 TEST(KeyDecoder, ReportsX10MouseFromOlderTerminals) {
