@@ -27,5 +27,17 @@ TEST_F(InsertFileDialog, AltAAsksForTheFileAndInsertsItAtTheCursor) {
     EXPECT_EQ(test::textOf(*editor), "Hallo\r\nGruss\r\nPelto\r\n");
 }
 
+// Also for a file in the current directory: the one typed may come from any.
+TEST_F(InsertFileDialog, AFileThatCannotBeReadIsNamedInFull) {
+    startWith("Hallo\r\n");
+    terminal.key(kb::altA);
+    typeKeys("fehlt.txt");
+    terminal.key(kb::enter);
+    answer("Fehler beim Lesen der Datei " + file("fehlt.txt") + ".", kb::enter);
+    test::pump(*app, terminal);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::textOf(*editor), "Hallo\r\n");
+}
+
 }  // namespace
 }  // namespace pelto
