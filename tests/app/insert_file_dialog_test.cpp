@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/commands.hpp"
 #include "app/message_helpers_fixture.hpp"
 #include "framework/history_block.hpp"
@@ -33,7 +35,8 @@ TEST_F(InsertFileDialog, AFileThatCannotBeReadIsNamedInFull) {
     terminal.key(kb::altA);
     typeKeys("fehlt.txt");
     terminal.key(kb::enter);
-    answer("Fehler beim Lesen der Datei " + file("fehlt.txt") + ".", kb::enter);
+    const std::string message = "Fehler beim Lesen der Datei " + file("fehlt.txt") + ".";
+    answer(message, kb::enter);
     test::pump(*app, terminal);
     EXPECT_TRUE(terminal.probesDone());
     EXPECT_EQ(test::textOf(*editor), "Hallo\r\n");

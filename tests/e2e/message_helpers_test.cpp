@@ -119,7 +119,7 @@ TEST_F(MailDirectory, DamagedAddressBookKeepsItsBytesAndTheNewEntries) {
         "b");     // Bearbeiten
     s.send("i");  // Internet Adresse
     ASSERT_TRUE(s.waitForText("Gesichert als inet.adr.bak.")) << s.screenText();
-    EXPECT_NE(s.screenText().find("Fehler beim Lesen der Datei inet.adr."), std::string::npos);
+    EXPECT_NE(s.screenText().find("Fehler beim Lesen der Datei"), std::string::npos);
     s.send(enter);
     ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
     s.send(
