@@ -199,8 +199,99 @@ void Format_all(benchmark::State& state) {
     markedWhole(state, [](FileStore& b) { reformatParagraphs(b, memoryUnknown); });
 }
 
+void formatLines(FileStore& b) {
+    reformatParagraphs(b, memoryUnknown);
+}
+
 void Format_fmt(benchmark::State& state) {
     runTool(state, "fmt -w 70");
+}
+
+// Undo against the change it takes back: replace-all of the 100,000 words in the 100 MB text,
+// quoting and reformatting 10 MB. Each pair times the change (Done) and its undo (Undone) on
+// the same text; the history's size after replace-all is printed beside the bound of twice the
+// replaced and replacing bytes plus a position each.
+constexpr size_t tenMegabytes = 10'000'000;
+
+void Undo_replaceAll(benchmark::State& state, bool timeUndo) {
+    findString = target;
+    replaceString = "Volltreffer";
+    size_t held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<LoadedEditor>(germanText().size());
+        editorOptions = efReplaceAll | efDoReplace;
+        if (timeUndo) {
+            editor->runFindReplace();
+            held = editor->undoHistory().heldBytes();
+        }
+        state.ResumeTiming();
+        if (timeUndo)
+            editor->undo();
+        else
+            editor->runFindReplace();
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    if (timeUndo) {
+        state.counters["historyBytes"] = static_cast<double>(held);
+        state.counters["boundBytes"] = static_cast<double>(
+            occurrences * (2 * (target.size() + replaceString.size()) + sizeof(TextPos)));
+    }
+    setBytes(state, germanText().size());
+}
+
+void Undo_replaceAllDone(benchmark::State& state) {
+    Undo_replaceAll(state, false);
+}
+
+void Undo_replaceAllUndone(benchmark::State& state) {
+    Undo_replaceAll(state, true);
+}
+
+// Every line of the first 10 MB (whole lines) marked; work, then timed: the work or its undo.
+template <class Work>
+void tenMegabytesMarked(benchmark::State& state, bool timeUndo, Work work) {
+    const std::string& text = germanText();
+    const std::string part = text.substr(0, text.find("\r\n", tenMegabytes) + 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<FileStore>();
+        b->load(part);
+        b->wrapColumn = 70;
+        b->setMarks(0, b->textLength, false);
+        if (timeUndo) work(*b);
+        state.ResumeTiming();
+        if (timeUndo)
+            b->undo();
+        else
+            work(*b);
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    setBytes(state, part.size());
+}
+
+void quoteLines(FileStore& b) {
+    quoteMarkedLines(b, " > ");
+}
+
+void Undo_quoteDone(benchmark::State& state) {
+    tenMegabytesMarked(state, false, quoteLines);
+}
+
+void Undo_quoteUndone(benchmark::State& state) {
+    tenMegabytesMarked(state, true, quoteLines);
+}
+
+void Undo_formatDone(benchmark::State& state) {
+    tenMegabytesMarked(state, false, formatLines);
+}
+
+void Undo_formatUndone(benchmark::State& state) {
+    tenMegabytesMarked(state, true, formatLines);
 }
 
 BENCHMARK(Find_memmem)->Unit(benchmark::kMillisecond);
@@ -212,10 +303,19 @@ BENCHMARK(Quote_all)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Quote_sed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Format_all)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Format_fmt)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Undo_replaceAllDone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Undo_replaceAllUndone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Undo_quoteDone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Undo_quoteUndone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Undo_formatDone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Undo_formatUndone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const bool ratiosAdded = [] {
     addThroughputRatio("Find_caseSensitive", "Find_memmem");
     addThroughputRatio("Find_caseInsensitive", "Find_memmem");
+    addCostRatio("Undo_replaceAllUndone/iterations:3", "Undo_replaceAllDone/iterations:3");
+    addCostRatio("Undo_quoteUndone/iterations:3", "Undo_quoteDone/iterations:3");
+    addCostRatio("Undo_formatUndone/iterations:3", "Undo_formatDone/iterations:3");
     addCostRatio("Replace_all/100/iterations:3", "Replace_sed/iterations:3");
     addCostRatio("Replace_all/100/iterations:3", "Replace_all/50/iterations:3");
     addCostRatio("Quote_all/iterations:3", "Quote_sed/iterations:3");

@@ -2,7 +2,9 @@
 # The cost of one typed character and of one redraw of the editor view in a 100 MB text, against
 # the same in a 1 KB text, as instructions counted by callgrind: once for a CP437 text, once for a
 # UTF-8 message with one "€" per 1,000 lines (typing "ä" and "€"). Prints the figures and their
-# ratios (the aim is at most 1.2); it never fails on them.
+# ratios (the aim is at most 1.2); it never fails on them. Typing is also measured with undo
+# recording off, and the cost of recording printed as the ratio of the two (the aim is at most
+# 1.1).
 #
 #   bench/typing_cost.sh [BUILD_DIR]      (default: build-bench, configured with -DPELTO_BENCH=ON)
 set -euo pipefail
@@ -57,4 +59,10 @@ for form in cp437 utf8; do
   run "$form-large" $large "${extra[@]}"
   report "$form" typing $typed
   report "$form" redraw $redraws
+  run "$form-unrecorded" $large "${extra[@]}" unrecorded
+  a=$(count "$form-unrecorded" typing)
+  b=$(count "$form-large" typing)
+  awk -v f="$form" -v a="$a" -v b="$b" -v per="$typed" 'BEGIN {
+    printf "%-5s typing  100 MB without undo: %12.0f  with: %12.0f  ratio %.3f (aim <= 1.1)\n",
+      f, a / per, b / per, b / a }'
 done

@@ -1,6 +1,6 @@
 // Instruction counts of typing and redrawing through the editor view, read by callgrind.
 //
-//   typing_cost BYTES [utf8]
+//   typing_cost BYTES [utf8] [unrecorded]
 //
 // builds a text of about BYTES bytes in an editor inside a window on a memory terminal, puts the
 // cursor at a line start in the middle, and then, with callgrind's instrumentation on, types
@@ -9,7 +9,7 @@
 //
 // With "utf8" the text is a UTF-8 message as loaded: umlauts on most lines, one "€" (a character
 // CP437 lacks, kept beside the text) per 1,000 lines, and the typed characters are "ä" and "€"
-// in turn.
+// in turn. With "unrecorded" the changes are not recorded for undo.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -98,12 +98,21 @@ void fillUtf8Text(Editor& e, int64_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "utf8") == 0)) {
-        std::fprintf(stderr, "usage: %s BYTES [utf8]\n", argv[0]);
+    bool utf8 = false;
+    bool recorded = true;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "utf8") == 0)
+            utf8 = true;
+        else if (std::strcmp(argv[i], "unrecorded") == 0)
+            recorded = false;
+        else
+            argc = 0;
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s BYTES [utf8] [unrecorded]\n", argv[0]);
         return 2;
     }
     const int64_t bytes = std::atoll(argv[1]);
-    const bool utf8 = argc == 3;
     MemoryTerminal terminal(80, 25);
     Application app(terminal);
     auto* window = static_cast<BenchWindow*>(app.insertWindow(std::make_unique<BenchWindow>(
@@ -113,6 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Editor& editor = *window->editor;
+    editor.recordUndo = recorded;
     if (utf8)
         fillUtf8Text(editor, bytes);
     else

@@ -34,6 +34,7 @@ Menu fileMenu() {
 
 Menu editMenu() {
     return Menu::of(item("~R~ückgängig"_cp, cmdUndo, 10),
+                    item("~W~iederherstellen", cmdRedo, 15, kb::ctrlZ, "Strg+Z"),
                     item("~A~usschneiden", cmdCut, 11, kb::shiftDel, "Umschalt+Entf"),
                     item("~K~opieren", cmdCopy, 12, kb::ctrlIns, "Strg+Einfg"),
                     item("~E~infügen"_cp, cmdPaste, 13, kb::shiftIns, "Umschalt+Einfg"),
@@ -83,17 +84,17 @@ Menu windowMenu() {
 }  // namespace
 
 CommandSet editorBoundCommands() {
-    return {cmdPrint,        cmdInsertFile,
-            cmdLearnWord,    cmdLearnText,
-            cmdSpellCheck,   cmdReplaceSpecialChars,
-            cmdCut,          cmdCopy,
-            cmdPaste,        cmdUndo,
-            cmdClear,        cmdFormatText,
-            cmdQuote,        cmdSave,
-            cmdSaveAs,       cmdFind,
-            cmdReplace,      cmdSearchAgain,
-            cmdInsertChar,   cmdAddressFromText,
-            cmdAddressInsert};
+    return {cmdPrint,         cmdInsertFile,
+            cmdLearnWord,     cmdLearnText,
+            cmdSpellCheck,    cmdReplaceSpecialChars,
+            cmdCut,           cmdCopy,
+            cmdPaste,         cmdUndo,
+            cmdClear,         cmdFormatText,
+            cmdQuote,         cmdSave,
+            cmdSaveAs,        cmdFind,
+            cmdReplace,       cmdSearchAgain,
+            cmdInsertChar,    cmdAddressFromText,
+            cmdAddressInsert, cmdRedo};
 }
 
 std::unique_ptr<MenuBar> makeMenuBar(const Rect& bounds) {

@@ -66,6 +66,7 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     char head[quoteTestLength];
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
+    const TextPos headerEnd = headerBlockEnd();
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
         const int32_t len = lineStart < lineEnd ? lineEnd - lineStart : 0;
@@ -76,7 +77,8 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
             if (std::find(head, head + headLength, quoteChar) != head + headLength)
                 entry = quoteEntry;
             // A header line stays a header line even with ">" in it.
-            if (static_cast<uint8_t>(head[0]) == headerMark) entry = headerEntry;
+            if (static_cast<uint8_t>(head[0]) == headerMark || lineStart < headerEnd)
+                entry = headerEntry;
         }
         cells.moveChar(0, ' ', getColor(entry), width);
         if (lineStart < textLength) {

@@ -17,9 +17,6 @@ class LongScrollBar;
 inline constexpr uint8_t selExtend = 1;  // keep the other end of the selection as anchor
 inline constexpr uint8_t selLines = 2;   // extend to whole lines (double click)
 
-// Longest deletion that undo can restore; only its first bytes are kept.
-inline constexpr int32_t maxUndoLength = 65280;
-
 // The editing view over one text buffer: draws the visible lines in their colours, follows the
 // cursor, turns keys and the mouse into editing commands and keeps the window's scroll bars,
 // position indicator and the application's command set in step.
@@ -101,15 +98,10 @@ class Editor : public View, public TextBuffer {
     bool insertMessageText(const char* text, int32_t length, std::span<const ForeignChar> foreign,
                            bool markInserted);
 
-    // --- one-step undo of deletions
-    // Called before the event is carried out: keeps the text that a block or line deletion is
-    // about to remove, and forgets it on typing and the other text changes of the keyboard.
-    virtual void noteUndo(const Event& event);
-    void clearUndo();
-    // Copies undoLen bytes from undoPos (at most maxUndoLength); without memory nothing is kept.
-    void keepUndoText();
-    // Puts the kept text back at its place, the cursor behind it; nothing when none is kept.
+    // --- undo and redo
+    // Take back the last step or bring back the last one undone, and show where it was.
     virtual void undoLast();
+    virtual void redoLast();
 
     // --- search and replace
     // The find dialog; when confirmed, its text and options are taken over and searched for.
@@ -127,18 +119,11 @@ class Editor : public View, public TextBuffer {
     EditorIndicator* posIndicator;
     bool overwrite = false;
     bool autoIndent = false;
-    uint16_t prefixState = 0;              // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
-    bool undoAvailable = false;            // an undo text is held
-    TextPos undoPos = 0;                   // where the kept text was deleted
-    int32_t undoLen = 0;                   // bytes kept, 0 .. maxUndoLength
-    std::unique_ptr<char[]> undoText;      // undoLen bytes, or null when undoLen is 0
-    std::vector<ForeignChar> undoForeign;  // the characters CP437 lacks in undoText
-
-  protected:
-    // The block for the undo copy; null when it cannot be had.
-    virtual std::unique_ptr<char[]> allocUndoText(int32_t length);
+    uint16_t prefixState = 0;  // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
 
   private:
+    // How an event's change joins the steps before it.
+    static StepKind stepKindOf(const Event& event);
     void trackMouse(Event& event, uint8_t mode);
     // foreign: the character that CP437 lacks which ch (foreignPlaceholder) stands for, or 0.
     void typeChar(uint8_t ch, bool centre, char32_t foreign = 0);

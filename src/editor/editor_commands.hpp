@@ -12,6 +12,7 @@ inline constexpr uint16_t cmdCopy = 21;
 inline constexpr uint16_t cmdPaste = 22;
 inline constexpr uint16_t cmdUndo = 23;
 inline constexpr uint16_t cmdClear = 24;
+inline constexpr uint16_t cmdRedo = 27;
 inline constexpr uint16_t cmdSave = 32;
 inline constexpr uint16_t cmdSaveAs = 33;
 inline constexpr uint16_t cmdFind = 82;

@@ -23,7 +23,7 @@ void Editor::translateKey(Event& event) {
 void Editor::handleEvent(Event& event) {
     View::handleEvent(event);
     translateKey(event);
-    if (recordUndo) noteUndo(event);
+    ChangeStep step(*this, stepKindOf(event));
     const bool centre = !cursorInView();
     const uint8_t mode = (extending || (event.shiftState & kb::shift)) ? selExtend : 0;
     switch (event.what) {
@@ -103,6 +103,9 @@ bool Editor::executeCommand(uint16_t command, bool centre, uint8_t mode) {
             break;
         case cmdUndo:
             undoLast();
+            break;
+        case cmdRedo:
+            redoLast();
             break;
         case cmdClear:
             deleteMarked();
@@ -313,7 +316,8 @@ void Editor::refreshCommands() {
     setCommandState(cmdFind, true);
     setCommandState(cmdReplace, true);
     setCommandState(cmdSearchAgain, true);
-    setCommandState(cmdUndo, undoAvailable);
+    setCommandState(cmdUndo, canUndo());
+    setCommandState(cmdRedo, canRedo());
 }
 
 }  // namespace pelto

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/view.hpp"
+#include "framework/frame_line_view.hpp"
 
 namespace pelto {
 
@@ -15,13 +15,11 @@ struct TextLocation {
 
 // The row on an edit window's frame showing the cursor as " line:column " (1-based) with the
 // colon always on cell 7, and a mark in cell 0 while the text is modified.
-class EditorIndicator : public View {
+class EditorIndicator : public FrameLineView {
   public:
     explicit EditorIndicator(const Rect& bounds);
 
     void draw() override;
-    Palette getPalette() const override;
-    void setState(uint16_t flag, bool enable) override;
     // Redraws only when something changed.
     void setValue(TextLocation newLocation, bool newModified);
 

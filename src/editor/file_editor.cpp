@@ -38,6 +38,7 @@ void FileEditor::initFile() {
     TextBuffer::valid = loadFromFile();
     fileName = original;
     modified = TextBuffer::valid;
+    forgetSavedState();
 }
 
 std::string FileEditor::offeredRescueFile() {
@@ -135,6 +136,7 @@ bool FileEditor::saveToFile() {
         return false;
     }
     modified = false;
+    markSaved();
     requestUpdate(updCursor);
     return true;
 }

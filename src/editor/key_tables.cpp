@@ -29,6 +29,7 @@ constexpr std::array mainTable{
     KeyBinding{0x0016, cmdInsMode},       // Ctrl+V
     KeyBinding{0x0018, cmdLineDown},      // Ctrl+X
     KeyBinding{0x0019, cmdDelLine},       // Ctrl+Y
+    KeyBinding{0x001A, cmdRedo},          // Ctrl+Z
     KeyBinding{kb::left, cmdCharLeft},
     KeyBinding{kb::right, cmdCharRight},
     KeyBinding{kb::ctrlLeft, cmdWordLeft},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/view.hpp"
+#include "framework/frame_line_view.hpp"
 
 namespace pelto {
 
@@ -8,7 +8,7 @@ class FileEditor;
 
 // The row on an edit window's frame that shows how its file is written, such as "UTF-8 LF" or
 // "CP437 CRLF", so that the user sees it without opening a menu.
-class MessageFormLabel : public View {
+class MessageFormLabel : public FrameLineView {
   public:
     // The cells the longest form takes, its blanks included.
     static constexpr int width = 12;
@@ -16,7 +16,6 @@ class MessageFormLabel : public View {
     explicit MessageFormLabel(const Rect& bounds);
 
     void draw() override;
-    Palette getPalette() const override;
 
     const FileEditor* editor = nullptr;
 };

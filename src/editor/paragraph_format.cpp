@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ struct Paragraph {
     // The characters that CP437 lacks in prefix and in text, relative to each.
     std::vector<ForeignChar> prefixForeign;
     std::vector<ForeignChar> textForeign;
+    bool verbatim = false;  // text is a kept line as it stood, to be put back unchanged
 };
 
 // Appends piece, which holds the given characters that CP437 lacks, to out.
@@ -39,8 +41,32 @@ bool isBreakChar(char c) {
     return std::string_view(" !+,.:;?").find(c) != std::string_view::npos;
 }
 
-bool isEmptyLine(const TextBuffer& b, TextPos pos) {
-    return b.startOfLine(pos) == b.endOfLine(pos);
+bool holdsAt(const TextBuffer& b, TextPos from, TextPos end, std::string_view text) {
+    if (end - from != static_cast<TextPos>(text.size())) return false;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (b.charAt(from + static_cast<TextPos>(k)) != static_cast<uint8_t>(text[k])) return false;
+    return true;
+}
+
+// Whether pos's line is the signature separator "-- ", also quoted ("> -- ").
+bool isSignatureSeparator(const TextBuffer& b, TextPos pos, size_t prefixLength) {
+    const TextPos from = b.startOfLine(pos) + static_cast<TextPos>(prefixLength);
+    const TextPos end = b.endOfLine(pos);
+    return holdsAt(b, from, end, "-- ") || (prefixLength > 0 && holdsAt(b, from, end, " -- "));
+}
+
+// Lines that end a paragraph and stay as they are: empty lines, lines of a quote prefix alone
+// (">", "> >"), the signature separator, and the header lines a draft starts with. A mail
+// program sending flowed text would join paragraphs across such a line were it rebuilt with a
+// space at its end.
+bool isKeptLine(const TextBuffer& b, TextPos pos, TextPos headerEnd) {
+    const TextPos start = b.startOfLine(pos);
+    const TextPos end = b.endOfLine(pos);
+    if (start == end || start < headerEnd) return true;
+    const size_t prefixLength = quotePrefix(b, pos).size();
+    TextPos rest = start + static_cast<TextPos>(prefixLength);
+    while (rest < end && (b.charAt(rest) == ' ' || b.charAt(rest) == TAB)) ++rest;
+    return (prefixLength > 0 && rest == end) || isSignatureSeparator(b, pos, prefixLength);
 }
 
 // The characters that CP437 lacks in the first n bytes of pos's line.
@@ -50,7 +76,7 @@ std::vector<ForeignChar> foreignAtLineStart(const TextBuffer& b, TextPos pos, si
 }
 
 // The CR (or the text's end) that ends the paragraph starting at p.
-TextPos paragraphEnd(const TextBuffer& b, TextPos p) {
+TextPos paragraphEnd(const TextBuffer& b, TextPos p, TextPos headerEnd) {
     const std::string want = quotePrefix(b, p);
     // Prefixes that differ only in such characters have the same bytes.
     const bool holdsForeign = b.holdsForeign();
@@ -59,16 +85,18 @@ TextPos paragraphEnd(const TextBuffer& b, TextPos p) {
     TextPos q = p;
     TextPos s, e;
     bool samePrefix;
+    bool kept;
     do {
         q = b.lineAfter(q);
         s = b.startOfLine(q);
         e = b.endOfLine(q);
+        kept = isKeptLine(b, q, headerEnd);
         samePrefix = quotePrefix(b, q) == want &&
                      (!holdsForeign || foreignAtLineStart(b, q, want.size()) == wantForeign);
-    } while (s != e && samePrefix && e != b.textLength);
-    // An empty last line may stay with the paragraph; quoted text of another level never joins
-    // it, not even on the last line.
-    if (e != b.textLength || (s != e && !samePrefix)) q = b.lineBefore(q);
+    } while (!kept && samePrefix && e != b.textLength);
+    // An empty last line may stay with the paragraph; quoted text of another level and the
+    // other kept lines never join it, not even on the last line.
+    if (e != b.textLength || (s != e && (kept || !samePrefix))) q = b.lineBefore(q);
     return b.endOfLine(q);
 }
 
@@ -111,10 +139,25 @@ Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
     return para;
 }
 
+// The marked part p .. pe (pe included, a CR there left out) of a kept line, unchanged.
+Paragraph keepLine(const TextBuffer& b, TextPos p, TextPos pe) {
+    Paragraph para{quotePrefix(b, p), {}, {}, {}, true};
+    if (b.holdsForeign()) para.prefixForeign = foreignAtLineStart(b, p, para.prefix.size());
+    const TextPos end = pe == b.endOfLine(p) ? pe : pe + 1;
+    para.text.resize(static_cast<size_t>(std::max(end - p, 0)));
+    b.copyOut(para.text.data(), p, end - 1);
+    para.textForeign = b.foreignIn(p, end);
+    return para;
+}
+
 // The paragraph as lines of at most width characters, each a break character at its end where
 // one was found, a hard break at the full width where none was.
 void emitParagraph(const Paragraph& para, int width, std::string& out,
                    std::vector<ForeignChar>& outForeign) {
+    if (para.verbatim) {
+        appendWith(out, outForeign, para.text, para.textForeign);
+        return;
+    }
     const std::string& text = para.text;
     const auto length = static_cast<TextPos>(text.size());
     const std::string lead = para.prefix.empty() ? std::string() : para.prefix + ' ';
@@ -184,17 +227,24 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
     const uint64_t available = freeMemory();
     uint64_t used = 0;
     try {
+        const TextPos headerEnd = b.headerBlockEnd();
         TextPos p = s;
         TextPos pe;
+        // A signature runs from its separator to the next line of another quote prefix.
+        std::optional<std::string> signaturePrefix;
         do {
-            // An empty line is a paragraph of its own, so blank lines between paragraphs stay.
-            pe = std::min(isEmptyLine(b, p) ? b.endOfLine(p) : paragraphEnd(b, p), last);
+            const std::string prefix = quotePrefix(b, p);
+            if (signaturePrefix && prefix != *signaturePrefix) signaturePrefix.reset();
+            if (!signaturePrefix && isSignatureSeparator(b, p, prefix.size()))
+                signaturePrefix = prefix;
+            const bool kept = signaturePrefix || isKeptLine(b, p, headerEnd);
+            pe = std::min(kept ? b.endOfLine(p) : paragraphEnd(b, p, headerEnd), last);
             used += pe - p + 1;
             if (available != 0 && used > available) {
                 reportNoMemory();
                 return;
             }
-            paragraphs.push_back(collect(b, p, pe));
+            paragraphs.push_back(kept ? keepLine(b, p, pe) : collect(b, p, pe));
             if (pe < last) p = b.startOfLine(b.lineAfter(pe));
         } while (pe < last);
 

@@ -6,14 +6,14 @@
 namespace pelto {
 
 bool replaceSpan(TextBuffer& buffer, TextPos from, TextPos to, std::string_view text,
-                 std::span<const ForeignChar> foreign) {
+                 std::span<const ForeignChar> foreign, std::span<const KeptPiece> kept) {
     const int64_t newLength = int64_t{buffer.textLength} - (to - from) + int64_t(text.size());
     if (newLength > buffer.textLength && (newLength > std::numeric_limits<int32_t>::max() ||
                                           !buffer.resizeStore(static_cast<int32_t>(newLength))))
         return false;
     buffer.setMarks(from, to, false);
     return buffer.insertTextWithForeign(text.data(), static_cast<int32_t>(text.size()), foreign,
-                                        false);
+                                        false, kept);
 }
 
 CarriedForeign::CarriedForeign(const TextBuffer& buffer, TextPos from, TextPos to) : base_(from) {
@@ -21,6 +21,7 @@ CarriedForeign::CarriedForeign(const TextBuffer& buffer, TextPos from, TextPos t
 }
 
 void CarriedForeign::moved(TextPos from, TextPos to, int32_t at) {
+    if (from < to) kept_.push_back({from, to, at});
     // Pieces come in ascending order, so what lies before this one is never needed again.
     while (next_ < old_.size() && old_[next_].pos + base_ < from) ++next_;
     for (; next_ < old_.size() && old_[next_].pos + base_ < to; ++next_)

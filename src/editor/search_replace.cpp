@@ -83,11 +83,18 @@ bool Editor::replaceAllAtOnce() {
     if (first < 0) return true;
     std::string result;
     TextPos copied = first;
-    // A match right behind a replacement is judged by the replacement's last letter, as a run
-    // that replaces one match after the other sees it.
-    const auto followsWordLetter = [&](TextPos i) {
-        if (!(editorOptions & efWholeWordsOnly) || i != copied || i == first) return false;
-        return isWordLetter(result.empty() ? charAt(first - 1) : result.back());
+    // Whole words are judged in the text as the replacements before have made it, as a run that
+    // replaces one match after the other sees it: right behind a replacement the character
+    // before a match is the replacement's last (or, for an empty one, what stood before it).
+    const bool wholeWords = (editorOptions & efWholeWordsOnly) != 0;
+    const uint16_t anywhere = editorOptions & ~efWholeWordsOnly;
+    const auto standsAlone = [&](TextPos i) {
+        if (!wholeWords) return true;
+        const TextPos before = i == copied ? first - 1 : i - 1;
+        const bool letterBefore = i == copied && !result.empty()
+                                      ? isWordLetter(result.back())
+                                      : before >= 0 && isWordLetter(charAt(before));
+        return !letterBefore && !(i + n < textLength && isWordLetter(charAt(i + n)));
     };
     // Matches never hold a character that CP437 lacks, so every one lies in a copied piece.
     std::optional<CarriedForeign> foreign;
@@ -95,8 +102,8 @@ bool Editor::replaceAllAtOnce() {
         foreign.emplace(*this, first, textLength);
         TextPos i = first;
         while (i >= 0) {
-            if (followsWordLetter(i)) {
-                i = findMatch(*this, i + 1, findString, editorOptions);
+            if (!standsAlone(i)) {
+                i = findMatch(*this, i + 1, findString, anywhere);
                 continue;
             }
             const size_t kept = result.size();
@@ -105,13 +112,13 @@ bool Editor::replaceAllAtOnce() {
             foreign->moved(copied, i, static_cast<int32_t>(kept));
             result += replaceString;
             copied = i + n;
-            i = findMatch(*this, copied, findString, editorOptions);
+            i = findMatch(*this, copied, findString, anywhere);
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     lockUpdates();
-    const bool done = replaceSpan(*this, first, copied, result, foreign->result());
+    const bool done = replaceSpan(*this, first, copied, result, foreign->result(), foreign->kept());
     if (done) followCursor(!cursorInView());
     unlockUpdates();
     return done;

@@ -305,14 +305,15 @@ bool TextBuffer::replaceMarked(const char* text, int32_t length, bool markInsert
 }
 
 bool TextBuffer::insertTextWithForeign(const char* text, int32_t length,
-                                       std::span<const ForeignChar> foreign, bool markInserted) {
+                                       std::span<const ForeignChar> foreign, bool markInserted,
+                                       std::span<const KeptPiece> kept) {
     length = std::max(length, 0);
     return replaceWith(
         length, markInserted,
         [&](uint8_t* dest) {
             if (length > 0) std::memcpy(dest, text, length);
         },
-        foreign);
+        foreign, kept);
 }
 
 bool TextBuffer::replaceMarkedFrom(const TextBuffer& source, bool markInserted) {
@@ -345,11 +346,11 @@ bool TextBuffer::rewriteSpan(TextPos from, TextPos to, int32_t newLength,
 
 bool TextBuffer::replaceWith(int32_t length, bool markInserted,
                              const std::function<void(uint8_t*)>& fill,
-                             std::span<const ForeignChar> foreign) {
+                             std::span<const ForeignChar> foreign,
+                             std::span<const KeptPiece> kept) {
     extending = false;
     const int32_t selLen = markEnd - markStart;
     if (selLen == 0 && length == 0) return true;
-    const int32_t selLines = countLines(markStart, selLen);
 
     const int64_t newLen = int64_t{textLength} - selLen + length;
     if (newLen > textLength && (newLen > std::numeric_limits<int32_t>::max() ||
@@ -359,7 +360,23 @@ bool TextBuffer::replaceWith(int32_t length, bool markInserted,
         markEnd = markStart;
         return false;
     }
+    // An empty selection away from the cursor is harmless: insertion happens at the cursor.
+    if (selLen == 0) markStart = markEnd = cursor;
+    // A change outside any step is a step of its own.
+    ChangeStep step(*this, StepKind::background);
+    if (!recordUndo)
+        history_.dropEverything();
+    else if (history_.record(*this, length, kept) == UndoHistory::Outcome::refused)
+        return false;
+    splice(length, markInserted, fill, foreign);
+    return true;
+}
 
+void TextBuffer::splice(int32_t length, bool markInserted,
+                        const std::function<void(uint8_t*)>& fill,
+                        std::span<const ForeignChar> foreign) {
+    const int32_t selLen = markEnd - markStart;
+    const int32_t selLines = countLines(markStart, selLen);
     // Fields set from outside may leave a selection away from the cursor; deleting bytes
     // beside the gap would then destroy the wrong text.
     if (selLen > 0 && cursor != markStart && cursor != markEnd) moveGapTo(markEnd);
@@ -376,7 +393,7 @@ bool TextBuffer::replaceWith(int32_t length, bool markInserted,
     const TextPos insertAt = cursor;
     fill(store + cursor);
     cursor += length;
-    textLength = static_cast<int32_t>(newLen);
+    textLength += length - selLen;
     gapSize = gapSize - length + selLen;
 
     const int32_t lines = countLines(insertAt, length);
@@ -390,7 +407,6 @@ bool TextBuffer::replaceWith(int32_t length, bool markInserted,
     scrollLine = std::max(0, std::min(scrollLine, lineCount - viewHeight()));
     if (!isClipboard()) modified = true;
     requestUpdate(selLines == 0 && lines == 0 ? updLine : updView);
-    return true;
 }
 
 void TextBuffer::setTextLength(int32_t n) {
@@ -403,6 +419,8 @@ void TextBuffer::setTextLength(int32_t n) {
     scrollLine = 0;
     maxColumns = columnLimit;
     foreign_.clear();
+    // A new text: steps of the old one must never be applied to it.
+    history_.clear();
     lineCount = countLines(0, textLength) + 1;
     paintLine = 0;
     paintPos = 0;

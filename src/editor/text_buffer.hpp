@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/foreign_store.hpp"
+#include "editor/undo_history.hpp"
 #include "platform/message_file.hpp"
 
 namespace pelto {
@@ -111,8 +112,11 @@ class TextBuffer {
     bool replaceMarkedFrom(const TextBuffer& source, bool markInserted);
     // replaceMarked for text holding characters that CP437 lacks (positions relative to text,
     // ascending).
+    // kept: pieces of text that are copies of the replaced text, so that undo keeps only what
+    // differs (ascending; see KeptPiece).
     bool insertTextWithForeign(const char* text, int32_t length,
-                               std::span<const ForeignChar> foreign, bool markInserted);
+                               std::span<const ForeignChar> foreign, bool markInserted,
+                               std::span<const KeptPiece> kept = {});
     // Replaces from .. to-1 in one change by newLength bytes that rewrite writes in place: it gets
     // the store address of from, where the old bytes of the span still stand, with room behind
     // them for newLength bytes, and must read each old byte before writing over it. foreign: the
@@ -132,6 +136,27 @@ class TextBuffer {
     // After loading: the characters that CP437 lacks, at absolute positions.
     void setForeignChars(std::vector<ForeignChar> chars);
 
+    // Undo and redo. Every change is recorded by the replacing primitive into the step that
+    // ChangeStep (below) holds open; a change outside any step is a step of its own.
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // Takes back the last step (or brings back the last one undone): the text, the characters
+    // CP437 lacks, the selection and the cursor as they were, and `modified` as it was at the
+    // saved text. False when there is none or, reported, without memory.
+    bool undo();
+    bool redo();
+    void beginStep(StepKind kind) { history_.beginStep(*this, kind); }
+    void endStep() { history_.endStep(*this); }
+    // The text as it is now is the saved one.
+    void markSaved() { history_.markSaved(); }
+    // The saved text cannot be reached by undo (a rescued text was loaded).
+    void forgetSavedState() { history_.forgetSaved(); }
+    const UndoHistory& undoHistory() const { return history_; }
+    // Whether a step of this many bytes, over the history's bound, can still be kept.
+    virtual bool undoMemoryAvailable(uint64_t bytes) const;
+    // Asked before a change that cannot be recorded; false cancels the change.
+    virtual bool confirmWithoutUndo() const;
+
     // Screen updates: a locked buffer only collects the flags; the last unlock applies them.
     void lockUpdates();
     void unlockUpdates();
@@ -141,6 +166,9 @@ class TextBuffer {
     virtual int32_t viewHeight() const { return 1; }
     // The clipboard's text never counts as modified.
     virtual bool isClipboard() const { return false; }
+    // Where the header block that a draft starts with ends: the lines before it are header lines,
+    // coloured as such and never reformatted. A plain text has none.
+    virtual TextPos headerBlockEnd() const { return 0; }
 
     // Storage. The plain buffer has the fixed capacity given to the constructor.
     virtual bool allocStore();
@@ -152,7 +180,7 @@ class TextBuffer {
     uint8_t* store = nullptr;  // from allocateStoreMemory, or null; storeSize bytes
     int32_t storeSize;         // == textLength + gapSize (0 when no block was obtained)
     int32_t textLength = 0;    // number of text bytes, >= 0
-    bool recordUndo = true;    // commands keep undo text
+    bool recordUndo = true;    // changes are recorded for undo
     int32_t gapSize = 0;       // bytes in the gap, which starts at store index `cursor`
     uint16_t wrapColumn = 0;   // line length for word wrap and reformatting
     TextPos markStart = 0;     // 0 <= markStart <= markEnd
@@ -182,13 +210,34 @@ class TextBuffer {
   private:
     // replaceMarked with the new bytes written by fill at the given store address.
     bool replaceWith(int32_t length, bool markInserted, const std::function<void(uint8_t*)>& fill,
-                     std::span<const ForeignChar> foreign);
+                     std::span<const ForeignChar> foreign, std::span<const KeptPiece> kept = {});
+    // The replacement itself, in a store that has room for it; nothing is recorded.
+    void splice(int32_t length, bool markInserted, const std::function<void(uint8_t*)>& fill,
+                std::span<const ForeignChar> foreign);
+    // Undo (undoing) or redo of the step: each edit's bytes in the text and in the step change
+    // places.
+    bool swapStep(UndoStep& step, bool undoing);
     // The only place where the gap moves; keeps cursorLine.
     void moveGapTo(TextPos target);
     // Resets the drawing anchor and the column to the cursor's line.
     void anchorAtCursor();
 
     ForeignStore foreign_;
+    UndoHistory history_;
+};
+
+// Makes the changes to a buffer one undo step while it lives; steps opened inside it join it.
+class ChangeStep {
+  public:
+    explicit ChangeStep(TextBuffer& buffer, StepKind kind = StepKind::command) : buffer_(buffer) {
+        buffer_.beginStep(kind);
+    }
+    ~ChangeStep() { buffer_.endStep(); }
+    ChangeStep(const ChangeStep&) = delete;
+    ChangeStep& operator=(const ChangeStep&) = delete;
+
+  private:
+    TextBuffer& buffer_;
 };
 
 }  // namespace pelto

@@ -18,6 +18,7 @@
 #include "framework/object_stream.hpp"
 #include "framework/scroll_bar.hpp"
 #include "message/address_list.hpp"
+#include "message/header_address.hpp"
 #include "message/message_commands.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr uint16_t hcAddressBook = 20;
 constexpr std::string_view bookFileName = "inet.adr";
-constexpr uint8_t headerMark = 1;
-constexpr size_t maxLineLength = 255;
 
 // A book as it is open; one that could not be written stays in `held` until the program ends,
 // so that the next opening shows it again instead of losing it.
@@ -140,11 +139,11 @@ std::optional<AddressEntry> editEntry(std::string_view title, const AddressEntry
 class AddressBookDialog : public Dialog {
   public:
     AddressBookDialog(AddressList& list, Editor* editor)
-        : Dialog(Rect(0, 0, 65, 17), "Internet Adressen"), list_(list), editor_(editor) {
+        : Dialog(Rect(0, 0, 76, 17), "Internet Adressen"), list_(list), editor_(editor) {
         options |= ofCentered;
         helpCtx = hcAddressBook;
-        auto* bar = add(std::make_unique<ScrollBar>(Rect(61, 1, 62, 13)));
-        view_ = add(std::make_unique<AddressListViewer>(Rect(3, 1, 61, 13), bar, list));
+        auto* bar = add(std::make_unique<ScrollBar>(Rect(72, 1, 73, 13)));
+        view_ = add(std::make_unique<AddressListViewer>(Rect(3, 1, 72, 13), bar, list));
         const struct {
             int left, right;
             std::string_view title;
@@ -155,7 +154,8 @@ class AddressBookDialog : public Dialog {
             {19, 29, "Än~d~ern"_cp, cmdAddressChange},
             {29, 41, "~A~us Text ", cmdAddressFromText},
             {41, 53, "~E~infügen"_cp, cmdAddressInsert},
-            {53, 64, "Abbruch ", cmdCancel},
+            {53, 64, "Als ~C~c ", cmdAddressInsertCc},
+            {64, 75, "Abbruch ", cmdCancel},
         };
         for (const auto& b : buttons)
             insert(std::make_unique<Button>(Rect(b.left, 14, b.right, 16), b.title, b.command,
@@ -163,9 +163,9 @@ class AddressBookDialog : public Dialog {
         view_->select();
     }
 
-    // The two text buttons work only for a book bound to an editor.
+    // The text buttons work only for a book bound to an editor.
     uint16_t execute() override {
-        for (uint16_t command : {cmdAddressFromText, cmdAddressInsert})
+        for (uint16_t command : {cmdAddressFromText, cmdAddressInsert, cmdAddressInsertCc})
             editor_ != nullptr ? enableCommand(command) : disableCommand(command);
         return Dialog::execute();
     }
@@ -194,7 +194,10 @@ class AddressBookDialog : public Dialog {
                 fromText();
                 return true;
             case cmdAddressInsert:
-                insertIntoText();
+                insertIntoText("To");
+                return true;
+            case cmdAddressInsertCc:
+                insertIntoText("Cc");
                 return true;
             default:
                 return false;
@@ -226,11 +229,11 @@ class AddressBookDialog : public Dialog {
         if (auto entry = editEntry("Neue Adresse", addressFromField(field))) addEntry(*entry);
     }
 
-    void insertIntoText() {
+    void insertIntoText(std::string_view field) {
         if (editor_ == nullptr || list_.count() == 0) return;
         const AddressEntry& entry = list_.at(view_->focused);
         if (entry.address.empty()) return;
-        insertToLine(*editor_, entry.address);
+        insertAddress(*editor_, field, entry.address);
         endModal(cmdCancel);
     }
 
@@ -242,20 +245,6 @@ class AddressBookDialog : public Dialog {
 };
 
 }  // namespace
-
-void insertToLine(Editor& editor, std::string_view address) {
-    std::string line = "To: " + std::string(address);
-    line.resize(std::min(line.size(), maxLineLength));
-    TextPos p = 0;
-    editor.moveCursor(p, 0);
-    while (p < editor.textLength && editor.charAt(p) == headerMark) {
-        p = editor.lineAfter(p);
-        editor.moveCursor(p, 0);
-    }
-    editor.typeText(line.data(), static_cast<int32_t>(line.size()));
-    editor.breakLine();
-    editor.followCursor(true);
-}
 
 void runAddressBook(Editor* editor) {
     Application* app = Application::instance();

@@ -5,6 +5,7 @@
 #include "editor/paragraph_format.hpp"
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
+#include "message/header_block.hpp"
 #include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
 #include "message/print.hpp"
@@ -20,10 +21,6 @@
 
 namespace pelto {
 
-namespace {
-constexpr uint8_t headerMark = 1;
-}  // namespace
-
 MailEditor::MailEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
                        EditorIndicator* posIndicator, std::string_view name)
     : FileEditor(bounds, hScroll, vScroll, posIndicator, name) {
@@ -36,6 +33,10 @@ MailEditor::~MailEditor() {
 
 bool MailEditor::isClipboardEditor() const {
     return isClipboard();
+}
+
+TextPos MailEditor::headerBlockEnd() const {
+    return isClipboardEditor() ? 0 : pelto::headerBlockEnd(*this);
 }
 
 void MailEditor::applyEditorOptions() {
@@ -60,8 +61,7 @@ bool MailEditor::loadFromFile() {
 
 bool MailEditor::convertWindowsText() {
     // Right after loading the text lies whole above the gap.
-    uint8_t* text = store + gapSize;
-    const std::string_view bytes(reinterpret_cast<const char*>(text),
+    const std::string_view bytes(reinterpret_cast<const char*>(store + gapSize),
                                  static_cast<size_t>(textLength));
     // Most texts hold no such code: then one pass is all, with nothing to ask or convert.
     const size_t first = firstWindowsUmlaut(bytes);
@@ -72,17 +72,23 @@ bool MailEditor::convertWindowsText() {
                     "Windows-Umlaute trotzdem Ersetzen ?",
                     {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
-    convertWindowsUmlauts(text + first, bytes.size() - first);
+    // One step, so that the user can have the file's own bytes back; the converted text still
+    // counts as the loaded one.
+    const auto from = static_cast<TextPos>(first);
+    const TextPos to = textLength;
+    rewriteSpan(from, to, to - from, {}, [&](uint8_t* span) {
+        convertWindowsUmlauts(span, static_cast<size_t>(to - from));
+    });
+    modified = false;
+    markSaved();
     return true;
 }
 
 void MailEditor::skipHeaderLines() {
-    TextPos p = 0;
-    moveCursor(p, 0);
-    while (p < textLength && charAt(p) == headerMark) {
-        p = lineAfter(p);
-        moveCursor(p, 0);
-    }
+    moveCursor(behindMarkedHeaderLines(*this), 0);
+    // A draft whose headers are edited here: the answer is written below the empty line.
+    if (const TextPos headerEnd = headerBlockEnd(); headerEnd > 0)
+        moveCursor(lineAfter(headerEnd), 0);
     followCursor(false);
 }
 
@@ -91,6 +97,7 @@ void MailEditor::skipHeaderLines() {
 void MailEditor::handleEvent(Event& event) {
     FileEditor::handleEvent(event);
     if (event.what != evCommand) return;
+    ChangeStep step(*this);
     // The other message commands stay disabled until their work is built.
     switch (event.message.command) {
         case cmdReplaceSpecialChars:

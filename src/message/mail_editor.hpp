@@ -21,6 +21,8 @@ class MailEditor : public FileEditor {
     void refreshCommands() override;
     bool loadFromFile() override;
     virtual bool isClipboardEditor() const;
+    // The header block of the draft; the clipboard holds none.
+    TextPos headerBlockEnd() const override;
 
     // Takes over the global editor options: indent, insert mode with its cursor, line length.
     void applyEditorOptions();

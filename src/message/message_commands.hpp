@@ -21,5 +21,6 @@ constexpr uint16_t cmdAddressBook = 1012;
 constexpr uint16_t cmdAddressNew = 1013;
 constexpr uint16_t cmdAddressDelete = 1014;
 constexpr uint16_t cmdAddressChange = 1015;
+constexpr uint16_t cmdAddressInsertCc = 1019;
 
 }  // namespace pelto

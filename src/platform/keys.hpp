@@ -56,7 +56,7 @@ constexpr uint16_t alt1 = 0x7800, alt9 = 0x8000, alt0 = 0x8100;
 
 // Ctrl+letter: scan code of the letter, character 1 … 26.
 constexpr uint16_t ctrlA = 0x1E01, ctrlC = 0x2E03, ctrlK = 0x250B, ctrlQ = 0x1011;
-constexpr uint16_t ctrlS = 0x1F13, ctrlY = 0x1519;
+constexpr uint16_t ctrlS = 0x1F13, ctrlY = 0x1519, ctrlZ = 0x2C1A;
 
 // Scan code of a letter key ('A'…'Z' or 'a'…'z'); 0 for anything else.
 uint8_t scanCodeOfLetter(char letter);

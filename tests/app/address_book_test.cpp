@@ -135,32 +135,5 @@ TEST_F(AddressBook, OptionsFileHoldingAnAddressListCountsAsMissing) {
     EXPECT_EQ(options().optLineLength, 70);
 }
 
-TEST(ToLine, GoesInFrontOfTheFirstLineThatIsNoHeaderLine) {
-    const struct {
-        std::string text;
-        std::string expected;
-    } cases[] = {
-        {"\x01"
-         "a\r\n\x01"
-         "b\r\n\x01"
-         "c\r\nbody",
-         "\x01"
-         "a\r\n\x01"
-         "b\r\n\x01"
-         "c\r\nTo: x@y\r\nbody"},
-        {"body", "To: x@y\r\nbody"},
-        {"", "To: x@y\r\n"},
-        {"\x01only", "\x01onlyTo: x@y\r\n"},
-    };
-    for (const auto& c : cases) {
-        Editor editor(Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 1024);
-        editor.initStore();
-        editor.insertText(c.text.data(), static_cast<uint16_t>(c.text.size()), false);
-        editor.autoIndent = true;
-        insertToLine(editor, "x@y");
-        EXPECT_EQ(test::textOf(editor), c.expected) << c.text;
-    }
-}
-
 }  // namespace
 }  // namespace pelto

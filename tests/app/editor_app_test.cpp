@@ -58,6 +58,7 @@ const std::vector<MenuRow>& expectedMenus() {
         {"~B~earbeiten",
          9,
          {{"~R~ückgängig", "", 0, cmdUndo, 10},
+          {"~W~iederherstellen", "Strg+Z", kb::ctrlZ, cmdRedo, 15},
           {"~A~usschneiden", "Umschalt+Entf", kb::shiftDel, cmdCut, 11},
           {"~K~opieren", "Strg+Einfg", kb::ctrlIns, cmdCopy, 12},
           {"~E~infügen", "Umschalt+Einfg", kb::shiftIns, cmdPaste, 13},
@@ -154,17 +155,17 @@ TEST_F(Shell, MenuBarHoldsTheGermanMenuTree) {
 
 TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
     start();
-    for (uint16_t c : {cmdPrint,        cmdInsertFile,
-                       cmdLearnWord,    cmdLearnText,
-                       cmdSpellCheck,   cmdReplaceSpecialChars,
-                       cmdCut,          cmdCopy,
-                       cmdPaste,        cmdUndo,
-                       cmdClear,        cmdFormatText,
-                       cmdQuote,        cmdSave,
-                       cmdSaveAs,       cmdFind,
-                       cmdReplace,      cmdSearchAgain,
-                       cmdInsertChar,   cmdAddressFromText,
-                       cmdAddressInsert})
+    for (uint16_t c : {cmdPrint,         cmdInsertFile,
+                       cmdLearnWord,     cmdLearnText,
+                       cmdSpellCheck,    cmdReplaceSpecialChars,
+                       cmdCut,           cmdCopy,
+                       cmdPaste,         cmdUndo,
+                       cmdClear,         cmdFormatText,
+                       cmdQuote,         cmdSave,
+                       cmdSaveAs,        cmdFind,
+                       cmdReplace,       cmdSearchAgain,
+                       cmdInsertChar,    cmdAddressFromText,
+                       cmdAddressInsert, cmdRedo})
         EXPECT_FALSE(View::commandEnabled(c)) << c;
     // Item by item: which ones can be chosen now.
     std::vector<uint16_t> usable;

@@ -4,6 +4,7 @@
 #include "app/app_fixture.hpp"
 #include "app/edit_window.hpp"
 #include "app/options.hpp"
+#include "editor/editor_indicator.hpp"
 #include "message/mail_editor.hpp"
 #include "platform/paths.hpp"
 
@@ -98,6 +99,24 @@ TEST_F(Utf8Messages, TheFrameShowsHowTheFileIsWritten) {
         app->redrawAll();
         terminal.flush();
         EXPECT_TRUE(shows(shown)) << name;
+    }
+}
+
+TEST_F(Utf8Messages, TheFormOnTheFrameIsDrawnLikeTheIndicatorWhileTheWindowIsDragged) {
+    writeFile(file("u.txt"), "x\n");
+    EditWindow* window = openEditWindow(*app, "u.txt");
+    const View& label = *window->editor->formLabel;
+    const View& indicator = *window->editor->posIndicator;
+    for (const bool dragging : {true, false}) {
+        window->setState(sfDragging, dragging);
+        app->redrawAll();
+        terminal.flush();
+        const Point l = label.makeGlobal({0, 0});
+        const Point i = indicator.makeGlobal({0, 0});
+        const Cell lineCell = terminal.cell(l.x + label.size.x - 1, l.y);
+        EXPECT_EQ(lineCell.ch, dragging ? 0xC4 : 0xCD) << dragging;
+        EXPECT_EQ(lineCell.attr, terminal.cell(i.x + 1, i.y).attr) << dragging;
+        EXPECT_EQ(terminal.cell(l.x + 2, l.y).attr, lineCell.attr) << dragging;
     }
 }
 

@@ -155,5 +155,43 @@ TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndRepl
               "Antwort\n");
 }
 
+// Quoting, reformatting and a replace-all in a UTF-8 reply, saved; Ctrl+U three times takes all
+// three back, and saving again writes the file's original bytes.
+TEST_F(ReplyDirectory, UndoTakesQuotingReformattingAndReplacingBackToTheOriginalBytes) {
+    const std::string original =
+        "Erika schrieb:\n> Das kostet 5 € „netto“ – sagt sie 😀.\n> Zweite Zeile mit € und "
+        "■.\n\nAntwort\n";
+    std::ofstream(dir / "draft.txt", std::ios::binary) << original;
+    saveOptionsWithLineLength40();
+    PtySession s("/bin/sh", startArguments("draft.txt"));
+    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
+    s.send("\x1b[5;5~");
+    s.send(
+        "\x1b"
+        "e");
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send("■\tX");
+    for (const char* key : {"\x1b"
+                            "b",
+                            "\x1b"
+                            "a",
+                            "\r"})
+        s.send(key);
+    ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
+    s.send("\x1bOQ");
+    // Saving shows nothing: the file itself tells when it is done.
+    for (int i = 0; i < 50 && readFile(dir / "draft.txt") == original; ++i)
+        s.waitForText("(a text that never shows)", 100);
+    ASSERT_NE(readFile(dir / "draft.txt"), original) << s.screenText();
+
+    for (int i = 0; i < 3; ++i) s.send("\x15");  // Ctrl+U
+    ASSERT_TRUE(s.waitForText("> Zweite Zeile mit € und ■.")) << s.screenText();
+    s.send("\x1bOQ");
+    s.send("\x1bx");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "draft.txt"), original);
+}
+
 }  // namespace
 }  // namespace pelto::e2e

@@ -125,33 +125,31 @@ TEST_F(EditorEditing, WrappedWordFollowsTheIndentation) {
     EXPECT_EQ(marked(), "  aaaaa \r\n  xyzw|");
 }
 
-TEST_F(EditorEditing, CommandsAreRoutedToTheirOperationsAfterUndoNoting) {
+TEST_F(EditorEditing, CommandsAreRoutedToTheirOperations) {
     struct RouteCase {
         const char* name;
         std::vector<Key> keys;
         const char* call;
-        uint16_t command;
     };
     const RouteCase cases[] = {
-        {"Ctrl+K k", {{kb::ctrlK}, {letter('k')}}, "copy", cmdCopy},
-        {"Ctrl+Ins", {{kb::ctrlIns}}, "copy", cmdCopy},
-        {"Ctrl+K Y", {{kb::ctrlK}, {letter('Y')}}, "cut", cmdCut},
-        {"Shift+Del", {{kb::shiftDel, kb::leftShift}}, "cut", cmdCut},
-        {"Ctrl+K C", {{kb::ctrlK}, {letter('c')}}, "paste", cmdPaste},
-        {"Shift+Ins", {{kb::shiftIns, kb::leftShift}}, "paste", cmdPaste},
-        {"Ctrl+U", {{ctrl('U')}}, "undo", cmdUndo},
-        {"Ctrl+Q Ctrl+F", {{kb::ctrlQ}, {ctrl('F')}}, "find", cmdFind},
-        {"Ctrl+Q A", {{kb::ctrlQ}, {letter('a')}}, "replace", cmdReplace},
-        {"Ctrl+L", {{ctrl('L')}}, "again", cmdSearchAgain},
+        {"Ctrl+K k", {{kb::ctrlK}, {letter('k')}}, "copy"},
+        {"Ctrl+Ins", {{kb::ctrlIns}}, "copy"},
+        {"Ctrl+K Y", {{kb::ctrlK}, {letter('Y')}}, "cut"},
+        {"Shift+Del", {{kb::shiftDel, kb::leftShift}}, "cut"},
+        {"Ctrl+K C", {{kb::ctrlK}, {letter('c')}}, "paste"},
+        {"Shift+Ins", {{kb::shiftIns, kb::leftShift}}, "paste"},
+        {"Ctrl+U", {{ctrl('U')}}, "undo"},
+        {"Ctrl+Z", {{ctrl('Z')}}, "redo"},
+        {"Ctrl+Q Ctrl+F", {{kb::ctrlQ}, {ctrl('F')}}, "find"},
+        {"Ctrl+Q A", {{kb::ctrlQ}, {letter('a')}}, "replace"},
+        {"Ctrl+L", {{ctrl('L')}}, "again"},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         editor->calls.clear();
-        editor->noted.clear();
         for (const Key& k : c.keys) press(k.code, k.shift);
         run();
         EXPECT_EQ(editor->calls, std::vector<std::string>{c.call});
-        EXPECT_EQ(editor->noted, std::vector<uint16_t>{c.command});
     }
 }
 

@@ -28,9 +28,6 @@ class Utf8Editor : public Editor {
 class RecordingEditor : public Editor {
   public:
     using Editor::Editor;
-    void noteUndo(const Event& event) override {
-        if (event.what == evCommand) noted.push_back(event.message.command);
-    }
     bool copyToClipboard() override {
         calls.push_back("copy");
         return true;
@@ -38,12 +35,12 @@ class RecordingEditor : public Editor {
     void cutToClipboard() override { calls.push_back("cut"); }
     void pasteFromClipboard() override { calls.push_back("paste"); }
     void undoLast() override { calls.push_back("undo"); }
+    void redoLast() override { calls.push_back("redo"); }
     void openFind() override { calls.push_back("find"); }
     void openReplace() override { calls.push_back("replace"); }
     void runFindReplace() override { calls.push_back("again"); }
 
     std::vector<std::string> calls;
-    std::vector<uint16_t> noted;
 };
 
 // A window laid out and coloured like an edit window: ten palette entries (9 and 10 are the

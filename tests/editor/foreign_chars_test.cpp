@@ -50,9 +50,7 @@ Encoded encode(const Codes& codes) {
 
 struct ForeignModel : test::ClipboardFixtureOf<test::Utf8Editor> {
     Codes text, clipText;
-    bool undoHeld = false;
-    TextPos undoPos = 0;
-    Codes undoText;
+    std::vector<Codes> past, future;  // the texts undo and redo bring back
     std::mt19937 rng{12345};
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -81,6 +79,10 @@ struct ForeignModel : test::ClipboardFixtureOf<test::Utf8Editor> {
         editor->handleEvent(e);
     }
     void replace(TextPos s, TextPos e, const Codes& with) {
+        // Every change is a step of its own here; an empty one is none.
+        if (s == e && with.empty()) return;
+        past.push_back(text);
+        future.clear();
         text.erase(text.begin() + s, text.begin() + e);
         text.insert(text.begin() + s, with.begin(), with.end());
     }
@@ -91,7 +93,7 @@ struct ForeignModel : test::ClipboardFixtureOf<test::Utf8Editor> {
         const TextPos a = pick(0, size), b = pick(0, size);
         const TextPos s = std::min(a, b), e = std::max(a, b);
         editor->setMarks(s, e, pick(0, 1) == 0);
-        switch (pick(0, 6)) {
+        switch (pick(0, 7)) {
             case 0: {
                 const Codes ins = randomCodes();
                 const Encoded enc = encode(ins);
@@ -102,11 +104,6 @@ struct ForeignModel : test::ClipboardFixtureOf<test::Utf8Editor> {
             }
             case 1:
                 command(cmdClear);
-                if (e > s) {
-                    undoHeld = true;
-                    undoPos = s;
-                    undoText = span(s, e);
-                }
                 replace(s, e, {});
                 break;
             case 2:
@@ -115,22 +112,25 @@ struct ForeignModel : test::ClipboardFixtureOf<test::Utf8Editor> {
                 command(cut ? cmdCut : cmdCopy);
                 clipText = span(s, e);
                 if (cut) replace(s, e, {});
-                undoHeld = false;
                 break;
             }
             case 4:
                 command(cmdPaste);
                 replace(s, e, clipText);
-                undoHeld = false;
                 break;
             case 5:
-                command(cmdUndo);
-                if (undoHeld) {
-                    const TextPos at = std::min(undoPos, size);
-                    text.insert(text.begin() + at, undoText.begin(), undoText.end());
-                    undoHeld = false;
+            case 6: {
+                const bool undo = pick(5, 6) == 5;
+                command(undo ? cmdUndo : cmdRedo);
+                std::vector<Codes>& from = undo ? past : future;
+                std::vector<Codes>& to = undo ? future : past;
+                if (!from.empty()) {
+                    to.push_back(text);
+                    text = from.back();
+                    from.pop_back();
                 }
                 break;
+            }
             default:
                 break;  // only the gap moves
         }

@@ -144,6 +144,10 @@ TEST_F(Search, ReplaceAllNeverSearchesAReplacementAndEndsSilently) {
         {"across lines", "|x\r\nx\r\ny", "x\r\n", "", 0, "|y"},
         // The next match is judged by the letter the replacement left before it.
         {"behind a replacement", "|--", "-", "x", efWholeWordsOnly, "x|-"},
+        {"a word only after the replacement before it", "|-x-x", "-x", "-", efWholeWordsOnly,
+         "--|"},
+        {"a word only after the empty replacement before it", "|-x-x", "-x", "", efWholeWordsOnly,
+         "|"},
         {"no match", "|abc", "z", "y", 0, "|abc"},
         // Characters that CP437 lacks stay in their places; a "■" searched for is a real one.
         {"longer beside foreign characters", "|„Preis“ 5 € – Preis 😀 Preis.", "Preis", "Kosten", 0,

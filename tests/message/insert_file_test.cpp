@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.hpp"
 #include "editor/editor_fixture.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "framework/commands.hpp"
+#include "message/message_text_fixture.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -27,14 +27,12 @@ uint16_t recordingQuery(uint16_t code, void*) {
     return answer;
 }
 
-struct InsertFile : ::testing::Test {
+struct InsertFile : test::MessageTextFixture {
     test::TempDirectory dir;
     Options savedOptions = options();
     EditorQuery savedQuery = editorQuery;
-    Editor editor{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 8192};
 
     InsertFile() {
-        editor.initStore();
         editorQuery = recordingQuery;
         queries.clear();
         answer = cmdYes;
@@ -47,16 +45,6 @@ struct InsertFile : ::testing::Test {
         const std::string name = dir.dir() + "in.txt";
         std::ofstream(name, std::ios::binary) << bytes;
         return name;
-    }
-    void setText(const std::string& text) {
-        editor.setMarks(0, editor.textLength, false);
-        editor.replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
-        editor.modified = false;
-    }
-    std::string text() const {
-        std::string out(static_cast<size_t>(editor.textLength), '\0');
-        editor.copyOut(out.data(), 0, editor.textLength - 1);
-        return out;
     }
     void windowsConversion(bool on) { options().optEditorFlags = on ? editorWindowsConversion : 0; }
 };

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.hpp"
 #include "editor/editor_query.hpp"
 #include "framework/commands.hpp"
+#include "message/message_text_fixture.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -36,13 +36,11 @@ const std::string notReady =
     "\x03"
     "Drucker ist nicht betriebsbereit.Druckvorgang wiederholen ?";
 
-struct Printing : ::testing::Test {
+struct Printing : test::MessageTextFixture {
     test::TempDirectory dir;
     EditorQuery savedQuery = editorQuery;
-    Editor editor{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 1 << 21};
 
-    Printing() {
-        editor.initStore();
+    Printing() : MessageTextFixture(1 << 21) {
         editorQuery = scriptedQuery;
         answers.clear();
         asked.clear();
@@ -51,9 +49,6 @@ struct Printing : ::testing::Test {
         editorQuery = savedQuery;
         unsetenv("PELTO_LPT1");
         unsetenv("PELTO_LPT2");
-    }
-    void setText(const std::string& text) {
-        editor.replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
     }
 };
 

@@ -4,31 +4,19 @@
 
 #include <string>
 
-#include "editor/editor.hpp"
 #include "editor/options.hpp"
+#include "message/message_text_fixture.hpp"
 #include "platform/cp437.hpp"
 
 namespace pelto {
 namespace {
 
-struct SpecialChars : ::testing::Test {
+struct SpecialChars : test::MessageTextFixture {
     Options saved = options();
-    Editor editor{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 1024};
 
-    SpecialChars() { editor.initStore(); }
     ~SpecialChars() override { options() = saved; }
 
-    void setText(const std::string& utf8) {
-        const std::string text = cp437::fromUtf8(utf8);
-        editor.setMarks(0, editor.textLength, false);
-        editor.replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
-        editor.modified = false;
-    }
-    std::string text() const {
-        std::string out(static_cast<size_t>(editor.textLength), '\0');
-        editor.copyOut(out.data(), 0, editor.textLength - 1);
-        return out;
-    }
+    void setUtf8(const std::string& utf8) { setText(cp437::fromUtf8(utf8)); }
     void skipQuotes(bool on) { options().optSpecialCharFlags = on ? specialSkipQuotes : 0; }
 };
 
@@ -48,7 +36,7 @@ TEST_F(SpecialChars, ReplacementSpellsEachCharacterWithTwoLetters) {
     };
     for (const auto& c : cases) {
         skipQuotes(c.skip);
-        setText(c.text);
+        setUtf8(c.text);
         replaceGermanSpecialChars(editor);
         EXPECT_EQ(text(), cp437::fromUtf8(c.expected)) << c.text;
         EXPECT_EQ(editor.modified, std::string(c.text) != c.expected) << c.text;
@@ -73,7 +61,7 @@ TEST_F(SpecialChars, TestFindsSpecialCharactersOutsideLeftOutQuoteLines) {
     };
     for (const auto& c : cases) {
         skipQuotes(c.skip);
-        setText(c.text);
+        setUtf8(c.text);
         EXPECT_EQ(containsGermanSpecialChars(editor), c.expected) << c.text << " " << c.skip;
     }
 }
