@@ -14,6 +14,7 @@
 #include "editor/rescue_file.hpp"
 #include "framework/desktop.hpp"
 #include "message/mail_editor.hpp"
+#include "platform/file_io.hpp"
 #include "platform/paths.hpp"
 #include "platform/signals.hpp"
 
@@ -36,17 +37,18 @@ std::string rescueTarget(const FileEditor& editor) {
 
 // Beside the file first; where that directory takes no new file, in the program's directory.
 std::string rescue(FileEditor& editor) {
-    std::string path = freeRescueName(rescueTarget(editor));
+    std::string path = freeFileName(rescueTarget(editor));
     if (editor.writeRescueFile(path)) return path;
     if (editor.fileName.empty()) return {};
     PathParts parts = splitPath(editor.fileName);
-    path = freeRescueName(programDir() + parts.name + parts.ext + ".save");
+    path = freeFileName(programDir() + parts.name + parts.ext + ".save");
     return editor.writeRescueFile(path) ? path : std::string();
 }
 
 // What the crash handler reads: filled in while the program runs normally.
 struct CrashSlot {
     const FileEditor* editor;
+    mode_t mode;
     char path[4096];  // file system path of the rescue file, without a number
 };
 std::array<CrashSlot, 10> crashSlots;
@@ -69,7 +71,7 @@ void rescueAfterCrash() {
                 path[length + 1] = n;
                 path[length + 2] = '\0';
             }
-            if (slot.editor->writeRescueFileAfterCrash(path)) {
+            if (slot.editor->writeRescueFileAfterCrash(path, slot.mode)) {
                 writeText("pelto: Änderungen gesichert in ");
                 writeText(path);
                 writeText("\n");
@@ -109,6 +111,7 @@ void prepareCrashRescue(EditorApp& app) {
         if (path.size() >= sizeof crashSlots[0].path) return;
         CrashSlot& slot = crashSlots[static_cast<size_t>(count++)];
         slot.editor = &editor;
+        slot.mode = rescueFileMode(editor.fileName);
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
     });
     crashSlotCount = count;

@@ -143,7 +143,7 @@ bool FileEditor::saveToFile() {
 
 bool FileEditor::writeRescueFile(std::string_view path) {
     FileWriter out;
-    return out.open(path) == FileStatus::ok && writeText(out);
+    return out.openNew(path, rescueFileMode(fileName)) == FileStatus::ok && writeText(out);
 }
 
 bool FileEditor::writeText(FileWriter& out) {
@@ -154,7 +154,7 @@ bool FileEditor::writeText(FileWriter& out) {
            writer.finish() && out.commit();
 }
 
-bool FileEditor::writeRescueFileAfterCrash(const char* systemPath) const noexcept {
+bool FileEditor::writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept {
     class TextForeign final : public ForeignLookup {
       public:
         explicit TextForeign(const FileEditor& text) : text_(text) {}
@@ -166,7 +166,7 @@ bool FileEditor::writeRescueFileAfterCrash(const char* systemPath) const noexcep
         const FileEditor& text_;
     };
     return writeNewFileAfterCrash(
-        systemPath, {store, static_cast<size_t>(cursor)},
+        systemPath, mode, {store, static_cast<size_t>(cursor)},
         {store + cursor + gapSize, static_cast<size_t>(textLength - cursor)}, form,
         TextForeign(*this));
 }

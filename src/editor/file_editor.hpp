@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +42,11 @@ class FileEditor : public Editor {
     bool saveFile();
     bool saveFileAs();
     bool saveToFile();
-    // Writes the text to a rescue file in the form its own file is saved in, through the same
-    // safe writer, telling the user nothing; the text stays modified.
+    // Writes the text to a new rescue file, as private as the file, in the form its own file is
+    // saved in, telling the user nothing; the text stays modified.
     bool writeRescueFile(std::string_view path);
-    // The same with only async-signal-safe calls, for a crash, to a file that must not exist
-    // yet.
-    bool writeRescueFileAfterCrash(const char* systemPath) const noexcept;
+    // The same with only async-signal-safe calls, for a crash; the mode is rescueFileMode's.
+    bool writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept;
 
     bool utf8Text() const override { return form.utf8; }
     bool allocStore() override;

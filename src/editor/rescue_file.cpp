@@ -7,18 +7,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/file_io.hpp"
 #include "platform/paths.hpp"
 
 namespace pelto {
-
-namespace {
-
-bool exists(std::string_view path) {
-    struct stat st;
-    return lstat(systemPath(path).c_str(), &st) == 0;
-}
-
-}  // namespace
 
 std::string rescueFileOf(std::string_view fileName) {
     return std::string(fileName) + ".save";
@@ -28,10 +20,9 @@ std::string untitledRescueFile(std::string_view dir) {
     return std::string(dir) + "pelto." + std::to_string(getpid()) + ".save";
 }
 
-std::string freeRescueName(std::string_view path) {
-    std::string name(path);
-    for (int n = 1; exists(name); ++n) name = std::string(path) + "." + std::to_string(n);
-    return name;
+mode_t rescueFileMode(std::string_view fileName) {
+    constexpr mode_t privateMode = 0600;
+    return fileName.empty() ? privateMode : permissionsOf(fileName, privateMode);
 }
 
 std::optional<RescueFile> newerRescueFile(std::string_view fileName) {
@@ -50,11 +41,12 @@ std::optional<RescueFile> newerRescueFile(std::string_view fileName) {
     return rescue;
 }
 
-bool writeNewFileAfterCrash(const char* systemPath, std::span<const uint8_t> first,
+bool writeNewFileAfterCrash(const char* systemPath, mode_t mode, std::span<const uint8_t> first,
                             std::span<const uint8_t> second, const MessageForm& form,
                             const ForeignLookup& foreign) noexcept {
-    int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
+    fchmod(fd, mode);  // what the mask took away at creation
     const bool written = writeMessageAfterCrash(fd, first, second, form, foreign);
     return close(fd) == 0 && written;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,8 +19,9 @@ namespace pelto {
 std::string rescueFileOf(std::string_view fileName);
 // For an untitled text: "pelto.PID.save" in dir.
 std::string untitledRescueFile(std::string_view dir);
-// The path itself when nothing has that name, else the first free of "PATH.1", "PATH.2" ….
-std::string freeRescueName(std::string_view path);
+// A rescue file is as private as what it rescues: the permission bits of the file, and 0600 for
+// an untitled text or a file not written yet.
+mode_t rescueFileMode(std::string_view fileName);
 
 struct RescueFile {
     std::string path;
@@ -27,9 +30,9 @@ struct RescueFile {
 // The rescue file beside the file when it was written after the file (or the file is gone).
 std::optional<RescueFile> newerRescueFile(std::string_view fileName);
 
-// Async-signal-safe: creates a file that must not exist yet and writes the text, given in two
-// parts, in the form.
-bool writeNewFileAfterCrash(const char* systemPath, std::span<const uint8_t> first,
+// Async-signal-safe: creates a file that must not exist yet, with the permission bits given, and
+// writes the text, given in two parts, in the form.
+bool writeNewFileAfterCrash(const char* systemPath, mode_t mode, std::span<const uint8_t> first,
                             std::span<const uint8_t> second, const MessageForm& form,
                             const ForeignLookup& foreign) noexcept;
 

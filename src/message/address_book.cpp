@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/editor.hpp"
 #include "editor/editor_query.hpp"
@@ -19,6 +21,7 @@
 #include "message/header_address.hpp"
 #include "message/message_commands.hpp"
 #include "platform/cp437.hpp"
+#include "platform/file_io.hpp"
 #include "platform/paths.hpp"
 
 namespace pelto {
@@ -28,17 +31,22 @@ namespace {
 constexpr uint16_t hcAddressBook = 20;
 constexpr std::string_view bookFileName = "inet.adr";
 
-// A book that could not be written, or that stands in for a damaged file, stays here until the
-// program ends, so that the next opening shows it again instead of losing it.
-struct HeldBook {
+// A book as it is open; one that could not be written stays in `held` until the program ends,
+// so that the next opening shows it again instead of losing it.
+struct Book {
     std::string path;
     std::unique_ptr<AddressList> list;
-    bool fileDamaged = false;  // never written over the file
+    bool fileDamaged = false;  // the file is kept, never written over
 };
-HeldBook held;
+Book held;
 
-void bookError(std::string_view text) {
-    showMessage(text, {std::string(bookFileName)}, mfError | mfOKButton);
+// The name a damaged book is kept under when the new one takes its place.
+std::string backupOf(const std::string& path) {
+    return freeFileName(path + ".bak");
+}
+
+void bookError(std::string_view text, const std::vector<FormatParam>& params) {
+    showMessage(text, params, mfError | mfOKButton);
 }
 
 // The book as the file holds it: empty when there is none; null when it is damaged.
@@ -59,27 +67,34 @@ bool writeBookFile(const std::string& path, const AddressList& list) {
     return out.ok();
 }
 
-std::unique_ptr<AddressList> openBook(const std::string& path) {
-    if (held.list && held.path == path) return std::move(held.list);
+// A damaged file goes aside at once, so that the new book can be written in its place.
+Book openBook(const std::string& path) {
+    if (held.list && held.path == path) return std::exchange(held, {});
     held = {};
-    if (auto list = readBookFile(path)) return list;
-    bookError(
-        "\x03"
-        "Fehler beim Lesen der Datei %s.");
-    held.fileDamaged = true;
-    return std::make_unique<AddressList>();
+    if (auto list = readBookFile(path)) return {path, std::move(list)};
+    const std::string backup = backupOf(path);
+    const bool keptAside = renameFile(path, backup);
+    const PathParts backupName = splitPath(backup);
+    bookError(keptAside ? "\x03"
+                          "Fehler beim Lesen der Datei %s.\r\x03"
+                          "Gesichert als %s."
+                        : "\x03"
+                          "Fehler beim Lesen der Datei %s.",
+              {std::string(bookFileName), backupName.name + backupName.ext});
+    return {path, std::make_unique<AddressList>(), !keptAside};
 }
 
-void closeBook(const std::string& path, std::unique_ptr<AddressList> list) {
-    const bool keep = held.fileDamaged || !writeBookFile(path, *list);
-    if (keep && !held.fileDamaged)
-        bookError(
-            "\x03"
-            "Fehler beim Schreiben der Datei %s.");
-    if (keep) {
-        held.path = path;
-        held.list = std::move(list);
-    }
+// A damaged file that could not go aside is tried again; it is never written over.
+void closeBook(Book book) {
+    if (book.fileDamaged &&
+        (!fileReadable(book.path) || renameFile(book.path, backupOf(book.path))))
+        book.fileDamaged = false;
+    if (!book.fileDamaged && writeBookFile(book.path, *book.list)) return;
+    bookError(
+        "\x03"
+        "Fehler beim Schreiben der Datei %s.",
+        {std::string(bookFileName)});
+    held = std::move(book);
 }
 
 // One row per entry: the name in 20 columns, two blanks, the address.
@@ -234,11 +249,10 @@ class AddressBookDialog : public Dialog {
 void runAddressBook(Editor* editor) {
     Application* app = Application::instance();
     if (app == nullptr) return;
-    const std::string path = programDir() + std::string(bookFileName);
-    std::unique_ptr<AddressList> list = openBook(path);
-    AddressBookDialog dialog(*list, editor);
+    Book book = openBook(programDir() + std::string(bookFileName));
+    AddressBookDialog dialog(*book.list, editor);
     app->executeDialog(&dialog);
-    closeBook(path, std::move(list));
+    closeBook(std::move(book));
 }
 
 }  // namespace pelto

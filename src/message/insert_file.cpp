@@ -31,8 +31,11 @@ bool readInsertedFile(const std::string& path, MessageText& message) {
         case MessageReadStatus::readError:
             break;
     }
-    std::string name = path;
-    editorQuery(qryReadError, &name);
+    // The full name: the file may come from any directory.
+    showMessage(
+        "\x03"
+        "Fehler beim Lesen der Datei %s.",
+        {path}, mfError | mfOKButton);
     return false;
 }
 

@@ -163,6 +163,23 @@ bool fileReadable(std::string_view path) {
     return true;
 }
 
+std::string freeFileName(std::string_view path) {
+    std::string name(path);
+    struct stat st {};
+    for (int n = 1; lstat(systemPath(name).c_str(), &st) == 0; ++n)
+        name = std::string(path) + "." + std::to_string(n);
+    return name;
+}
+
+mode_t permissionsOf(std::string_view path, mode_t missing) {
+    struct stat st {};
+    return stat(systemPath(path).c_str(), &st) == 0 ? st.st_mode & 0777 : missing;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    return rename(systemPath(from).c_str(), systemPath(to).c_str()) == 0;
+}
+
 // --- writing
 
 FileWriter::~FileWriter() {
@@ -174,6 +191,8 @@ void FileWriter::discard() {
     fd_ = -1;
     if (!temporary_.empty()) unlink(temporary_.c_str());
     temporary_.clear();
+    if (created_) unlink(target_.c_str());
+    created_ = false;
 }
 
 FileStatus FileWriter::open(std::string_view path) {
@@ -208,6 +227,20 @@ FileStatus FileWriter::open(std::string_view path) {
     return fd_ >= 0 ? FileStatus::ok : statusOf(errno);
 }
 
+FileStatus FileWriter::openNew(std::string_view path, mode_t mode) {
+    discard();
+    written_ = 0;
+    handedToDisk_ = 0;
+    createProgramDirFor(path);
+    target_ = systemPath(path);
+    // The mask may take bits away at creation; the file gets its bits before the first byte.
+    fd_ = openRetrying(target_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ < 0) return statusOf(errno);
+    created_ = true;
+    fchmod(fd_, mode);
+    return FileStatus::ok;
+}
+
 bool FileWriter::write(const void* data, size_t n) {
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {
@@ -234,6 +267,7 @@ bool FileWriter::commit() {
     const bool closed = close(fd_) == 0;
     fd_ = -1;
     if (!flushed || !closed) return false;
+    created_ = false;
     if (temporary_.empty()) return true;
     if (rename(temporary_.c_str(), target_.c_str()) != 0) return false;
     temporary_.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,22 +31,41 @@ enum class FileStatus {
     failed,        // any other error; `error` holds the errno value
 };
 
+// Bytes read in blocks: a file, or bytes in memory.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    virtual int64_t size() const = 0;
+    // Reads exactly n bytes; false on an error or a file that became shorter.
+    virtual bool read(void* dest, size_t n) = 0;
+    // The same at a position, leaving the position of read() as it is.
+    virtual bool readAt(void* dest, size_t n, int64_t offset) = 0;
+    // Asks for all bytes ahead, for reads in another order than forwards.
+    virtual void willReadAll() {}
+};
+
+// Where bytes are written to: a file, or memory.
+class ByteSink {
+  public:
+    virtual ~ByteSink() = default;
+    // Writes all n bytes; false on an error or a short write (a full disk).
+    virtual bool write(const void* data, size_t n) = 0;
+};
+
 // A file opened for reading in blocks.
-class FileReader {
+class FileReader : public ByteSource {
   public:
     FileReader() = default;
-    ~FileReader();
+    ~FileReader() override;
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
     FileStatus open(std::string_view path);
-    int64_t size() const { return size_; }
-    // Reads exactly n bytes; false on an error or a file that became shorter.
-    bool read(void* dest, size_t n);
-    // The same at a position, leaving the position of read() as it is.
-    bool readAt(void* dest, size_t n, int64_t offset);
-    // Asks the system to fetch the whole file ahead, for reads in another order than forwards.
-    void willReadAll();
+    int64_t size() const override { return size_; }
+    bool read(void* dest, size_t n) override;
+    bool readAt(void* dest, size_t n, int64_t offset) override;
+    // The system fetches the whole file ahead.
+    void willReadAll() override;
 
   private:
     template <class ReadCall>
@@ -59,18 +80,20 @@ class FileReader {
 // target, which replaces the target only in commit(), after every byte reached the disk. Where
 // the directory takes no new file, the target is written in place instead. A writer destroyed
 // without commit() removes its new file.
-class FileWriter {
+class FileWriter : public ByteSink {
   public:
     FileWriter() = default;
-    ~FileWriter();
+    ~FileWriter() override;
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
     // A target that exists but may not be written is refused with accessDenied, even where the
     // directory would let a new file take its place.
     FileStatus open(std::string_view path);
-    // Writes all n bytes; false on an error or a short write (a full disk).
-    bool write(const void* data, size_t n);
+    // A file that must not exist yet, written under its own name; it has the permission bits
+    // given from its creation on. Without commit() it is removed again.
+    FileStatus openNew(std::string_view path, mode_t mode);
+    bool write(const void* data, size_t n) override;
     // Flushes to the disk and puts the new file in place; false when that failed.
     bool commit();
 
@@ -82,11 +105,18 @@ class FileWriter {
     int fd_ = -1;
     std::string target_;     // file system path
     std::string temporary_;  // the new file, empty when writing in place
+    bool created_ = false;   // the target is a file of openNew, not committed yet
     int64_t written_ = 0;
     int64_t handedToDisk_ = 0;  // written bytes before this are on their way to the disk
 };
 
 // Whether the path names something that can be opened for reading.
 bool fileReadable(std::string_view path);
+// The path itself when nothing has that name, else the first free of "PATH.1", "PATH.2" ….
+std::string freeFileName(std::string_view path);
+// The permission bits of a file; `missing` when there is none.
+mode_t permissionsOf(std::string_view path, mode_t missing);
+// Gives a file another name; false when that failed.
+bool renameFile(std::string_view from, std::string_view to);
 
 }  // namespace pelto

@@ -288,12 +288,16 @@ KeyDecoder::Step KeyDecoder::decodeCsi(size_t& pos, bool alt) {
         return Step::done;
     }
     size_t j = i;
-    while (j < pending_.size() && pending_[j] >= 0x20 && pending_[j] <= 0x3F) ++j;
-    if (j >= pending_.size()) {
-        if (j - pos <= maxSequenceLength) return Step::incomplete;
-        pos = j;  // runaway sequence: dropped
+    while (j < pending_.size() && j - pos < maxSequenceLength && pending_[j] >= 0x20 &&
+           pending_[j] <= 0x3F)
+        ++j;
+    // A runaway sequence is dropped at its limit, whether or not its end has been read yet, so
+    // that the keys do not depend on how the bytes were split across reads.
+    if (j - pos >= maxSequenceLength) {
+        pos = j;
         return Step::done;
     }
+    if (j >= pending_.size()) return Step::incomplete;
     char final = pending_[j];
     std::string_view params(pending_.data() + i, j - i);
     if (final < 0x40 || final > 0x7E) {  // malformed: the broken part is dropped

@@ -39,6 +39,19 @@ class StringStore : public MessageStore {
     std::string& s_;
 };
 
+// The message loaded by `load` into a string.
+template <class Load>
+MessageReadStatus readWhole(MessageText& message, Load load) {
+    message = MessageText{};
+    StringStore store(message.text);
+    LoadedMessage loaded;
+    const MessageReadStatus status = load(store, loaded);
+    message.text.erase(0, message.text.size() - static_cast<size_t>(loaded.textLength));
+    message.foreign = std::move(loaded.foreign);
+    message.form = loaded.form;
+    return status;
+}
+
 enum class Guess { held, wrong, readError, outOfMemory };
 
 bool startsWithByteOrderMark(const uint8_t* p, size_t n) {
@@ -75,7 +88,7 @@ BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
 // from its end, a block at a time, each block checked and converted while it is in the cache,
 // the text growing down from the store's end, where it stays. The guess is wrong at the first
 // CR LF pair or invalid sequence, for most other files in their last block.
-Guess readGuessingUtf8Lf(FileReader& file, MessageStore& store, LoadedMessage& loaded) {
+Guess readGuessingUtf8Lf(ByteSource& file, MessageStore& store, LoadedMessage& loaded) {
     // A block comes with the sixteen bytes before it (sequences and CR LF pairs across its start)
     // and the three after it (the end of a sequence that crosses its end).
     constexpr size_t before = laneCount;
@@ -172,6 +185,11 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
         return MessageReadStatus::missing;
     }
     if (status != FileStatus::ok) return MessageReadStatus::readError;
+    return loadMessage(file, store, loaded);
+}
+
+MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessage& loaded) {
+    loaded = LoadedMessage{};
     const int64_t size = file.size();
     if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
         return MessageReadStatus::outOfMemory;
@@ -222,14 +240,15 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
 }
 
 MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
-    message = MessageText{};
-    StringStore store(message.text);
-    LoadedMessage loaded;
-    const MessageReadStatus status = loadMessage(path, store, loaded);
-    message.text.erase(0, message.text.size() - static_cast<size_t>(loaded.textLength));
-    message.foreign = std::move(loaded.foreign);
-    message.form = loaded.form;
-    return status;
+    return readWhole(message, [path](MessageStore& store, LoadedMessage& loaded) {
+        return loadMessage(path, store, loaded);
+    });
+}
+
+MessageReadStatus readMessage(ByteSource& source, MessageText& message) {
+    return readWhole(message, [&source](MessageStore& store, LoadedMessage& loaded) {
+        return loadMessage(source, store, loaded);
+    });
 }
 
 }  // namespace pelto

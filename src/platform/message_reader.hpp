@@ -11,6 +11,8 @@
 // Reading message files into the program's text.
 namespace pelto {
 
+class ByteSource;
+
 // Files are read in blocks of this size: few enough system calls (each costs microseconds on a
 // virtual machine), and small enough that a block is still in the cache while it is checked and
 // converted.
@@ -41,6 +43,8 @@ struct LoadedMessage {
 // Reads a message file into the top of the store, converting while it reads, so that no
 // second copy of the file exists. On failure the loaded text is empty.
 MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded);
+// The same from bytes already open: a file, or bytes in memory.
+MessageReadStatus loadMessage(ByteSource& source, MessageStore& store, LoadedMessage& loaded);
 
 // A whole message read into memory, for every reader besides the editor's own loading.
 struct MessageText {
@@ -49,5 +53,6 @@ struct MessageText {
     MessageForm form;
 };
 MessageReadStatus readMessageFile(std::string_view path, MessageText& message);
+MessageReadStatus readMessage(ByteSource& source, MessageText& message);
 
 }  // namespace pelto

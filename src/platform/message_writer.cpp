@@ -49,7 +49,7 @@ size_t copyUtf8Form(uint8_t b, char* out) {
 
 }  // namespace
 
-MessageWriter::MessageWriter(FileWriter& out, const MessageForm& form,
+MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form,
                              std::span<const ForeignChar> foreign)
     : out_(out),
       form_(form),

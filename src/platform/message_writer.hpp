@@ -11,14 +11,14 @@
 // Writing the program's text back in a message file's form.
 namespace pelto {
 
-class FileWriter;
+class ByteSink;
 
 // Writes CP437 text in a file's form. The text may come in parts (the two halves of a gap
 // buffer); `foreign` holds absolute positions, sorted. A CP437 form writes the bytes as they
 // are.
 class MessageWriter {
   public:
-    MessageWriter(FileWriter& out, const MessageForm& form, std::span<const ForeignChar> foreign);
+    MessageWriter(ByteSink& out, const MessageForm& form, std::span<const ForeignChar> foreign);
     bool write(const uint8_t* text, size_t n);
     // Writes what was held back; call it after the last part, before committing the file.
     bool finish();
@@ -29,7 +29,7 @@ class MessageWriter {
     const uint8_t* putEvent(const uint8_t* e, const uint8_t* end, int64_t at);
     void put(uint8_t b) { buffer_[used_++] = static_cast<char>(b); }
 
-    FileWriter& out_;
+    ByteSink& out_;
     MessageForm form_;
     std::span<const ForeignChar> foreign_;
     size_t nextForeign_ = 0;

@@ -122,18 +122,23 @@ TEST_F(AddressBook, BookThatCannotBeWrittenIsReportedAndWrittenByALaterClose) {
     EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", ""));
 }
 
-TEST_F(AddressBook, DamagedBookIsReportedLeftAloneAndReplacedByAnEmptyOne) {
+// Entries added after the report are written; the damaged file is kept beside the book, and an
+// earlier backup stays as it is.
+TEST_F(AddressBook, DamagedBookIsKeptAsBackupAndTheNewBookIsWritten) {
     const std::string damaged = "\xF3\x03\x05\x00\x0A\x00\x05\x00\xF4\x03\x01x"s;
     test::writeBytes(file("inet.adr"), damaged);
+    test::writeBytes(file("inet.adr.bak"), "alt");
     startWith("Hallo\r\n");
-    answer("Fehler beim Lesen der Datei inet.adr.", kb::enter);
+    answer("Gesichert als inet.adr.bak.1.", kb::enter);
     terminal.key(kb::altN);
     typeKeys("Zoe");
     terminal.key(kb::enter);
     terminal.key(kb::esc);
     command(cmdAddressBook);
     EXPECT_TRUE(terminal.probesDone());
-    EXPECT_EQ(test::readBytes(file("inet.adr")), damaged);
+    EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", ""));
+    EXPECT_EQ(test::readBytes(file("inet.adr.bak.1")), damaged);
+    EXPECT_EQ(test::readBytes(file("inet.adr.bak")), "alt");
     EXPECT_NE(app->desktop->current, nullptr) << "the program goes on";
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/commands.hpp"
 #include "app/message_helpers_fixture.hpp"
 #include "framework/history_block.hpp"
@@ -25,6 +27,19 @@ TEST_F(InsertFileDialog, AltAAsksForTheFileAndInsertsItAtTheCursor) {
     test::pump(*app, terminal);
     EXPECT_TRUE(terminal.probesDone());
     EXPECT_EQ(test::textOf(*editor), "Hallo\r\nGruss\r\nPelto\r\n");
+}
+
+// Also for a file in the current directory: the one typed may come from any.
+TEST_F(InsertFileDialog, AFileThatCannotBeReadIsNamedInFull) {
+    startWith("Hallo\r\n");
+    terminal.key(kb::altA);
+    typeKeys("fehlt.txt");
+    terminal.key(kb::enter);
+    const std::string message = "Fehler beim Lesen der Datei " + file("fehlt.txt") + ".";
+    answer(message, kb::enter);
+    test::pump(*app, terminal);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::textOf(*editor), "Hallo\r\n");
 }
 
 }  // namespace

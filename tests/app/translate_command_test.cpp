@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/commands.hpp"
 #include "app/message_helpers_fixture.hpp"
@@ -51,6 +54,40 @@ TEST_F(Translate, F8ShowsTheTranslationsSortedUnderTheWordAsTyped) {
     answer("Kein Übersetzung gefunden", kb::enter);
     terminal.key(kb::f8);
     terminal.key(kb::esc);
+    test::pump(*app, terminal);
+    EXPECT_TRUE(terminal.probesDone());
+}
+
+// A table made by the tool from the Debian list, whose keywords carry abbreviations and notes:
+// the plain word finds them, and the translations keep their own.
+TEST_F(Translate, TheTableFromTheDingListFindsThePlainWord) {
+    test::writeBytes(file("ding.txt"),
+                     "Montag {m} /Mo/ | Ostermontag {m} [relig.] :: Monday /Mon/ | Easter Monday\n"
+                     "Straße {f} (in unbebautem Gebiet) | Straßen {pl} :: road /Rd/ | roads\n"
+                     "Straße {f} /Str./ (in der Stadt) :: street /St/\n");
+    const std::string tool = std::string(PELTO_TOOLS_DIR) + "/uebers-from-ding";
+    ASSERT_EQ(std::system((tool + " " + file("ding.txt") + " > " + file("uebers.txt")).c_str()), 0);
+    start();
+    const struct {
+        const char* utf8Word;
+        std::vector<std::string> rows;
+    } lookups[] = {
+        {"Montag", {"Monday /Mon/"}},
+        {"Straße", {"road /Rd/", "street /St/"}},
+    };
+    for (const auto& lookup : lookups) {
+        terminal.key(kb::f8);
+        typeKeys(cp437::fromUtf8(lookup.utf8Word));
+        terminal.key(kb::enter);
+        expectDialog(lookup.utf8Word, Rect(17, 4, 62, 19));
+        terminal.probe([this, lookup] {
+            for (size_t i = 0; i < lookup.rows.size(); ++i)
+                EXPECT_EQ(
+                    terminal.rowText(7 + static_cast<int>(i)).substr(20, lookup.rows[i].size()),
+                    lookup.rows[i]);
+        });
+        terminal.key(kb::enter);
+    }
     test::pump(*app, terminal);
     EXPECT_TRUE(terminal.probesDone());
 }

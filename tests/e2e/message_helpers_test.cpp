@@ -13,6 +13,7 @@ namespace pelto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr const char* f8 = "\x1b[19~";
 constexpr const char* ctrlPgUp = "\x1b[5;5~";
@@ -105,6 +106,35 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     for (int answered = 0; answered < 4 && s.waitForExit(500) < 0; ++answered) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), readFile(fs::path(PELTO_FIXTURES_DIR) / "reply.txt"));
+}
+
+// A damaged address book is reported; what is added afterwards is written, and the damaged
+// file is kept beside it.
+TEST_F(MailDirectory, DamagedAddressBookKeepsItsBytesAndTheNewEntries) {
+    PtySession s(PELTO_BINARY, {});
+    const std::string damaged = "\xF3\x03\x05\x00\x0A\x00\x05\x00\xF4\x03\x01x"s;
+    std::ofstream(fs::path(s.home()) / "inet.adr", std::ios::binary) << damaged;
+    ASSERT_TRUE(s.waitForText("Beenden")) << s.screenText();
+    s.send(
+        "\x1b"
+        "b");     // Bearbeiten
+    s.send("i");  // Internet Adresse
+    ASSERT_TRUE(s.waitForText("Gesichert als inet.adr.bak.")) << s.screenText();
+    EXPECT_NE(s.screenText().find("Fehler beim Lesen der Datei"), std::string::npos);
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
+    s.send(
+        "\x1b"
+        "n");  // Neu
+    ASSERT_TRUE(s.waitForText("Neue Adresse")) << s.screenText();
+    s.send("Zoe\tz@x");
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("Zoe                   z@x")) << s.screenText();
+    s.send(esc);
+    ASSERT_TRUE(waitUntilGone(s, "Internet Adressen")) << s.screenText();
+    EXPECT_EQ(readFile(fs::path(s.home()) / "inet.adr.bak"), damaged);
+    EXPECT_EQ(readFile(fs::path(s.home()) / "inet.adr"),
+              "\xF3\x03\x01\x00\x0A\x00\x05\x00\xF4\x03\x03Zoe\x03z@x\x00"s);
 }
 
 }  // namespace

@@ -60,6 +60,75 @@ TEST(RescueFile, ASignalWritesTheModifiedTextBesideItsFileAndLeavesTheFileAlone)
     }
 }
 
+// A mail program hands its draft over private: its rescue must not be readable by others. An
+// untitled text's rescue is private.
+TEST(RescueFile, ARescueFileHasThePermissionBitsOfItsFile) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const struct {
+        int sig;
+        fs::perms mode;
+    } cases[] = {
+        {SIGHUP, fs::perms(0600)},
+        {SIGTERM, fs::perms(0640)},
+        {SIGSEGV, fs::perms(0640)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sig);
+        test::TempDirectory dir;
+        std::ofstream(dir.dir() + "brief.txt", std::ios::binary) << "Zeile\n";
+        fs::permissions(dir.dir() + "brief.txt", c.mode);
+        PtySession s(PELTO_BINARY, {"brief.txt"});
+        ASSERT_TRUE(s.waitForText("Zeile")) << s.screenText();
+        s.send("Neu: ");
+        ASSERT_TRUE(s.waitForText("Neu: Zeile")) << s.screenText();
+        s.signal(c.sig);
+        EXPECT_EQ(s.waitForExit(), 128 + c.sig);
+        EXPECT_EQ(fs::status(dir.dir() + "brief.txt.save").permissions(), c.mode);
+    }
+    test::TempDirectory dir;
+    PtySession s(PELTO_BINARY, {});
+    ASSERT_TRUE(s.waitForText("Beenden")) << s.screenText();
+    s.send(
+        "\x1b"
+        "d");     // Datei
+    s.send("n");  // Neu
+    s.send("Gerettet");
+    ASSERT_TRUE(s.waitForText("Gerettet")) << s.screenText();
+    s.signal(SIGHUP);
+    EXPECT_EQ(s.waitForExit(), 128 + SIGHUP);
+    int rescued = 0;
+    for (const auto& entry : fs::directory_iterator(s.home())) {
+        if (entry.path().extension() != ".save") continue;
+        ++rescued;
+        EXPECT_EQ(entry.status().permissions(), fs::perms(0600)) << entry.path();
+    }
+    EXPECT_EQ(rescued, 1);
+}
+
+// A rescue file is never replaced: an earlier one keeps its bytes, and the new one takes the
+// next free name.
+TEST(RescueFile, ASignalLeavesAnEarlierRescueFileAloneAndWritesTheNextName) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        test::TempDirectory dir;
+        std::ofstream(dir.dir() + "brief.txt", std::ios::binary) << "Zeile\n";
+        std::ofstream(dir.dir() + "brief.txt.save", std::ios::binary) << "alte Rettung\n";
+        PtySession s(PELTO_BINARY, {"brief.txt"});
+        ASSERT_TRUE(s.waitForText("Zeile")) << s.screenText();
+        s.send("Neu: ");
+        ASSERT_TRUE(s.waitForText("Neu: Zeile")) << s.screenText();
+        s.signal(sig);
+        EXPECT_EQ(s.waitForExit(), 128 + sig);
+        EXPECT_NE(s.screenText().find("gesichert in " + dir.dir() + "brief.txt.save.1"),
+                  std::string::npos)
+            << s.screenText();
+        EXPECT_EQ(readFile(dir.dir() + "brief.txt.save"), "alte Rettung\n");
+        EXPECT_EQ(readFile(dir.dir() + "brief.txt.save.1"), "Neu: Zeile\n");
+        EXPECT_EQ(readFile(dir.dir() + "brief.txt"), "Zeile\n");
+    }
+}
+
 TEST(RescueFile, AClosedTerminalWritesTheModifiedTextBesideItsFile) {
     test::TempDirectory dir;
     const std::string original = "Erste Zeile\nZweite Zeile\n";

@@ -10,6 +10,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/file_editor.hpp"
+#include "platform/file_io.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -124,20 +125,20 @@ TEST_F(RescueFileTest, WritingARescueFileLeavesTheFileAndTheTextAsTheyWere) {
 
 TEST_F(RescueFileTest, AnEarlierRescueFileIsNeverReplaced) {
     const std::string base = dir.dir() + "brief.txt.save";
-    EXPECT_EQ(freeRescueName(base), base);
+    EXPECT_EQ(freeFileName(base), base);
     writeFile(base, "erste", 0);
-    EXPECT_EQ(freeRescueName(base), base + ".1");
+    EXPECT_EQ(freeFileName(base), base + ".1");
     writeFile(base + ".1", "zweite", 0);
-    EXPECT_EQ(freeRescueName(base), base + ".2");
+    EXPECT_EQ(freeFileName(base), base + ".2");
 }
 
 TEST_F(RescueFileTest, AfterACrashAnExistingFileIsNotOverwritten) {
     const std::string path = dir.dir() + "brief.txt.save";
     const uint8_t ab[] = {'a', 'b'}, cd[] = {'c', 'd'}, x[] = {'x'};
     const NoForeign none;
-    ASSERT_TRUE(writeNewFileAfterCrash(path.c_str(), ab, cd, {}, none));
+    ASSERT_TRUE(writeNewFileAfterCrash(path.c_str(), 0600, ab, cd, {}, none));
     EXPECT_EQ(readFile(path), "abcd");
-    EXPECT_FALSE(writeNewFileAfterCrash(path.c_str(), x, {}, {}, none));
+    EXPECT_FALSE(writeNewFileAfterCrash(path.c_str(), 0600, x, {}, {}, none));
     EXPECT_EQ(readFile(path), "abcd");
 }
 

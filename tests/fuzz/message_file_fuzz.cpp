@@ -1,21 +1,71 @@
 // Message files: for every input, loading and saving without an edit gives the same bytes, the
 // text is at least as long as the file has characters, and reading in pieces, checked in blocks
 // or byte by byte, finds the same form as reading in one go. A quarter of the inputs are repeated
-// past two read blocks, so that sequences and line ends fall across them.
+// past two read blocks, so that sequences and line ends fall across them. The text is written
+// back in two parts, as the two halves of the editor's gap. All of it runs in memory; the inputs
+// whose first byte is 1 also go through a real file, as the editor reads and writes them.
+#include <algorithm>
+#include <cstring>
+
 #include "fuzz/fuzz_check.hpp"
+#include "platform/file_io.hpp"
 #include "platform/message_file.hpp"
 
 using namespace pelto;
+
+namespace {
+
+class MemorySource final : public ByteSource {
+  public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
+    bool read(void* dest, size_t n) override {
+        if (!readAt(dest, n, static_cast<int64_t>(pos_))) return false;
+        pos_ += n;
+        return true;
+    }
+    bool readAt(void* dest, size_t n, int64_t offset) override {
+        const auto at = static_cast<size_t>(offset);
+        if (at > bytes_.size() || n > bytes_.size() - at) return false;
+        std::memcpy(dest, bytes_.data() + at, n);
+        return true;
+    }
+
+  private:
+    std::string_view bytes_;
+    size_t pos_ = 0;
+};
+
+class StringSink final : public ByteSink {
+  public:
+    bool write(const void* data, size_t n) override {
+        bytes.append(static_cast<const char*>(data), n);
+        return true;
+    }
+    std::string bytes;
+};
+
+void checkRoundTripThroughAFile(const std::string& file) {
+    const std::string path = fuzz::scratchDir() + "message.txt";
+    fuzz::writeFile(path, file);
+    MessageText message;
+    fuzz::check(readMessageFile(path, message) == MessageReadStatus::ok, "the file is read");
+    fuzz::check(writeMessageFile(path, message.text, message.foreign, message.form) ==
+                    MessageWriteStatus::ok,
+                "the file is written");
+    fuzz::check(fuzz::readFile(path) == file, "the same bytes come back from the file");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string file(fuzz::bytesOf(data, size));
     if (size > 0 && data[0] % 4 == 0)
         while (file.size() < 2 * messageReadBlock + 4096) file += fuzz::bytesOf(data, size);
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-    const std::string path = fuzz::scratchDir() + "message.txt";
-    fuzz::writeFile(path, file);
     MessageText message;
-    fuzz::check(readMessageFile(path, message) == MessageReadStatus::ok, "the file is read");
+    MemorySource source(file);
+    fuzz::check(readMessage(source, message) == MessageReadStatus::ok, "the bytes are read");
     for (const ForeignChar& f : message.foreign)
         fuzz::check(f.pos >= 0 && static_cast<size_t>(f.pos) < message.text.size() &&
                         static_cast<uint8_t>(message.text[static_cast<size_t>(f.pos)]) ==
@@ -32,9 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "pieces find the same length");
     }
 
-    fuzz::check(writeMessageFile(path, message.text, message.foreign, message.form) ==
-                    MessageWriteStatus::ok,
-                "the file is written");
-    fuzz::check(fuzz::readFile(path) == file, "the same bytes come back");
+    StringSink written;
+    {
+        MessageWriter writer(written, message.form, message.foreign);
+        const auto* text = reinterpret_cast<const uint8_t*>(message.text.data());
+        const size_t gap = std::min(size * 31 % 4099, message.text.size());
+        fuzz::check(writer.write(text, gap) &&
+                        writer.write(text + gap, message.text.size() - gap) && writer.finish(),
+                    "the text is written");
+    }
+    fuzz::check(written.bytes == file, "the same bytes come back");
+
+    if (size > 0 && data[0] == 1) checkRoundTripThroughAFile(file);
     return 0;
 }

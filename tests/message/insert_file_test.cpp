@@ -104,7 +104,7 @@ TEST_F(InsertFile, EmptyFileChangesNothingAndMissingFilesAreReported) {
 
     insertFile(editor, dir.dir() + "missing.txt");
     insertFile(editor, dir.dir());  // a directory
-    EXPECT_EQ(queries, (std::vector<uint16_t>{qryReadError, qryReadError}));
+    EXPECT_EQ(queries, (std::vector<uint16_t>{qryMessage, qryMessage}));
     EXPECT_EQ(text(), "abc");
 }
 

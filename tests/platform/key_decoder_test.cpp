@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/keys.hpp"
@@ -170,6 +171,25 @@ TEST(KeyDecoder, WaitsForTheRestOfASplitSequence) {
     events = decodeAll(decoder);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].keyCode, kb::altX);
+}
+
+// A slow link splits reads anywhere, also inside a sequence too long for any real key.
+TEST(KeyDecoder, ARunawaySequenceGivesTheSameKeysHoweverItIsSplit) {
+    const std::string bytes = "\x1b[" + std::string(63, '1') + "~a\x1b[B";
+    const auto whole = decode(bytes);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(whole.back().keyCode, kb::down);
+    for (size_t piece = 1; piece <= 7; ++piece) {
+        KeyDecoder decoder;
+        std::vector<TerminalEvent> events;
+        for (size_t pos = 0; pos < bytes.size(); pos += piece) {
+            decoder.feed(std::string_view(bytes).substr(pos, piece));
+            for (const auto& e : decodeAll(decoder)) events.push_back(e);
+        }
+        ASSERT_EQ(events.size(), whole.size()) << piece;
+        for (size_t i = 0; i < events.size(); ++i)
+            EXPECT_EQ(events[i].keyCode, whole[i].keyCode) << piece << " " << i;
+    }
 }
 
 TEST(KeyDecoder, LoneEscapeNeedsTheTimeout) {
