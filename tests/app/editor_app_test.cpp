@@ -189,6 +189,7 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
                                              cmdDictionaryInfo,
                                              cmdRemoveWord,
                                              cmdSpellingOptions,
+                                             cmdSystemDictionary,
                                              cmdEditorOptions,
                                              cmdColours,
                                              cmdTools,

@@ -94,14 +94,14 @@ TEST_F(Search, DialogsTakeOverTextsAndOptionsOnlyWhenConfirmed) {
     EXPECT_EQ(marked(), "|aXa xa");
 
     script.dialogAnswer = cmdOK;
-    script.findDialog = {"xa", efCaseSensitive | efReplaceAll | efDoReplace};
+    script.findDialog = {"xa", efCaseSensitive | efReplaceAll | efDoReplace, {}};
     editor->openFind();
     EXPECT_EQ(findString, "xa");
     EXPECT_EQ(editorOptions, efCaseSensitive | efReplaceAll);  // a find never replaces
     EXPECT_EQ(marked(), "aXa [xa|]");
 
     load("|aXa xa");
-    script.replaceDialog = {"X", "-", efReplaceAll};
+    script.replaceDialog = {"X", "-", efReplaceAll, {}, {}};
     editor->openReplace();
     EXPECT_EQ(replaceString, "-");
     EXPECT_EQ(editorOptions, efReplaceAll | efDoReplace);
