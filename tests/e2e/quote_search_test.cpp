@@ -65,6 +65,23 @@ void quoteAndReformatLines2And3(PtySession& s, const char* quoted, const char* r
     ASSERT_TRUE(s.waitForText(reformatted)) << s.screenText();
 }
 
+// From the start of the text, every real "■" replaced by "X" without questions (Alt+E).
+void replaceEveryBoxByX(PtySession& s) {
+    s.send("\x1b[5;5~");
+    s.send(
+        "\x1b"
+        "e");
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send("■\tX");
+    for (const char* key : {"\x1b"
+                            "b",
+                            "\x1b"
+                            "a",
+                            "\r"})
+        s.send(key);
+    ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
+}
+
 // A user answers a message: quotes the old text, reformats it to 40 columns, looks through it
 // for a word with F7 and replaces with questions, then saves.
 TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
@@ -129,20 +146,7 @@ TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndRepl
 
     ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
 
-    // Every real "■" by "X", without questions.
-    s.send("\x1b[5;5~");
-    s.send(
-        "\x1b"
-        "e");
-    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
-    s.send("■\tX");
-    for (const char* key : {"\x1b"
-                            "b",
-                            "\x1b"
-                            "a",
-                            "\r"})
-        s.send(key);
-    ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
 
     s.send("\x1bOQ");
     s.send("\x1bx");
@@ -166,19 +170,7 @@ TEST_F(ReplyDirectory, UndoTakesQuotingReformattingAndReplacingBackToTheOriginal
     PtySession s("/bin/sh", startArguments("draft.txt"));
     ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
     ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
-    s.send("\x1b[5;5~");
-    s.send(
-        "\x1b"
-        "e");
-    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
-    s.send("■\tX");
-    for (const char* key : {"\x1b"
-                            "b",
-                            "\x1b"
-                            "a",
-                            "\r"})
-        s.send(key);
-    ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
     s.send("\x1bOQ");
     // Saving shows nothing: the file itself tells when it is done.
     for (int i = 0; i < 50 && readFile(dir / "draft.txt") == original; ++i)
