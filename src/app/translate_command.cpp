@@ -28,9 +28,11 @@ std::optional<std::string> askWord(Application& app) {
     dialog.insert(std::make_unique<Label>(Rect(2, 1, 38, 2), "Zu übersetzendes Wort : "_cp, input));
     dialog.insert(std::make_unique<Button>(Rect(10, 4, 20, 6), "O~K~", cmdOK, bfDefault));
     dialog.insert(std::make_unique<Button>(Rect(24, 4, 34, 6), "Abbruch", cmdCancel, bfNormal));
+    // Any character may be typed; the table is CP437, so it is looked up by the stand-ins.
+    input->setKeepsForeign(true);
     input->select();
     if (app.executeDialog(&dialog) == cmdCancel) return std::nullopt;
-    return input->text();
+    return input->textWithStandIns();
 }
 
 void showTranslations(Application& app, const std::string& word,

@@ -57,7 +57,13 @@ bool isDirectory(std::string_view cp437Path) {
 }
 
 bool hasWildcard(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t slash = std::min(text.find('/', start), text.size());
+        const std::string_view name = text.substr(start, slash - start);
+        if (name.find_first_of("*?") != std::string_view::npos && !isShownName(name)) return true;
+        start = slash + 1;
+    }
+    return false;
 }
 
 std::string withSlash(std::string path) {
@@ -84,6 +90,8 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
     historyBlock().add(historyId, historyDefault);
 
     fileName = add(std::make_unique<InputLine>(Rect(3, 3, 31, 4), fileNameMax));
+    // A name may hold any character: the file system gets it as typed.
+    fileName->setKeepsForeign(true);
     fileName->setText(aWildcard);
     add(std::make_unique<Label>(Rect(2, 2, 3 + cstrLength(inputLabel), 3), inputLabel, fileName));
     add(std::make_unique<HistoryView>(Rect(31, 3, 34, 4), fileName, historyId));
@@ -170,8 +178,12 @@ bool FileDialog::changeTo(std::string_view text) {
     return true;
 }
 
+std::string FileDialog::typedPath() const {
+    return pathFromTyped(fileName->text(), fileName->foreign());
+}
+
 std::string FileDialog::getFileName() const {
-    std::string_view text = fileName->text();
+    const std::string text = typedPath();
     std::string path =
         text.starts_with('/') ? expandPath(text) : expandPath(directory_ + std::string(text));
     PathParts parts = splitPath(path);
@@ -190,7 +202,7 @@ bool FileDialog::valid(uint16_t command) {
     if (!Dialog::valid(command)) return false;
     if (fileName->text().empty()) {
         errorBox(invalidFileName);
-    } else if (!changeTo(fileName->text())) {
+    } else if (!changeTo(typedPath())) {
         std::string path = getFileName();
         PathParts parts = splitPath(path);
         if (!isDirectory(parts.dir)) {

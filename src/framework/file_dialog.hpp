@@ -56,6 +56,9 @@ class FileDialog : public Dialog {
     FileList* fileList = nullptr;
 
   private:
+    // The name line's text as the program shows a path, its characters that CP437 lacks kept
+    // for the file system.
+    std::string typedPath() const;
     void addButtons(uint16_t buttonFlags);
     // Lists dir (ending in "/") with the wildcard; false, changing nothing, when it cannot be
     // read.

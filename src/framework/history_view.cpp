@@ -99,7 +99,7 @@ void HistoryView::openList() {
     r.b.y -= 1;
     auto window = std::make_unique<HistoryWindow>(r, historyId);
     HistoryViewer* viewer = window->viewer;
-    const std::string shown = withStandIns(link->text(), link->foreign());
+    const std::string shown = link->textWithStandIns();
     for (int i = 0; i < viewer->range; ++i)
         if (viewer->getText(i, 255) == shown) viewer->focusItem(i);
     if (owner->execView(window.get()) == cmdOK && viewer->range > 0) {

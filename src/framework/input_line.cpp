@@ -38,10 +38,12 @@ size_t InputLine::dataSize() const {
 }
 
 void InputLine::getData(void* record) {
+    // The record is CP437: it never gets the placeholder of a character kept beside the text.
+    const std::string text = foreign_.empty() ? data_ : textWithStandIns();
     auto* bytes = static_cast<unsigned char*>(record);
     std::memset(bytes, 0, dataSize());
-    bytes[0] = static_cast<unsigned char>(data_.size());
-    std::memcpy(bytes + 1, data_.data(), data_.size());
+    bytes[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(bytes + 1, text.data(), text.size());
 }
 
 void InputLine::setData(const void* record) {
@@ -57,6 +59,10 @@ void InputLine::setText(std::string_view text, std::span<const ForeignChar> fore
         if (c.pos >= 0 && c.pos < static_cast<int>(data_.size())) foreign_.push_back(c);
     firstPos_ = 0;
     selectAll(true);
+}
+
+std::string InputLine::textWithStandIns() const {
+    return withStandIns(data_, foreign_).substr(0, static_cast<size_t>(maxLen));
 }
 
 void InputLine::selectAll(bool enable) {

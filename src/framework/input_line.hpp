@@ -36,6 +36,9 @@ class InputLine : public View {
     // The characters that CP437 lacks in text() (positions relative to it, ascending); only a
     // line that keeps them holds any.
     const std::vector<ForeignChar>& foreign() const { return foreign_; }
+    // text() with each character that CP437 lacks replaced by its stand-in ("€" as "EUR"), or by
+    // "?" where it has none, cut to maxLen: what a CP437 record keeps of it.
+    std::string textWithStandIns() const;
     // Replaces the text (cut to maxLen) and selects all of it.
     void setText(std::string_view text, std::span<const ForeignChar> foreign = {});
     // Whether a typed character that CP437 lacks is kept as it is (for a text that can hold it)

@@ -127,13 +127,15 @@ std::optional<AddressEntry> editEntry(std::string_view title, const AddressEntry
     dialog.insert(std::make_unique<Label>(Rect(2, 4, 12, 5), "~A~dresse : ", address));
     dialog.insert(std::make_unique<Button>(Rect(13, 6, 23, 8), "O~K~", cmdOK, bfDefault));
     dialog.insert(std::make_unique<Button>(Rect(27, 6, 37, 8), "Abbruch", cmdCancel, bfNormal));
+    // Any character may be typed; the book keeps CP437, so it keeps the stand-ins.
+    for (InputLine* line : {name, address}) line->setKeepsForeign(true);
     name->setText(initial.name.substr(0, addressFieldLength));
     address->setText(initial.address.substr(0, addressFieldLength));
     name->select();
     Application* app = Application::instance();
     if (app == nullptr || app->executeDialog(&dialog) == cmdCancel) return std::nullopt;
     if (name->text().empty() && address->text().empty()) return std::nullopt;
-    return AddressEntry(name->text(), address->text());
+    return AddressEntry(name->textWithStandIns(), address->textWithStandIns());
 }
 
 class AddressBookDialog : public Dialog {

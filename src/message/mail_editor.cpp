@@ -174,9 +174,10 @@ void MailEditor::replaceSpecialCharsCommand() {
 void MailEditor::quoteCommand() {
     // A string typed earlier is not offered again.
     std::string quote(defaultQuoteString);
-    if (!askQuoteString(quote)) return;
+    std::vector<ForeignChar> foreign;
+    if (!askQuoteString(quote, foreign, keepsForeign())) return;
     lockUpdates();
-    quoteMarkedLines(*this, quote);
+    quoteMarkedLines(*this, quote, foreign);
     followCursor(false);
     unlockUpdates();
 }

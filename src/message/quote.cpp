@@ -24,7 +24,8 @@ std::vector<TextPos> markedLineStarts(const TextBuffer& b) {
 
 // The whole run as one change, written into place: the store grows once and no copy of the
 // block is made. False, changing nothing, without memory.
-bool quoteAtOnce(TextBuffer& b, const std::vector<TextPos>& starts, std::string_view quote) {
+bool quoteAtOnce(TextBuffer& b, const std::vector<TextPos>& starts, std::string_view quote,
+                 std::span<const ForeignChar> quoteForeign) {
     const TextPos from = starts.front();
     const auto q = static_cast<int64_t>(quote.size());
     const int64_t newLength = (starts.back() - from) + q * static_cast<int64_t>(starts.size());
@@ -32,10 +33,13 @@ bool quoteAtOnce(TextBuffer& b, const std::vector<TextPos>& starts, std::string_
     std::optional<CarriedForeign> foreign;
     try {
         foreign.emplace(b, from, starts.back());
-        if (b.holdsForeign())
-            for (size_t i = 0; i + 1 < starts.size(); ++i)
-                foreign->moved(starts[i], starts[i + 1],
-                               static_cast<int32_t>(starts[i] - from + (i + 1) * q));
+        if (b.holdsForeign() || !quoteForeign.empty())
+            for (size_t i = 0; i < starts.size(); ++i) {
+                foreign->added(quoteForeign, static_cast<int32_t>(starts[i] - from + i * q));
+                if (i + 1 < starts.size())
+                    foreign->moved(starts[i], starts[i + 1],
+                                   static_cast<int32_t>(starts[i] - from + (i + 1) * q));
+            }
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -57,18 +61,22 @@ bool quoteAtOnce(TextBuffer& b, const std::vector<TextPos>& starts, std::string_
 }
 
 // One line after the other, stopping at the first insertion that cannot get memory.
-void quoteLineByLine(TextBuffer& b, const std::vector<TextPos>& starts, std::string_view quote) {
+void quoteLineByLine(TextBuffer& b, const std::vector<TextPos>& starts, std::string_view quote,
+                     std::span<const ForeignChar> quoteForeign) {
     TextPos shift = 0;
     for (const TextPos start : starts) {
         b.setMarks(start + shift, start + shift, false);
-        if (!b.replaceMarked(quote.data(), static_cast<int32_t>(quote.size()), false)) return;
+        if (!b.insertTextWithForeign(quote.data(), static_cast<int32_t>(quote.size()), quoteForeign,
+                                     false))
+            return;
         shift += static_cast<TextPos>(quote.size());
     }
 }
 
 }  // namespace
 
-void quoteMarkedLines(TextBuffer& buffer, std::string_view quote) {
+void quoteMarkedLines(TextBuffer& buffer, std::string_view quote,
+                      std::span<const ForeignChar> foreign) {
     std::vector<TextPos> starts;
     try {
         starts = markedLineStarts(buffer);
@@ -80,8 +88,8 @@ void quoteMarkedLines(TextBuffer& buffer, std::string_view quote) {
     buffer.lockUpdates();
     if (quote.empty())
         buffer.setMarks(starts.back(), starts.back(), false);
-    else if (!quoteAtOnce(buffer, starts, quote))
-        quoteLineByLine(buffer, starts, quote);
+    else if (!quoteAtOnce(buffer, starts, quote, foreign))
+        quoteLineByLine(buffer, starts, quote, foreign);
     buffer.unlockUpdates();
 }
 

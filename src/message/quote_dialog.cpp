@@ -11,7 +11,7 @@
 
 namespace pelto {
 
-bool askQuoteString(std::string& quote) {
+bool askQuoteString(std::string& quote, std::vector<ForeignChar>& foreign, bool keepsForeign) {
     Application* app = Application::instance();
     if (app == nullptr) return false;
     Dialog dialog(Rect(0, 0, 40, 10), "Quote Zeichen");
@@ -21,10 +21,12 @@ bool askQuoteString(std::string& quote) {
     dialog.insert(std::make_unique<Label>(Rect(2, 2, 16, 3), "Quote-Zeichen", input));
     dialog.insert(std::make_unique<Button>(Rect(8, 6, 18, 8), "O~K~", cmdOK, bfDefault));
     dialog.insert(std::make_unique<Button>(Rect(22, 6, 32, 8), "Abbruch", cmdCancel, bfNormal));
-    input->setText(quote);
+    input->setKeepsForeign(keepsForeign);
+    input->setText(quote, foreign);
     input->focus();
     if (app->executeDialog(&dialog) == cmdCancel) return false;
     quote = input->text();
+    foreign = input->foreign();
     return true;
 }
 

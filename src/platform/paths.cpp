@@ -151,14 +151,46 @@ std::string mapComponents(std::string_view path, Convert convert) {
     }
 }
 
+// The n-th form of a shown name, numbered before its extension ("??.txt", "??~2.txt"...).
+std::string numberedName(std::string_view shown, int n) {
+    if (n == 1) return std::string(shown);
+    const size_t dot = shown.rfind('.');
+    const size_t at = dot == std::string_view::npos || dot == 0 ? shown.size() : dot;
+    return std::string(shown.substr(0, at)) + "~" + std::to_string(n) +
+           std::string(shown.substr(at));
+}
+
 }  // namespace
 
 std::string pathFromSystem(std::string_view systemBytes) {
     return mapComponents(systemBytes, [](std::string_view part) {
-        std::string shown = cp437::fileNameFromUtf8(part);
-        if (cp437::fileNameToUtf8(shown) != part) hiddenNames().try_emplace(shown, part);
-        return shown;
+        const std::string shown = cp437::fileNameFromUtf8(part);
+        if (cp437::fileNameToUtf8(shown) == part) return shown;
+        // Two names shown alike ("日本", "中国" both as "??") must not lead to one file.
+        for (int n = 1;; ++n) {
+            std::string numbered = numberedName(shown, n);
+            const auto [it, added] = hiddenNames().try_emplace(numbered, part);
+            if (added || it->second == part) return numbered;
+        }
     });
+}
+
+bool isShownName(std::string_view name) {
+    return hiddenNames().find(name) != hiddenNames().end();
+}
+
+std::string pathFromTyped(std::string_view text, std::span<const ForeignChar> foreign) {
+    if (foreign.empty()) return std::string(text);
+    std::string utf8;
+    auto next = foreign.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        while (next != foreign.end() && static_cast<size_t>(next->pos) < i) ++next;
+        if (next != foreign.end() && static_cast<size_t>(next->pos) == i)
+            cp437::appendUtf8(utf8, next->code);
+        else
+            utf8 += cp437::fileNameToUtf8(text.substr(i, 1));
+    }
+    return pathFromSystem(utf8);
 }
 
 std::string systemPath(std::string_view path) {

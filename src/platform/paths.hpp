@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/message_form.hpp"
 
 // Paths inside the program are CP437 strings with "/" separators; letter case is never changed.
 namespace pelto {
@@ -33,8 +36,15 @@ bool createProgramDirFor(std::string_view path);
 // beside the executable's PREFIX/bin/.
 std::string helpFilePath();
 // A path from the file system (a UTF-8 argument, a directory entry) as the program shows it:
-// what CP437 lacks becomes "?", and the original bytes are kept for systemPath.
+// what CP437 lacks becomes "?", and the original bytes are kept for systemPath. Names that
+// would be shown alike are told apart by a number before the extension ("??~2.txt").
 std::string pathFromSystem(std::string_view systemBytes);
+// Whether a name (one component) is the shown form of a name from the file system: its "?"
+// stand for characters, not for a wildcard.
+bool isShownName(std::string_view name);
+// A typed path holding characters that CP437 lacks (beside it, positions relative to text) as
+// the program shows it; the file system gets those characters themselves.
+std::string pathFromTyped(std::string_view text, std::span<const ForeignChar> foreign);
 // A CP437 path as the file system wants it: UTF-8, or the original bytes of a name that came
 // through pathFromSystem.
 std::string systemPath(std::string_view path);

@@ -24,11 +24,13 @@ bool runWordDialog(WordDialog kind, std::string& word) {
     dialog.insert(std::move(input));
     dialog.insert(std::make_unique<Button>(Rect(8, 5, 18, 7), "O~K~", cmdOK, bfDefault));
     dialog.insert(std::make_unique<Button>(Rect(22, 5, 32, 7), "Abbruch", cmdCancel, bfNormal));
+    // Any character may be typed; the dictionary keeps CP437, so it keeps the stand-ins.
+    line->setKeepsForeign(true);
     line->setText(word.substr(0, maxDialogWord));
     dialog.setCurrent(line, SelectMode::normal);
     Application* app = Application::instance();
     if (app == nullptr || app->executeDialog(&dialog) == cmdCancel) return false;
-    word = line->text();
+    word = line->textWithStandIns();
     return true;
 }
 

@@ -41,6 +41,15 @@ class ProbeTerminal : public ScriptedTerminal {
         pushResize(width, height);
         ++queued_;
     }
+    // Each character as typed on a UTF-8 terminal.
+    void utf8(std::string_view text) {
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t start = pos;
+            cp437::decodeUtf8(text, pos);
+            pushUtf8(text.substr(start, pos - start));
+            ++queued_;
+        }
+    }
     void paste(std::string_view utf8Text) {
         pushPaste(utf8Text);
         ++queued_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "mail_directory.hpp"
@@ -21,6 +23,7 @@ constexpr const char* altB =
     "b";
 constexpr const char* f2 = "\x1bOQ";
 constexpr const char* altX = "\x1bx";
+constexpr const char* f3 = "\x1bOR";
 
 TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     // 日本 😀 e+U+0301 tab, then two euro signs.
@@ -53,6 +56,27 @@ TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
+}
+
+// The name is typed as it is; the file system gets its own bytes, never stand-ins.
+TEST_F(MailDirectory, AFileNamedWithAnyCharactersIsOpenedEditedAndSaved) {
+    const std::string name = "Gr\u00FC\u00DFe \u2013 \u65E5\u672C.txt";
+    std::ofstream(dir / name, std::ios::binary) << "Inhalt \u65E5\u672C\n";
+    write("Hallo\n");
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
+    s.send(f3);
+    ASSERT_TRUE(s.waitForText("Datei \u00F6ffnen")) << s.screenText();
+    s.send(name);
+    s.send("\r");
+    ASSERT_TRUE(s.waitForText("Inhalt \u65E5\u672C")) << s.screenText();
+    s.send("x");
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / name), "xInhalt \u65E5\u672C\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
 }
 
 }  // namespace

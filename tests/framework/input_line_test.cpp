@@ -193,4 +193,19 @@ TEST_F(InputLineTest, DataRecordIsALengthByteAndMaxLenBytes) {
     EXPECT_EQ(l.text(), "0123456789");
 }
 
+// A line that keeps such characters shows them, and its CP437 record gets their stand-ins, cut to
+// the record's length, never the placeholder byte.
+TEST_F(InputLineTest, AKeptCharacterReachesTheRecordAsItsStandIn) {
+    showLine(20, 8, "");
+    line->setKeepsForeign(true);
+    terminal.pushUtf8("\u20ac \u4e2d \u201eab");  // € 中 „ab
+    test::pump(app, terminal);
+    EXPECT_EQ(line->foreign(),
+              (std::vector<ForeignChar>{{0, U'\u20ac'}, {2, U'\u4e2d'}, {4, U'\u201e'}}));
+    EXPECT_EQ(line->textWithStandIns(), "EUR ? ,,");
+    unsigned char out[9];
+    line->getData(out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), "EUR ? ,,");
+}
+
 }  // namespace pelto
