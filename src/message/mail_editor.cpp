@@ -25,6 +25,20 @@
 
 namespace pelto {
 
+namespace {
+
+// Loading the system dictionary holds it for a while, and so does computing the corrections for a
+// word: the screen stays alive meanwhile, and a key pressed first drops the command (false).
+bool waitForSystemDictionary(bool alsoForCorrections) {
+    finishDictionaryLoad();
+    Application* app = Application::instance();
+    return app == nullptr || app->waitUntil([alsoForCorrections] {
+        return systemDictionaryLoaded() && !(alsoForCorrections && suggestionWorker().busy());
+    });
+}
+
+}  // namespace
+
 MailEditor::MailEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
                        EditorIndicator* posIndicator, std::string_view name)
     : FileEditor(bounds, hScroll, vScroll, posIndicator, name) {
@@ -122,7 +136,8 @@ void MailEditor::handleEvent(Event& event) {
             spellCheckCommand();
             break;
         case cmdSuggestions:
-            offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
+            if (waitForSystemDictionary(false))
+                offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
             break;
         case cmdLearnWord:
             learnWord(*this, dictionary());
@@ -149,15 +164,9 @@ void MailEditor::handleEvent(Event& event) {
 }
 
 void MailEditor::spellCheckCommand() {
-    // Loading the system dictionary, or computing the corrections for the word selected before
-    // (which this check passes over), holds it for a while: the screen stays alive meanwhile, and
-    // a key pressed drops the check.
-    finishDictionaryLoad();
+    // The corrections for the word selected before are worthless once the check passes it.
     suggestionWorker().cancel();
-    if (Application* app = Application::instance(); app != nullptr && !app->waitUntil([] {
-            return systemDictionaryLoaded() && !suggestionWorker().busy();
-        }))
-        return;
+    if (!waitForSystemDictionary(true)) return;
     const KnownWords known = knownWords();
     if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
