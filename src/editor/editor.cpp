@@ -113,17 +113,23 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
     }
     for (; !line.atEnd() && line.column() - scrollCol < width; line.step()) {
         const int x = line.column() - scrollCol;
+        const int cellCount = line.width();
         const bool marked = line.pos() >= markStart && line.pos() < markEnd;
-        for (int i = std::max(x, 0); i < std::min(x + line.width(), width); ++i) {
-            cells.putChar(i, ' ');
-            if (marked) cells.putAttribute(i, selected);
+        if (x < 0 || x + cellCount > width) {
+            // A wide character cut by the view's edge stays blank.
+            for (int i = std::max(x, 0); i < std::min(x + cellCount, width); ++i) {
+                cells.putChar(i, ' ');
+                if (marked) cells.putAttribute(i, selected);
+            }
+            continue;
         }
-        // A wide character cut by the view's edge stays blank.
-        if (x < 0 || x + line.width() > width) continue;
-        cells.putChar(x, charAt(line.pos()));
-        if (line.foreign() != 0) cells.putForeign(x, line.foreign());
-        if (line.width() == 2) cells.putForeign(x + 1, wideRightHalf);
-        if (line.mark() != 0) cells.putMark(x, line.mark());
+        Cell& cell = cells[x];
+        const uint8_t byte = line.foreign() != 0 ? foreignPlaceholder : charAt(line.pos());
+        cell = {byte, marked ? selected : cell.attr, line.foreign(), line.mark()};
+        if (cellCount == 2) {
+            Cell& right = cells[x + 1];
+            right = {' ', marked ? selected : right.attr, wideRightHalf, 0};
+        }
     }
 }
 
