@@ -309,12 +309,21 @@ void TextBuffer::anchorAtCursor() {
 }
 
 void TextBuffer::setMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart) {
+    placeMarks(newStart, newEnd, cursorAtStart, true);
+}
+
+void TextBuffer::markForChange(TextPos newStart, TextPos newEnd, bool cursorAtStart) {
+    placeMarks(newStart, newEnd, cursorAtStart, false);
+}
+
+void TextBuffer::placeMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart, bool shown) {
     newEnd = std::clamp(newEnd, 0, textLength);
     newStart = std::clamp(newStart, 0, newEnd);
     const TextPos target = cursorAtStart ? newStart : newEnd;
     const bool sameSelection = newStart == markStart && newEnd == markEnd;
-    const bool bothEmpty = newStart == newEnd && !hasMarked();
-    const uint8_t flags = sameSelection || bothEmpty ? updCursor : updView;
+    // Neither the old selection nor the new one is seen.
+    const bool noneSeen = (newStart == newEnd || !shown) && !hasMarked();
+    const uint8_t flags = sameSelection || noneSeen ? updCursor : updView;
     if (target != cursor) {
         moveGapTo(target);
         anchorAtCursor();
