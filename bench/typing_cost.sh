@@ -11,15 +11,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-program=$build/bench/typing_cost
-if [ ! -x "$program" ]; then
-  echo "missing $program: run scripts/build $build -DPELTO_BENCH=ON" >&2
-  exit 1
-fi
-if ! command -v valgrind >/dev/null; then
-  echo "installing valgrind" >&2
-  apt-get install -y valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
-fi
+. "$root/bench/callgrind_program.sh"
+callgrind_program "$build" typing_cost
 
 # Must match `typed` and `redraws` in typing_cost.cpp.
 typed=20

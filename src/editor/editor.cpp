@@ -111,26 +111,26 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
         }
         return;
     }
-    for (; !line.atEnd() && line.column() - scrollCol < width; line.step()) {
-        const int x = line.column() - scrollCol;
-        const int cellCount = line.width();
-        const bool marked = line.pos() >= markStart && line.pos() < markEnd;
+    // Copies, as every cell written could otherwise change them for the compiler.
+    const TextPos from = markStart;
+    const TextPos to = markEnd;
+    const int left = scrollCol;
+    Cell* const row = cells.data();
+    line.walk(left + width, [=, this](TextPos pos, int32_t column, int cellCount, char32_t foreign,
+                                      char32_t mark) {
+        const int x = column - left;
+        const bool marked = pos >= from && pos < to;
         if (x < 0 || x + cellCount > width) {
             // A wide character cut by the view's edge stays blank.
-            for (int i = std::max(x, 0); i < std::min(x + cellCount, width); ++i) {
-                cells.putChar(i, ' ');
-                if (marked) cells.putAttribute(i, selected);
-            }
-            continue;
+            for (int i = std::max(x, 0); i < std::min(x + cellCount, width); ++i)
+                row[i] = {' ', marked ? selected : row[i].attr, 0, 0};
+            return;
         }
-        Cell& cell = cells[x];
-        const uint8_t byte = line.foreign() != 0 ? foreignPlaceholder : charAt(line.pos());
-        cell = {byte, marked ? selected : cell.attr, line.foreign(), line.mark()};
-        if (cellCount == 2) {
-            Cell& right = cells[x + 1];
-            right = {' ', marked ? selected : right.attr, wideRightHalf, 0};
-        }
-    }
+        const uint8_t byte = foreign != 0 ? foreignPlaceholder : charAt(pos);
+        row[x] = {byte, marked ? selected : row[x].attr, foreign, mark};
+        if (cellCount == 2)
+            row[x + 1] = {' ', marked ? selected : row[x + 1].attr, wideRightHalf, 0};
+    });
 }
 
 // --- updates

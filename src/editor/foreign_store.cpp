@@ -6,9 +6,8 @@ namespace pelto {
 
 namespace {
 
-bool posBefore(const ForeignChar& c, int32_t pos) {
-    return c.pos < pos;
-}
+// A lambda rather than a function, so that every search inlines it.
+constexpr auto posBefore = [](const ForeignChar& c, int32_t pos) { return c.pos < pos; };
 
 }  // namespace
 
@@ -22,10 +21,10 @@ char32_t ForeignStore::at(int32_t pos, int32_t gap, int32_t length) const {
     return it != after_.end() && it->pos == distance ? it->code : 0;
 }
 
-std::vector<ForeignChar> ForeignStore::in(int32_t from, int32_t to, int32_t gap,
-                                          int32_t length) const {
-    std::vector<ForeignChar> found;
-    if (from >= to) return found;
+void ForeignStore::in(int32_t from, int32_t to, int32_t gap, int32_t length,
+                      std::vector<ForeignChar>& found) const {
+    found.clear();
+    if (from >= to) return;
     // The two runs are found first, so that the list is made once at its size.
     auto before = before_.end(), beforeEnd = before_.end();
     if (from < gap) {
@@ -41,11 +40,11 @@ std::vector<ForeignChar> ForeignStore::in(int32_t from, int32_t to, int32_t gap,
     }
     found.reserve(static_cast<size_t>((beforeEnd - before) + (afterEnd - after)));
     for (; before != beforeEnd; ++before) found.push_back({before->pos - from, before->code});
+    const int32_t end = length - from;
     while (afterEnd != after) {
         --afterEnd;
-        found.push_back({length - afterEnd->pos - from, afterEnd->code});
+        found.push_back({end - afterEnd->pos, afterEnd->code});
     }
-    return found;
 }
 
 void ForeignStore::assign(std::vector<ForeignChar> chars, int32_t gap, int32_t length) {

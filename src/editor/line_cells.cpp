@@ -9,6 +9,13 @@ namespace {
 // Positions read from the store at a time.
 constexpr int32_t chunkLength = 4096;
 
+// The room of a list that a walk has finished with, for the next one: a row is drawn by a walk
+// of its own, and the next row need not ask for memory again.
+std::vector<ForeignChar>& spareChunk() {
+    thread_local std::vector<ForeignChar> spare;
+    return spare;
+}
+
 }  // namespace
 
 LineCells::LineCells(const TextBuffer& text, TextPos lineStart, TextPos lineEnd)
@@ -18,9 +25,11 @@ LineCells::LineCells(const TextBuffer& text, TextPos lineStart, TextPos lineEnd)
       end_(lineEnd),
       pos_(lineStart),
       next_(lineStart),
+      chunk_(std::move(spareChunk())),
       chunkFrom_(lineStart),
       chunkTo_(lineStart),
       aheadPos_(lineStart - 1) {
+    chunk_.clear();
     look();
 }
 
@@ -40,10 +49,14 @@ void LineCells::findForeign(TextPos p) {
     aheadCode_ = 0;
 }
 
+LineCells::~LineCells() {
+    if (chunk_.capacity() > spareChunk().capacity()) spareChunk() = std::move(chunk_);
+}
+
 void LineCells::loadChunk(TextPos p) {
     chunkFrom_ = p;
     chunkTo_ = std::min(end_, p + chunkLength);
-    chunk_ = text_.foreignIn(chunkFrom_, chunkTo_);
+    text_.foreignIn(chunkFrom_, chunkTo_, chunk_);
     chunkIndex_ = 0;
 }
 

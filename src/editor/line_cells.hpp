@@ -17,6 +17,9 @@ class LineCells {
   public:
     // From a line's first position up to lineEnd (the line's end or a position before it).
     LineCells(const TextBuffer& text, TextPos lineStart, TextPos lineEnd);
+    ~LineCells();
+    LineCells(const LineCells&) = delete;
+    LineCells& operator=(const LineCells&) = delete;
 
     TextPos pos() const { return pos_; }
     int32_t column() const { return column_; }
@@ -35,12 +38,57 @@ class LineCells {
         pos_ = next_;
         look();
     }
+    // Hands each character from here on that starts left of column `limit` to
+    // visit(pos, column, width, foreign, mark), as stepping would describe it, and stops at the
+    // first one that does not. A run of characters that CP437 lacks is passed from the line's list
+    // in a loop of its own, which keeps a row of them as cheap to draw as one of bytes.
+    template <class Visit>
+    void walk(int32_t limit, Visit&& visit) {
+        while (!atEnd() && column_ < limit) {
+            visit(pos_, column_, width_, foreign_, mark_);
+            if (next_ == aheadPos_ && aheadPos_ < end_ && aheadPos_ >= chunkFrom_)
+                walkRun(limit, visit);
+            else
+                step();
+        }
+    }
     // To the character that covers column, or the line's end.
     void stepToColumn(int32_t column);
     // To the first character that starts at or after pos, or the line's end.
     void stepToPos(TextPos pos);
 
   private:
+    // walk() from the character after pos_, which is chunk_[chunkIndex_]: each character of the
+    // run that has no mark after it is visited; the walk then stands at the first one not visited.
+    template <class Visit>
+    void walkRun(int32_t limit, Visit& visit) {
+        const ForeignChar* entries = chunk_.data();
+        const size_t count = chunk_.size();
+        const TextPos from = chunkFrom_;
+        CellWidths& widths = widths_;
+        TextPos pos = next_;
+        int32_t column = column_ + width_;
+        size_t i = chunkIndex_;
+        int width = widths.of(entries[i].code);
+        while (column < limit && i + 1 < count) {
+            const TextPos following = from + entries[i + 1].pos;
+            // Each width is asked once: as the following character's, then used as its own.
+            const int followingWidth = following == pos + 1 ? widths.of(entries[i + 1].code) : 1;
+            if (followingWidth == 0) break;
+            width = std::max(width, 1);
+            visit(pos, column, width, entries[i].code, char32_t{0});
+            column += width;
+            ++i;
+            if (following != ++pos) break;
+            width = followingWidth;
+        }
+        pos_ = pos;
+        column_ = column;
+        chunkIndex_ = i;
+        aheadPos_ = from + entries[i].pos;
+        aheadCode_ = entries[i].code;
+        look();
+    }
     // Describes the character at pos_. Inline with step(), as a row is drawn by stepping through
     // every character in sight.
     void look() {

@@ -276,7 +276,13 @@ char32_t TextBuffer::foreignAt(TextPos pos) const {
 }
 
 std::vector<ForeignChar> TextBuffer::foreignIn(TextPos from, TextPos to) const {
-    return foreign_.in(std::max(from, 0), std::min(to, textLength), cursor, textLength);
+    std::vector<ForeignChar> found;
+    foreignIn(from, to, found);
+    return found;
+}
+
+void TextBuffer::foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& found) const {
+    foreign_.in(std::max(from, 0), std::min(to, textLength), cursor, textLength, found);
 }
 
 void TextBuffer::setForeignChars(std::vector<ForeignChar> chars) {

@@ -102,6 +102,8 @@ class TextBuffer {
     char32_t foreignAt(TextPos pos) const;
     // Those in from .. to-1, positions relative to from.
     std::vector<ForeignChar> foreignIn(TextPos from, TextPos to) const;
+    // The same into found, whose room is used again.
+    void foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& found) const;
     bool holdsForeign() const { return !foreign_.empty(); }
 
     // Changing.
