@@ -265,21 +265,26 @@ void Spelling_suggestionsFor100MisspeltWords(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& w : words) {
             const std::string utf8 = cp437::toUtf8(w);
-            auto start = std::chrono::steady_clock::now();
-            germanDictionary()->suggest(utf8, maxSuggestions);
-            own.push_back(millisecondsSince(start));
-            {
+            // The fastest of a few tries each: on a busy machine the other programs' share of the
+            // processor would otherwise count as the list's own cost.
+            double ownBest = 1e9, atOnceBest = 1e9;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                auto start = std::chrono::steady_clock::now();
+                germanDictionary()->suggest(utf8, maxSuggestions);
+                ownBest = std::min(ownBest, millisecondsSince(start));
                 SuggestionWorker worker;
                 start = std::chrono::steady_clock::now();
                 worker.request(germanDictionary(), utf8);
                 listWhenReady(worker, d, w);
-                atOnce.push_back(millisecondsSince(start));
-                overhead.push_back(atOnce.back() - own.back());
+                atOnceBest = std::min(atOnceBest, millisecondsSince(start));
             }
+            own.push_back(ownBest);
+            atOnce.push_back(atOnceBest);
+            overhead.push_back(atOnceBest - ownBest);
             SuggestionWorker worker;
             worker.request(germanDictionary(), utf8);
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            start = std::chrono::steady_clock::now();
+            const auto start = std::chrono::steady_clock::now();
             listWhenReady(worker, d, w);
             afterReading.push_back(millisecondsSince(start));
         }
@@ -287,6 +292,7 @@ void Spelling_suggestionsFor100MisspeltWords(benchmark::State& state) {
     state.counters["words"] = static_cast<double>(words.size());
     state.counters["system dict. own ms (median)"] = median(own);
     state.counters["at once ms (median)"] = median(atOnce);
+    state.counters["at once minus own ms (median)"] = median(overhead);
     state.counters["at once minus own ms (max)"] =
         overhead.empty() ? 0 : *std::max_element(overhead.begin(), overhead.end());
     state.counters["1 s after F4 ms (median)"] = median(afterReading);

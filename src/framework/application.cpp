@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -260,6 +261,27 @@ void Application::handleEvent(Event& event) {
     }
     // Views closed during this event go once no handler uses them any more.
     if (--handleDepth_ == 0) graveyard_.clear();
+}
+
+bool Application::waitUntil(const std::function<bool()>& done) {
+    constexpr auto look = std::chrono::milliseconds(5);
+    while (!done()) {
+        updateCursor();
+        terminal_.flush();
+        const auto lookEnd = std::chrono::steady_clock::now() + look;
+        TerminalEvent in;
+        Event event;
+        if (terminal_.readEvent(in, static_cast<int>(look.count()))) {
+            if (translateTerminalEvent(in, event)) {
+                putEvent(event);
+                return false;
+            }
+        } else {
+            // A terminal may answer before the time is up: the wait never spins.
+            std::this_thread::sleep_until(lookEnd);
+        }
+    }
+    return true;
 }
 
 void Application::idle() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class Application : public Group {
     void putEvent(const Event& event) override;
     void handleEvent(Event& event) override;
     virtual void idle();
+    // Waits until done() holds, the screen standing as it is. False when the user acts first:
+    // what was pressed goes back to the event loop, as if the wait had not been.
+    bool waitUntil(const std::function<bool()>& done);
     // Steps aside for a child program: the terminal goes back to the shell and returns.
     void suspend();
     void resume();

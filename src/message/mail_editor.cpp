@@ -3,6 +3,7 @@
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "editor/paragraph_format.hpp"
+#include "framework/application.hpp"
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
 #include "message/header_block.hpp"
@@ -148,6 +149,15 @@ void MailEditor::handleEvent(Event& event) {
 }
 
 void MailEditor::spellCheckCommand() {
+    // Loading the system dictionary, or computing the corrections for the word selected before
+    // (which this check passes over), holds it for a while: the screen stays alive meanwhile, and
+    // a key pressed drops the check.
+    finishDictionaryLoad();
+    suggestionWorker().cancel();
+    if (Application* app = Application::instance(); app != nullptr && !app->waitUntil([] {
+            return systemDictionaryLoaded() && !suggestionWorker().busy();
+        }))
+        return;
     const KnownWords known = knownWords();
     if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,

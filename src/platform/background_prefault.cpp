@@ -1,12 +1,12 @@
 #include "platform/background_prefault.hpp"
 
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
 
+#include "platform/signal_free_thread.hpp"
 #include "platform/store_memory.hpp"
 
 #ifndef MADV_POPULATE_WRITE
@@ -28,16 +28,11 @@ BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size, Filling fill
     const auto address = reinterpret_cast<uintptr_t>(block);
     const uintptr_t begin = (address + page - 1) / page * page;
     const uintptr_t end = (address + size) / page * page;
-    // The thread takes no signal: the program's handlers expect the main thread.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
-        thread_ = std::thread(&BackgroundPrefault::run, this, begin, end, filling);
+        thread_ = signalFreeThread([this, begin, end, filling] { run(begin, end, filling); });
     } catch (const std::system_error&) {
         // Without a thread the pages are faulted in as they are filled.
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 BackgroundPrefault::~BackgroundPrefault() {

@@ -95,7 +95,9 @@ Guess readGuessingUtf8Lf(ByteSource& file, MessageStore& store, LoadedMessage& l
     constexpr size_t after = 3;
     if (!Utf8BlockValidator::available()) return Guess::wrong;
     const int64_t size = file.size();
-    std::vector<uint8_t> bounce(before + messageReadBlock + laneCount);
+    // No bigger than the file: a short mail should not cost a whole block.
+    const auto largestBlock = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size));
+    std::vector<uint8_t> bounce(before + largestBlock + laneCount);
     uint8_t* block = store.resize(static_cast<size_t>(size));
     if (block == nullptr) return Guess::outOfMemory;
     std::optional<BackgroundPrefault> prefault;

@@ -15,8 +15,10 @@ using namespace messageBytes;
 
 namespace {
 
-// Large: on some machines each write to a file costs as much as copying many kilobytes.
+// Large: on some machines each write to a file costs as much as copying many kilobytes. The
+// buffer starts small and grows to it, so that a short mail is written without a large block.
 constexpr size_t writeBufferSize = size_t{1} << 20;
+constexpr size_t firstWriteBufferSize = size_t{1} << 14;
 // The most a step of the writer fills: a chunk of 32 bytes, each as two.
 constexpr size_t writeStepRoom = 2 * latinChunks::chunkSize;
 // Chunks with a placeholder are left to the steps, which write the character it stands for.
@@ -54,10 +56,20 @@ MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form,
     : out_(out),
       form_(form),
       foreign_(foreign),
-      buffer_(std::make_unique_for_overwrite<char[]>(writeBufferSize)) {
+      buffer_(std::make_unique_for_overwrite<char[]>(firstWriteBufferSize)),
+      capacity_(firstWriteBufferSize) {
     if (form_.utf8 && form_.byteOrderMark) {
         for (uint8_t b : {0xEF, 0xBB, 0xBF}) put(b);
     }
+}
+
+bool MessageWriter::makeRoom() {
+    if (capacity_ >= writeBufferSize) return flush();
+    auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_);
+    std::memcpy(larger.get(), buffer_.get(), used_);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
+    return true;
 }
 
 bool MessageWriter::flush() {
@@ -84,14 +96,14 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
     // again.
     const uint8_t* chunksFrom = latinChunks::available() ? p : end;
     while (p < end) {
-        if (used_ + writeStepRoom > writeBufferSize && !flush()) return false;
+        if (used_ + writeStepRoom > capacity_ && !makeRoom()) return false;
         if (p >= chunksFrom) {
             const latinChunks::Converted done = latinChunks::textToFile(
                 p, static_cast<size_t>(end - p), form_.lfLineEnds, form_.utf8,
-                reinterpret_cast<uint8_t*>(buffer_.get()) + used_, writeBufferSize - used_);
+                reinterpret_cast<uint8_t*>(buffer_.get()) + used_, capacity_ - used_);
             p += done.read;
             used_ += done.written;
-            if (used_ + writeStepRoom > writeBufferSize) continue;  // to be flushed first
+            if (used_ + writeStepRoom > capacity_) continue;  // to make room first
             // A chunk needs the byte after it, which tells whether a CR at its end starts a pair.
             chunksFrom = end - p > chunk ? p + chunk : end;
         }

@@ -24,6 +24,8 @@ class MessageWriter {
     bool finish();
 
   private:
+    // Grows the buffer or, at its full size, writes it out.
+    bool makeRoom();
     bool flush();
     // Writes the character or line end at e; returns where the text goes on.
     const uint8_t* putEvent(const uint8_t* e, const uint8_t* end, int64_t at);
@@ -36,6 +38,7 @@ class MessageWriter {
     int64_t pos_ = 0;         // text position of the next byte given
     bool pendingCR_ = false;  // a CR at the end of a part, whose LF may start the next one
     std::unique_ptr<char[]> buffer_;
+    size_t capacity_;
     size_t used_ = 0;
 };
 

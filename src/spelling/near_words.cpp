@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "platform/cp437.hpp"
 #include "spelling/dictionary.hpp"
@@ -12,6 +14,15 @@ namespace pelto {
 namespace {
 
 constexpr size_t maxNearEdits = 2;
+
+// One bit for each letter a word holds, capitals and small letters alike. An edit changes at most
+// two bits, so words whose masks differ in more than twice the edits allowed are too far apart:
+// a test far cheaper than the distance, which it spares nearly every learned word.
+uint32_t letterMask(std::string_view word) {
+    uint32_t mask = 0;
+    for (char c : word) mask |= uint32_t{1} << ((static_cast<uint8_t>(c) | 0x20) & 31);
+    return mask;
+}
 
 bool startsSmall(std::string_view word) {
     if (word.empty()) return false;
@@ -63,10 +74,15 @@ std::vector<std::string> nearLearnedWords(const Dictionary& dictionary, std::str
     char buffer[maxNormalisedWord];
     const std::string_view normalised(buffer, normaliseWordInto(word, buffer));
     if (normalised.empty()) return {};
+    const uint32_t mask = letterMask(normalised);
     std::array<std::vector<std::string_view>, maxNearEdits + 1> byDistance;
     for (int c = 0; c < dictionary.collectionCount; ++c) {
         for (uint32_t ref : dictionary.collections[c]->words) {
             const std::string_view stored = dictionary.wordAt(ref);
+            if (stored.size() + maxNearEdits < normalised.size() ||
+                stored.size() > normalised.size() + maxNearEdits ||
+                std::popcount(letterMask(stored) ^ mask) > static_cast<int>(2 * maxNearEdits))
+                continue;
             const size_t d = editDistance(normalised, stored, maxNearEdits);
             if (d >= 1 && d <= maxNearEdits) byDistance[d].push_back(stored);
         }

@@ -3,6 +3,7 @@
 #include <future>
 #include <utility>
 
+#include "platform/signal_free_thread.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/suggestion_worker.hpp"
@@ -48,6 +49,7 @@ void startSystemDictionaryLoad() {
     if (!s.chosen || !s.firstScreenUp) return;
     s.chosen = false;
     if (s.name == noSystemDictionary || s.name.empty()) return;
+    const SignalsHeldBack held;
     s.loading = std::async(std::launch::async, [name = s.name, dir = s.settingsDir] {
         LoadedSystemDictionary loaded;
         loaded.dictionary =
@@ -100,6 +102,12 @@ void chooseSystemDictionary(const std::string& name, const std::string& settings
     s.settingsDir = settingsDir;
     s.chosen = true;
     startSystemDictionaryLoad();
+}
+
+bool systemDictionaryLoaded() {
+    const SystemDictionaryState& s = systemState();
+    return !s.loading.valid() ||
+           s.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::shared_ptr<SystemDictionary> systemDictionary() {

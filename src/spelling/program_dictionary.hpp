@@ -22,6 +22,8 @@ void finishDictionaryLoad();
 // settingsDir and on the usual search path. It is read on a thread of its own, started by
 // finishDictionaryLoad (or at once when the first screen is already up).
 void chooseSystemDictionary(const std::string& name, const std::string& settingsDir);
+// Whether no load of the system dictionary is running.
+bool systemDictionaryLoaded();
 // Null without one; waits for a load still running.
 std::shared_ptr<SystemDictionary> systemDictionary();
 // Once a load has ended: the file it could not use, handed out once; empty otherwise.

@@ -1,5 +1,6 @@
 #include "spelling/suggestion_worker.hpp"
 
+#include "platform/signal_free_thread.hpp"
 #include "spelling/system_dictionary.hpp"
 
 namespace pelto {
@@ -22,7 +23,7 @@ void SuggestionWorker::request(std::shared_ptr<SystemDictionary> dictionary,
         word_ = word;
         ready_ = false;
         ++generation_;
-        if (!thread_.joinable()) thread_ = std::thread(&SuggestionWorker::run, this);
+        if (!thread_.joinable()) thread_ = signalFreeThread([this] { run(); });
     }
     wake_.notify_all();
 }
@@ -33,6 +34,11 @@ void SuggestionWorker::cancel() {
     dictionary_.reset();
     ready_ = false;
     ++generation_;
+}
+
+bool SuggestionWorker::busy() const {
+    const std::lock_guard lock(mutex_);
+    return computing_;
 }
 
 bool SuggestionWorker::isAskedFor(const std::string& word) const {
@@ -55,9 +61,11 @@ void SuggestionWorker::run() {
         const uint64_t working = generation_;
         const std::shared_ptr<SystemDictionary> dictionary = dictionary_;
         const std::string word = word_;
+        computing_ = true;
         lock.unlock();
         std::vector<std::string> found = dictionary->suggest(word, maxSuggestions);
         lock.lock();
+        computing_ = false;
         // A cancellation or a newer word while it ran makes the list worthless.
         if (working != generation_) continue;
         result_ = std::move(found);

@@ -29,6 +29,8 @@ class SuggestionWorker {
     void request(std::shared_ptr<SystemDictionary> dictionary, const std::string& word);
     // Forgets the word asked for: its list, ready or not, is never handed out.
     void cancel();
+    // Whether the system dictionary is computing a list, asked for or already forgotten.
+    bool busy() const;
     // Whether word is the one asked for, ready or not.
     bool isAskedFor(const std::string& word) const;
     // The list for word once it is ready; nothing while it is being computed or when another
@@ -45,6 +47,7 @@ class SuggestionWorker {
     uint64_t generation_ = 0;  // counts the requests and cancellations
     uint64_t started_ = 0;     // the generation the thread works on or finished
     bool ready_ = false;       // result_ belongs to word_
+    bool computing_ = false;   // the thread is in the system dictionary
     std::vector<std::string> result_;
     bool stopping_ = false;
     std::thread thread_;  // started with the first request

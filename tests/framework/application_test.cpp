@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "support/test_app.hpp"
@@ -23,6 +24,24 @@ TEST(ApplicationMouse, AThirdClickStartsANewPair) {
         if (e.what == evMouseDown) doubles.push_back(e.mouse.doubleClick);
     }
     EXPECT_EQ(doubles, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST(ApplicationWait, EndsWhenDoneOrHandsTheFirstKeyBackToTheEventLoop) {
+    test::ScriptedTerminal terminal(80, 25);
+    Application app(terminal);
+    int looks = 0;
+    EXPECT_TRUE(app.waitUntil([&] { return ++looks == 3; }));
+    EXPECT_EQ(looks, 3);
+
+    terminal.pushText("ab");
+    EXPECT_FALSE(app.waitUntil([] { return false; }));
+    std::string typed;
+    for (int i = 0; i < 2; ++i) {
+        Event e;
+        app.getEvent(e);
+        if (e.what == evKeyDown) typed += static_cast<char>(e.key.charCode());
+    }
+    EXPECT_EQ(typed, "ab");
 }
 
 }  // namespace pelto

@@ -1,9 +1,11 @@
 // Message files: for every input, loading and saving without an edit gives the same bytes, the
 // text is at least as long as the file has characters, and reading in pieces, checked in blocks
-// or byte by byte, finds the same form as reading in one go. A quarter of the inputs are repeated
-// past two read blocks, so that sequences and line ends fall across them. The text is written
-// back in two parts, as the two halves of the editor's gap. All of it runs in memory; the inputs
-// whose first byte is 1 also go through a real file, as the editor reads and writes them.
+// or byte by byte, finds the same form as reading in one go. Inputs of 64 bytes and every 128 after
+// are repeated past two read blocks, so that sequences and line ends fall across them; chosen by
+// length, which most mutations change, they stay few however the corpus grows, and they are
+// scanned in larger pieces: each costs as much as a hundred others. The text is written
+// back in two parts, as the two halves of the editor's gap. All of it runs in memory; inputs of
+// one byte and every 128 after also go through a real file, as the editor reads and writes them.
 #include <algorithm>
 #include <cstring>
 
@@ -60,8 +62,13 @@ void checkRoundTripThroughAFile(const std::string& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string file(fuzz::bytesOf(data, size));
-    if (size > 0 && data[0] % 4 == 0)
-        while (file.size() < 2 * messageReadBlock + 4096) file += fuzz::bytesOf(data, size);
+    const bool repeated = size % 128 == 64;
+    if (repeated) {
+        const size_t length = 2 * messageReadBlock + 4096;
+        file.reserve(length);
+        while (file.size() < length)
+            file.append(file.data(), std::min(file.size(), length - file.size()));
+    }
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
     MessageText message;
     MemorySource source(file);
@@ -72,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             foreignPlaceholder,
                     "a foreign character stands on a placeholder");
 
-    const size_t step = 1 + size % 7;
+    // Pieces of some kilobytes still end anywhere in a sequence, a line end or a block.
+    const size_t step = repeated ? 4093 + size % 61 : 1 + size % 7;
     for (const bool blocks : {false, true}) {
         MessageFormScanner pieces(blocks);
         for (size_t at = 0; at < file.size(); at += step)
@@ -93,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::check(written.bytes == file, "the same bytes come back");
 
-    if (size > 0 && data[0] == 1) checkRoundTripThroughAFile(file);
+    if (size % 128 == 1) checkRoundTripThroughAFile(file);
     return 0;
 }

@@ -21,7 +21,8 @@ struct SpellingFixture : test::EditorFixture {
     KnownWords known{dictionary, nullptr};
     SpellCheckMark mark;
 
-    SpellingFixture() {
+    // Room for texts of some megabytes, which are checked in parts.
+    SpellingFixture() : test::EditorFixture(Rect(0, 0, 80, 23), 16 << 20) {
         messages.clear();
         editorQuery = [](uint16_t code, void* info) -> uint16_t {
             if (code == qryMessage)
@@ -99,6 +100,33 @@ TEST_F(SpellingFixture, RunningAgainGoesOnBehindTheWordFoundBefore) {
     load("");
     spellCheck(*editor, known, mark);
     EXPECT_EQ(messages, std::vector<std::string>{std::string(endOfText)});
+}
+
+TEST_F(SpellingFixture, ALongTextIsCheckedInPartsWithoutSplittingAWord) {
+    // Megabytes of known words, long enough to be checked in parts. A known word lies across the
+    // middle, where a text is cut into two or four parts: its tail alone is no word.
+    know({"Haus", "Baum", "Baumhaus"});
+    std::string half;
+    while (half.size() < 3'000'000) half += "Haus Baum\r\n";
+    const std::string across = half + "Baumhaus " + half;
+    ASSERT_GT(across.size() / 2, half.size());
+    ASSERT_LT(across.size() / 2, half.size() + 8);
+    load("|" + across);
+    spellCheck(*editor, known, mark);
+    EXPECT_FALSE(editor->hasMarked());
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(endOfText)});
+
+    // Unknown words in the first part and the last: the first comes first, then the last.
+    messages.clear();
+    const std::string text = "Fehlwort " + half + half + "Spaetfehler\r\n";
+    load("|" + text);
+    const auto selected = [this] { return std::pair(editor->markStart, editor->markEnd); };
+    spellCheck(*editor, known, mark);
+    EXPECT_EQ(selected(), std::pair(TextPos{0}, TextPos{8}));
+    const auto last = static_cast<TextPos>(text.size() - 13);
+    spellCheck(*editor, known, mark);
+    EXPECT_EQ(selected(), std::pair(last, last + 11));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SpellingFixture, LearningATextStoresItsNewWordsOnce) {
