@@ -12,6 +12,8 @@
 #   to answer (at once, and once both dictionaries are loaded).
 #
 #   bench/spelling.sh [BUILD_DIR] [BENCH_BUILD_DIR]     (defaults: build, build-bench)
+# PELTO_SPELLING_BENCH narrows the pelto_bench part to the benchmarks it matches (for instance
+# Spelling_learn, which the rest needs, to leave out the minutes of the suggestion figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -36,7 +38,7 @@ echo none > "$work/nosys/systemwb.txt"
 
 echo "== Learning the list, memory, the check over 100 MB (pelto_bench)"
 PELTO_HOME="$work/home" PELTO_BENCH_DICTIONARY_OUT="$work/deutsch.wob" \
-  "$bench/bench/pelto_bench" --benchmark_filter=Spelling --benchmark_color=no
+  "$bench/bench/pelto_bench" --benchmark_filter="${PELTO_SPELLING_BENCH:-Spelling}" --benchmark_color=no
 
 # The German manual pages as plain text: requests, comments and font escapes dropped.
 python3 - "$work/prose.txt" <<'PY'
@@ -64,7 +66,7 @@ seconds() { /usr/bin/time -f "%U + %S" -o "$work/time" "$@" >/dev/null; bc -l < 
 peak_kb() { /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null 2>&1 || true; cat "$work/mem"; }
 list() { env PELTO_HOME="$work/home" "$build/pelto" --list-unknown "$@"; }
 
-learned_s=$(seconds list --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt")
+learned_s=$(seconds env PELTO_HOME="$work/home" "$build/pelto" --list-unknown --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt")
 none_s=$(seconds env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary de_DE "$work/prose.txt")
 hun_s=$(seconds hunspell -d de_DE -l "$work/prose.txt")
 echo
@@ -145,10 +147,12 @@ def session(argv, home=None, f4_after=None):
                 os.read(fd, 65536)
             sent = time.monotonic()
             os.write(fd, b"\x1bOS")
-            while select.select([fd], [], [], 2)[0]:
-                if os.read(fd, 65536):
-                    answer = time.monotonic() - sent
+            # The answer is drawn when the output has gone quiet: a waiting F4 may move the
+            # cursor before it.
+            while select.select([fd], [], [], 0.3)[0]:
+                if not os.read(fd, 65536):
                     break
+                answer = time.monotonic() - sent
             break
     os.kill(pid, 9)
     os.waitpid(pid, 0)

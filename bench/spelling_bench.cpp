@@ -220,8 +220,7 @@ std::vector<std::string> misspeltWords(const Dictionary& learned, size_t count) 
         if (word.size() >= 5 && random() % 20 == 0) {
             const size_t i = random() % (word.size() - 1);
             std::swap(word[i], word[i + 1]);
-            if (!known.contains(word) &&
-                std::find(words.begin(), words.end(), word) == words.end())
+            if (!known.contains(word) && std::find(words.begin(), words.end(), word) == words.end())
                 words.push_back(word);
             if (words.size() == count) break;
         }
@@ -240,15 +239,16 @@ double median(std::vector<double> xs) {
     return xs.empty() ? 0 : xs[xs.size() / 2];
 }
 
-// The whole list as the command builds it once the system dictionary's part is ready: polled
-// as the wait box polls it, then the learned words near the word added.
+// The whole list as the command builds it: the learned words near the word first, while the
+// system dictionary computes its part, which is then polled as the wait box polls it.
 std::vector<std::string> listWhenReady(SuggestionWorker& worker, const Dictionary& learned,
                                        const std::string& cp437Word) {
     const std::string utf8 = cp437::toUtf8(cp437Word);
+    std::vector<std::string> near = nearLearnedWords(learned, cp437Word, maxSuggestions);
     std::optional<std::vector<std::string>> system;
-    while (!(system = worker.take(utf8))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return mergeSuggestions(std::move(*system),
-                            nearLearnedWords(learned, cp437Word, maxSuggestions));
+    while (!(system = worker.take(utf8)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(suggestionLookMs));
+    return mergeSuggestions(std::move(*system), near);
 }
 
 void Spelling_suggestionsFor100MisspeltWords(benchmark::State& state) {

@@ -19,37 +19,32 @@ namespace pelto {
 
 namespace {
 
-// The words found known so far in one check, each in the slot its letters hash to. Prose repeats
-// its common words, and this small table stays in the processor's cache where the dictionary's
-// index does not.
+// The words found known so far in one check, each as a 64-bit fingerprint in the slot its letters
+// hash to. Prose repeats its common words, and this table of half a megabyte stays in the
+// processor's cache where the dictionary's index does not; two words of one fingerprint are not
+// to be expected in a lifetime of checks.
 class RecentlyKnown {
   public:
     bool contains(std::string_view word) const {
-        if (word.size() > maxLength) return false;
-        const Slot& slot = slots_[slotOf(word)];
-        return slot.length == word.size() &&
-               std::memcmp(slot.letters.data(), word.data(), word.size()) == 0;
+        const uint64_t print = fingerprintOf(word);
+        return slots_[slotOf(print)] == print;
     }
     void add(std::string_view word) {
-        if (word.empty() || word.size() > maxLength) return;
-        Slot& slot = slots_[slotOf(word)];
-        slot.length = static_cast<uint8_t>(word.size());
-        std::memcpy(slot.letters.data(), word.data(), word.size());
+        const uint64_t print = fingerprintOf(word);
+        slots_[slotOf(print)] = print;
     }
 
   private:
-    static constexpr size_t slotCount = 65536;  // a power of two
-    static constexpr size_t maxLength = 23;
-    struct Slot {
-        uint8_t length = 0;  // 0: empty
-        std::array<char, maxLength> letters;
-    };
-    static size_t slotOf(std::string_view word) {
-        uint32_t h = 2166136261u;
-        for (char c : word) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-        return h & (slotCount - 1);
+    static constexpr int slotBits = 16;
+    // FNV-1a, never 0, which marks an empty slot.
+    static uint64_t fingerprintOf(std::string_view word) {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        for (char c : word) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+        return h | 1;
     }
-    std::vector<Slot> slots_ = std::vector<Slot>(slotCount);
+    // The top bits, which the multiplications mix best.
+    static size_t slotOf(uint64_t print) { return print >> (64 - slotBits); }
+    std::vector<uint64_t> slots_ = std::vector<uint64_t>(size_t{1} << slotBits);
 };
 
 // A text longer than this is checked in parts, each on a thread of its own.

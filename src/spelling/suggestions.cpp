@@ -30,7 +30,6 @@ namespace pelto {
 namespace {
 
 constexpr size_t roomForLearned = 3;
-constexpr int waitLookMs = 5;
 constexpr uint16_t hcSuggestions = 38;
 
 // A correction as text of the editor: CP437 bytes, with placeholders for the characters CP437
@@ -80,7 +79,7 @@ bool waitForList(SuggestionWorker& worker, const std::string& word,
         if (!worker.isAskedFor(word)) break;
         app->terminal().flush();
         TerminalEvent event;
-        if (app->terminal().readEvent(event, waitLookMs) &&
+        if (app->terminal().readEvent(event, suggestionLookMs) &&
             event.kind == TerminalEvent::Kind::key && event.keyCode == kb::esc) {
             worker.cancel();
             break;
@@ -154,14 +153,13 @@ void offerSuggestions(Editor& editor, const KnownWords& known, SpellCheckMark& m
         showMessage("\x03Keine Vorschläge"_cp, {}, mfInformation | mfOKButton);
         return;
     }
-    std::vector<std::string> system;
-    if (known.system() != nullptr) {
-        prepareSuggestions(word, known, worker);
-        if (!waitForList(worker, word.utf8, system)) return;
-    }
+    if (known.system() != nullptr) prepareSuggestions(word, known, worker);
+    // While the system dictionary computes its part.
     std::vector<std::string> learned;
     for (const std::string& w : nearLearnedWords(known.learned(), word.cp437, maxSuggestions))
         learned.push_back(cp437::toUtf8(w));
+    std::vector<std::string> system;
+    if (known.system() != nullptr && !waitForList(worker, word.utf8, system)) return;
     const std::vector<std::string> all = mergeSuggestions(std::move(system), learned);
     std::vector<Replacement> replacements;
     std::vector<std::string> shown;
