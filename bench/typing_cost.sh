@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # The cost of one typed character and of one redraw of the editor view in a 100 MB text, against
 # the same in a 1 KB text, as instructions counted by callgrind: once for a CP437 text, once for a
-# UTF-8 message with one "€" per 1,000 lines (typing "ä" and "€"). Prints the figures and their
-# ratios (the aim is at most 1.2); it never fails on them. Typing is also measured with undo
-# recording off, and the cost of recording printed as the ratio of the two (the aim is at most
-# 1.1).
+# UTF-8 message with one "€" per 1,000 lines (typing "ä" and "€"), once for a UTF-8 message with a
+# wide character on every 100-byte line, a million in all (typing "x" and "日"). Prints the
+# figures and their ratios (the aim is at most 1.2); it never fails on them. Typing is also
+# measured with undo recording off, and the cost of recording printed as the ratio of the two (the
+# aim is at most 1.1).
 #
 #   bench/typing_cost.sh [BUILD_DIR]      (default: build-bench, configured with -DPELTO_BENCH=ON)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-program=$build/bench/typing_cost
-if [ ! -x "$program" ]; then
-  echo "missing $program: run scripts/build $build -DPELTO_BENCH=ON" >&2
-  exit 1
-fi
-command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
+. "$root/bench/callgrind_program.sh"
+callgrind_program "$build" typing_cost
 
 # Must match `typed` and `redraws` in typing_cost.cpp.
 typed=20
@@ -52,9 +49,9 @@ report() {
       f, n, a / per, b / per, b / a }'
 }
 
-for form in cp437 utf8; do
+for form in cp437 utf8 wide; do
   extra=()
-  [ "$form" = utf8 ] && extra=(utf8)
+  [ "$form" != cp437 ] && extra=("$form")
   run "$form-small" $small "${extra[@]}"
   run "$form-large" $large "${extra[@]}"
   report "$form" typing $typed

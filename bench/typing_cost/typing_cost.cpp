@@ -1,6 +1,6 @@
 // Instruction counts of typing and redrawing through the editor view, read by callgrind.
 //
-//   typing_cost BYTES [utf8] [unrecorded]
+//   typing_cost BYTES [utf8|wide] [unrecorded]
 //
 // builds a text of about BYTES bytes in an editor inside a window on a memory terminal, puts the
 // cursor at a line start in the middle, and then, with callgrind's instrumentation on, types
@@ -9,7 +9,9 @@
 //
 // With "utf8" the text is a UTF-8 message as loaded: umlauts on most lines, one "€" (a character
 // CP437 lacks, kept beside the text) per 1,000 lines, and the typed characters are "ä" and "€"
-// in turn. With "unrecorded" the changes are not recorded for undo.
+// in turn. With "wide" it is a UTF-8 message of 100-byte lines with one wide character each (a
+// million in 100 MB), and the typed characters are "x" and "日" in turn. With "unrecorded" the
+// changes are not recorded for undo.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -42,6 +44,9 @@ constexpr char euroLine[] = "Das kostet 5 \xFE, sch\x94n w\x84r's, wenn es w\x84
 static_assert(sizeof umlautLine == sizeof euroLine);
 constexpr int euroColumn = 13;
 constexpr int linesPerEuro = 1000;
+constexpr int wideLineLength = 100;
+constexpr int wideColumn = 10;
+constexpr char32_t wideCodes[] = {U'日', U'本', U'😀', U'語', U'🎉'};
 
 class Utf8Editor : public Editor {
   public:
@@ -95,21 +100,44 @@ void fillUtf8Text(Editor& e, int64_t bytes) {
     e.setForeignChars(std::move(euros));
 }
 
+// Whole lines of 100 bytes, each with one wide character beside the text.
+void fillWideText(Editor& e, int64_t bytes) {
+    const int64_t lines = std::max<int64_t>(bytes / wideLineLength, 1);
+    uint8_t* top = e.store + e.storeSize - lines * wideLineLength;
+    std::vector<ForeignChar> wide;
+    wide.reserve(static_cast<size_t>(lines));
+    for (int64_t i = 0; i < lines; ++i) {
+        uint8_t* line = top + i * wideLineLength;
+        for (int k = 0; k < wideLineLength - 2; ++k)
+            line[k] = static_cast<uint8_t>('a' + (i + k) % 26);
+        line[wideColumn] = foreignPlaceholder;
+        line[wideLineLength - 2] = '\r';
+        line[wideLineLength - 1] = '\n';
+        wide.push_back({static_cast<int32_t>(i * wideLineLength + wideColumn),
+                        wideCodes[i % std::size(wideCodes)]});
+    }
+    e.setTextLength(static_cast<int32_t>(lines * wideLineLength));
+    e.setForeignChars(std::move(wide));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool utf8 = false;
+    bool wide = false;
     bool recorded = true;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "utf8") == 0)
             utf8 = true;
+        else if (std::strcmp(argv[i], "wide") == 0)
+            utf8 = wide = true;
         else if (std::strcmp(argv[i], "unrecorded") == 0)
             recorded = false;
         else
             argc = 0;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s BYTES [utf8] [unrecorded]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BYTES [utf8|wide] [unrecorded]\n", argv[0]);
         return 2;
     }
     const int64_t bytes = std::atoll(argv[1]);
@@ -123,7 +151,9 @@ int main(int argc, char** argv) {
     }
     Editor& editor = *window->editor;
     editor.recordUndo = recorded;
-    if (utf8)
+    if (wide)
+        fillWideText(editor, bytes);
+    else if (utf8)
         fillUtf8Text(editor, bytes);
     else
         fillText(editor, bytes);
@@ -136,10 +166,12 @@ int main(int argc, char** argv) {
     Event umlaut = Event::keyDown(0x84);  // ä
     Event euro = Event::keyDown(0);
     euro.key.foreign = U'€';
+    Event kanji = Event::keyDown(0);
+    kanji.key.foreign = U'日';
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < typed; ++i) {
-        Event e = !utf8 ? key : i % 2 == 0 ? umlaut : euro;
+        Event e = wide ? (i % 2 == 0 ? key : kanji) : !utf8 ? key : i % 2 == 0 ? umlaut : euro;
         app.handleEvent(e);
     }
     CALLGRIND_DUMP_STATS_AT("typing");

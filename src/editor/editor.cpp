@@ -111,20 +111,26 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
         }
         return;
     }
-    for (; !line.atEnd() && line.column() - scrollCol < width; line.step()) {
-        const int x = line.column() - scrollCol;
-        const bool marked = line.pos() >= markStart && line.pos() < markEnd;
-        for (int i = std::max(x, 0); i < std::min(x + line.width(), width); ++i) {
-            cells.putChar(i, ' ');
-            if (marked) cells.putAttribute(i, selected);
+    // Copies, as every cell written could otherwise change them for the compiler.
+    const TextPos from = markStart;
+    const TextPos to = markEnd;
+    const int left = scrollCol;
+    Cell* const row = cells.data();
+    line.walk(left + width, [=, this](TextPos pos, int32_t column, int cellCount, char32_t foreign,
+                                      char32_t mark) {
+        const int x = column - left;
+        const bool marked = pos >= from && pos < to;
+        if (x < 0 || x + cellCount > width) {
+            // A wide character cut by the view's edge stays blank.
+            for (int i = std::max(x, 0); i < std::min(x + cellCount, width); ++i)
+                row[i] = {' ', marked ? selected : row[i].attr, 0, 0};
+            return;
         }
-        // A wide character cut by the view's edge stays blank.
-        if (x < 0 || x + line.width() > width) continue;
-        cells.putChar(x, charAt(line.pos()));
-        if (line.foreign() != 0) cells.putForeign(x, line.foreign());
-        if (line.width() == 2) cells.putForeign(x + 1, wideRightHalf);
-        if (line.mark() != 0) cells.putMark(x, line.mark());
-    }
+        const uint8_t byte = foreign != 0 ? foreignPlaceholder : charAt(pos);
+        row[x] = {byte, marked ? selected : row[x].attr, foreign, mark};
+        if (cellCount == 2)
+            row[x + 1] = {' ', marked ? selected : row[x + 1].attr, wideRightHalf, 0};
+    });
 }
 
 // --- updates

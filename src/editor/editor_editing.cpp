@@ -313,9 +313,9 @@ void Editor::breakLine() {
 }
 
 void Editor::deleteSpan(TextPos from, TextPos to) {
-    setMarks(cursor, to, true);
+    markForChange(cursor, to, true);
     deleteMarked();
-    setMarks(from, cursor, false);
+    markForChange(from, cursor, false);
     deleteMarked();
 }
 

@@ -6,9 +6,8 @@ namespace pelto {
 
 namespace {
 
-bool posBefore(const ForeignChar& c, int32_t pos) {
-    return c.pos < pos;
-}
+// A lambda rather than a function, so that every search inlines it.
+constexpr auto posBefore = [](const ForeignChar& c, int32_t pos) { return c.pos < pos; };
 
 }  // namespace
 
@@ -22,27 +21,30 @@ char32_t ForeignStore::at(int32_t pos, int32_t gap, int32_t length) const {
     return it != after_.end() && it->pos == distance ? it->code : 0;
 }
 
-std::vector<ForeignChar> ForeignStore::in(int32_t from, int32_t to, int32_t gap,
-                                          int32_t length) const {
-    std::vector<ForeignChar> found;
-    if (from >= to) return found;
+void ForeignStore::in(int32_t from, int32_t to, int32_t gap, int32_t length,
+                      std::vector<ForeignChar>& found) const {
+    found.clear();
+    if (from >= to) return;
+    // The two runs are found first, so that the list is made once at its size.
+    auto before = before_.end(), beforeEnd = before_.end();
     if (from < gap) {
-        auto it = std::lower_bound(before_.begin(), before_.end(), from, posBefore);
-        for (; it != before_.end() && it->pos < to; ++it)
-            found.push_back({it->pos - from, it->code});
+        before = std::lower_bound(before_.begin(), before_.end(), from, posBefore);
+        beforeEnd = std::lower_bound(before, before_.end(), to, posBefore);
     }
+    // Distances shrink as positions grow: the run is walked from its end.
+    auto after = after_.begin(), afterEnd = after_.begin();
     if (to > gap) {
-        // Distances shrink as positions grow: walk from the nearest position to the gap on.
-        const int32_t first = std::max(from, gap);
-        auto it = std::lower_bound(after_.begin(), after_.end(), length - first + 1, posBefore);
-        while (it != after_.begin()) {
-            --it;
-            const int32_t pos = length - it->pos;
-            if (pos >= to) break;
-            found.push_back({pos - from, it->code});
-        }
+        after = std::lower_bound(after_.begin(), after_.end(), length - to + 1, posBefore);
+        afterEnd =
+            std::lower_bound(after, after_.end(), length - std::max(from, gap) + 1, posBefore);
     }
-    return found;
+    found.reserve(static_cast<size_t>((beforeEnd - before) + (afterEnd - after)));
+    for (; before != beforeEnd; ++before) found.push_back({before->pos - from, before->code});
+    const int32_t end = length - from;
+    while (afterEnd != after) {
+        --afterEnd;
+        found.push_back({end - afterEnd->pos, afterEnd->code});
+    }
 }
 
 void ForeignStore::assign(std::vector<ForeignChar> chars, int32_t gap, int32_t length) {

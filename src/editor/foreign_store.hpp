@@ -22,8 +22,10 @@ class ForeignStore {
 
     // The code at pos, or 0 when pos holds none.
     char32_t at(int32_t pos, int32_t gap, int32_t length) const;
-    // The entries in from .. to-1, positions relative to from.
-    std::vector<ForeignChar> in(int32_t from, int32_t to, int32_t gap, int32_t length) const;
+    // The entries in from .. to-1, positions relative to from, put into found (whose room is used
+    // again).
+    void in(int32_t from, int32_t to, int32_t gap, int32_t length,
+            std::vector<ForeignChar>& found) const;
     // Replaces everything by chars (absolute positions; those outside the text and repeated
     // positions are dropped).
     void assign(std::vector<ForeignChar> chars, int32_t gap, int32_t length);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/foreign_glyph.hpp"
-
 namespace pelto {
 
 namespace {
@@ -11,57 +9,55 @@ namespace {
 // Positions read from the store at a time.
 constexpr int32_t chunkLength = 4096;
 
+// The room of a list that a walk has finished with, for the next one: a row is drawn by a walk
+// of its own, and the next row need not ask for memory again.
+std::vector<ForeignChar>& spareChunk() {
+    thread_local std::vector<ForeignChar> spare;
+    return spare;
+}
+
 }  // namespace
 
 LineCells::LineCells(const TextBuffer& text, TextPos lineStart, TextPos lineEnd)
     : text_(text),
+      widths_(cellWidths()),
+      holdsForeign_(text.holdsForeign()),
       end_(lineEnd),
       pos_(lineStart),
       next_(lineStart),
+      chunk_(std::move(spareChunk())),
       chunkFrom_(lineStart),
-      chunkTo_(lineStart) {
+      chunkTo_(lineStart),
+      aheadPos_(lineStart - 1) {
+    chunk_.clear();
     look();
 }
 
-TextPos LineCells::nextForeign(TextPos p) {
-    if (!text_.holdsForeign()) return end_;
-    for (;;) {
-        if (p >= chunkTo_) {
-            if (p >= end_) return end_;
-            chunkFrom_ = p;
-            chunkTo_ = std::min(end_, p + chunkLength);
-            chunk_ = text_.foreignIn(chunkFrom_, chunkTo_);
-            chunkIndex_ = 0;
-        }
+void LineCells::findForeign(TextPos p) {
+    while (holdsForeign_ && p < end_) {
+        if (p >= chunkTo_) loadChunk(p);
         while (chunkIndex_ < chunk_.size() && chunkFrom_ + chunk_[chunkIndex_].pos < p)
             ++chunkIndex_;
-        if (chunkIndex_ < chunk_.size()) return chunkFrom_ + chunk_[chunkIndex_].pos;
+        if (chunkIndex_ < chunk_.size()) {
+            aheadPos_ = chunkFrom_ + chunk_[chunkIndex_].pos;
+            aheadCode_ = chunk_[chunkIndex_].code;
+            return;
+        }
         p = chunkTo_;
     }
+    aheadPos_ = end_;
+    aheadCode_ = 0;
 }
 
-char32_t LineCells::foreignAt(TextPos p) {
-    return nextForeign(p) == p && p < end_ ? chunk_[chunkIndex_].code : 0;
+LineCells::~LineCells() {
+    if (chunk_.capacity() > spareChunk().capacity()) spareChunk() = std::move(chunk_);
 }
 
-void LineCells::look() {
-    foreign_ = mark_ = 0;
-    width_ = 1;
-    next_ = pos_;
-    if (atEnd()) return;
-    foreign_ = foreignAt(pos_);
-    if (foreign_ != 0) width_ = std::max(cellWidth(foreign_), 1);
-    next_ = pos_ + 1;
-    for (char32_t code; next_ < end_ && (code = foreignAt(next_)) != 0 && cellWidth(code) == 0;
-         ++next_)
-        if (mark_ == 0) mark_ = code;
-}
-
-void LineCells::step() {
-    if (atEnd()) return;
-    column_ += width_;
-    pos_ = next_;
-    look();
+void LineCells::loadChunk(TextPos p) {
+    chunkFrom_ = p;
+    chunkTo_ = std::min(end_, p + chunkLength);
+    text_.foreignIn(chunkFrom_, chunkTo_, chunk_);
+    chunkIndex_ = 0;
 }
 
 void LineCells::skipPlain(int32_t cells) {

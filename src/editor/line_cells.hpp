@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "editor/text_buffer.hpp"
+#include "platform/foreign_glyph.hpp"
 
 namespace pelto {
 
@@ -15,6 +17,9 @@ class LineCells {
   public:
     // From a line's first position up to lineEnd (the line's end or a position before it).
     LineCells(const TextBuffer& text, TextPos lineStart, TextPos lineEnd);
+    ~LineCells();
+    LineCells(const LineCells&) = delete;
+    LineCells& operator=(const LineCells&) = delete;
 
     TextPos pos() const { return pos_; }
     int32_t column() const { return column_; }
@@ -27,23 +32,103 @@ class LineCells {
     int width() const { return width_; }
     TextPos next() const { return next_; }
 
-    void step();
+    void step() {
+        if (atEnd()) return;
+        column_ += width_;
+        pos_ = next_;
+        look();
+    }
+    // Hands each character from here on that starts left of column `limit` to
+    // visit(pos, column, width, foreign, mark), as stepping would describe it, and stops at the
+    // first one that does not. A run of characters that CP437 lacks is passed from the line's list
+    // in a loop of its own, which keeps a row of them as cheap to draw as one of bytes.
+    template <class Visit>
+    void walk(int32_t limit, Visit&& visit) {
+        while (!atEnd() && column_ < limit) {
+            visit(pos_, column_, width_, foreign_, mark_);
+            if (next_ == aheadPos_ && aheadPos_ < end_ && aheadPos_ >= chunkFrom_)
+                walkRun(limit, visit);
+            else
+                step();
+        }
+    }
     // To the character that covers column, or the line's end.
     void stepToColumn(int32_t column);
     // To the first character that starts at or after pos, or the line's end.
     void stepToPos(TextPos pos);
 
   private:
-    // Describes the character at pos_.
-    void look();
-    // The character that CP437 lacks at p, 0 for none; p never goes back.
-    char32_t foreignAt(TextPos p);
-    // Where the next character CP437 lacks stands at or after p; end_ when there is none.
-    TextPos nextForeign(TextPos p);
+    // walk() from the character after pos_, which is chunk_[chunkIndex_]: each character of the
+    // run that has no mark after it is visited; the walk then stands at the first one not visited.
+    template <class Visit>
+    void walkRun(int32_t limit, Visit& visit) {
+        const ForeignChar* entries = chunk_.data();
+        const size_t count = chunk_.size();
+        const TextPos from = chunkFrom_;
+        CellWidths& widths = widths_;
+        TextPos pos = next_;
+        int32_t column = column_ + width_;
+        size_t i = chunkIndex_;
+        int width = widths.of(entries[i].code);
+        while (column < limit && i + 1 < count) {
+            const TextPos following = from + entries[i + 1].pos;
+            // Each width is asked once: as the following character's, then used as its own.
+            const int followingWidth = following == pos + 1 ? widths.of(entries[i + 1].code) : 1;
+            if (followingWidth == 0) break;
+            width = std::max(width, 1);
+            visit(pos, column, width, entries[i].code, char32_t{0});
+            column += width;
+            ++i;
+            if (following != ++pos) break;
+            width = followingWidth;
+        }
+        pos_ = pos;
+        column_ = column;
+        chunkIndex_ = i;
+        aheadPos_ = from + entries[i].pos;
+        aheadCode_ = entries[i].code;
+        look();
+    }
+    // Describes the character at pos_. Inline with step(), as a row is drawn by stepping through
+    // every character in sight.
+    void look() {
+        foreign_ = mark_ = 0;
+        width_ = 1;
+        next_ = pos_;
+        if (atEnd()) return;
+        if (nextForeign(pos_) == pos_) {
+            foreign_ = aheadCode_;
+            width_ = std::max(widths_.of(foreign_), 1);
+        }
+        for (next_ = pos_ + 1; next_ < end_ && nextForeign(next_) == next_; ++next_) {
+            if (widths_.of(aheadCode_) != 0) break;
+            if (mark_ == 0) mark_ = aheadCode_;
+        }
+    }
+    // Where the next character CP437 lacks stands at or after p (p never goes back), its code in
+    // aheadCode_; end_ when there is none. Asked twice for most positions, so the answer is kept.
+    TextPos nextForeign(TextPos p) {
+        if (p <= aheadPos_) return aheadPos_;
+        // Mostly the chunk's next entry: characters CP437 lacks come in runs.
+        const size_t next = chunkIndex_ + 1;
+        if (aheadPos_ >= chunkFrom_ && next < chunk_.size() && chunkFrom_ + chunk_[next].pos >= p) {
+            chunkIndex_ = next;
+            aheadPos_ = chunkFrom_ + chunk_[next].pos;
+            aheadCode_ = chunk_[next].code;
+            return aheadPos_;
+        }
+        findForeign(p);
+        return aheadPos_;
+    }
+    void findForeign(TextPos p);
+    // The characters that CP437 lacks from p on, a chunk of positions at a time.
+    void loadChunk(TextPos p);
     // Plain bytes up to the next character that CP437 lacks are stepped over at once.
     void skipPlain(int32_t cells);
 
     const TextBuffer& text_;
+    CellWidths& widths_;
+    const bool holdsForeign_;
     TextPos end_;
     TextPos pos_;
     int32_t column_ = 0;
@@ -55,6 +140,8 @@ class LineCells {
     size_t chunkIndex_ = 0;           // the first entry not before the last position asked
     TextPos chunkFrom_;
     TextPos chunkTo_;
+    TextPos aheadPos_;  // the last answer of nextForeign
+    char32_t aheadCode_ = 0;
 };
 
 }  // namespace pelto

@@ -276,7 +276,13 @@ char32_t TextBuffer::foreignAt(TextPos pos) const {
 }
 
 std::vector<ForeignChar> TextBuffer::foreignIn(TextPos from, TextPos to) const {
-    return foreign_.in(std::max(from, 0), std::min(to, textLength), cursor, textLength);
+    std::vector<ForeignChar> found;
+    foreignIn(from, to, found);
+    return found;
+}
+
+void TextBuffer::foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& found) const {
+    foreign_.in(std::max(from, 0), std::min(to, textLength), cursor, textLength, found);
 }
 
 void TextBuffer::setForeignChars(std::vector<ForeignChar> chars) {
@@ -309,12 +315,21 @@ void TextBuffer::anchorAtCursor() {
 }
 
 void TextBuffer::setMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart) {
+    placeMarks(newStart, newEnd, cursorAtStart, true);
+}
+
+void TextBuffer::markForChange(TextPos newStart, TextPos newEnd, bool cursorAtStart) {
+    placeMarks(newStart, newEnd, cursorAtStart, false);
+}
+
+void TextBuffer::placeMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart, bool shown) {
     newEnd = std::clamp(newEnd, 0, textLength);
     newStart = std::clamp(newStart, 0, newEnd);
     const TextPos target = cursorAtStart ? newStart : newEnd;
     const bool sameSelection = newStart == markStart && newEnd == markEnd;
-    const bool bothEmpty = newStart == newEnd && !hasMarked();
-    const uint8_t flags = sameSelection || bothEmpty ? updCursor : updView;
+    // Neither the old selection nor the new one is seen.
+    const bool noneSeen = (newStart == newEnd || !shown) && !hasMarked();
+    const uint8_t flags = sameSelection || noneSeen ? updCursor : updView;
     if (target != cursor) {
         moveGapTo(target);
         anchorAtCursor();

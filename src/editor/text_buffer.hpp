@@ -102,6 +102,8 @@ class TextBuffer {
     char32_t foreignAt(TextPos pos) const;
     // Those in from .. to-1, positions relative to from.
     std::vector<ForeignChar> foreignIn(TextPos from, TextPos to) const;
+    // The same into found, whose room is used again.
+    void foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& found) const;
     bool holdsForeign() const { return !foreign_.empty(); }
 
     // Changing.
@@ -109,6 +111,9 @@ class TextBuffer {
     // Selects newStart .. newEnd (clipped to the text, end not before start) and moves cursor and
     // gap to newStart (cursorAtStart) or newEnd.
     void setMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart);
+    // setMarks for a span that is changed at once, so its selection is never seen: only what
+    // disappears of an earlier selection is redrawn, and the change asks for the rest.
+    void markForChange(TextPos newStart, TextPos newEnd, bool cursorAtStart);
     // The one primitive through which every text change passes: replaces the selection (or
     // inserts at the cursor when nothing is selected) by `length` bytes of text. With
     // markInserted the new bytes stay selected. Without memory: reported, selection collapsed
@@ -215,6 +220,8 @@ class TextBuffer {
     bool resizeStoreInSteps(int32_t n);
 
   private:
+    // shown: whether the new selection is seen, and must be drawn.
+    void placeMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart, bool shown);
     // replaceMarked with the new bytes written by fill at the given store address.
     bool replaceWith(int32_t length, bool markInserted, const std::function<void(uint8_t*)>& fill,
                      std::span<const ForeignChar> foreign, std::span<const KeptPiece> kept = {});

@@ -1,5 +1,7 @@
 #include "platform/foreign_glyph.hpp"
 
+#include <clocale>
+#include <cstring>
 #include <cwchar>
 
 namespace pelto {
@@ -21,6 +23,17 @@ ForeignGlyph foreignGlyph(char32_t code) {
 int cellWidth(char32_t code) {
     const int width = terminalWidth(code);
     return width < 0 ? 1 : width;
+}
+
+CellWidths& cellWidths() {
+    thread_local CellWidths widths;
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    if (locale == nullptr) locale = "";
+    if (widths.locale_ != locale) {
+        widths.slots_.fill({});
+        widths.locale_ = locale;
+    }
+    return widths;
 }
 
 }  // namespace pelto

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string>
+
 namespace pelto {
 
 // How the terminal shows a character that CP437 lacks: the character itself where the terminal
@@ -18,5 +21,32 @@ ForeignGlyph foreignGlyph(char32_t code);
 // joins the character before it (a combining mark, a zero-width character), 1 for any other,
 // the placeholder included.
 int cellWidth(char32_t code);
+
+// cellWidth remembered for the characters asked before: drawing asks for the same ones row after
+// row, and asking the locale each time would cost more than the rest of a row. What it remembers
+// holds while the locale stays, so take it with cellWidths() anew for each pass over a text (a
+// row drawn, a walk through a line).
+class CellWidths {
+  public:
+    int of(char32_t code) {
+        Slot& slot = slots_[code % slotCount];
+        if (slot.code != code) slot = {code, cellWidth(code)};
+        return slot.width;
+    }
+
+  private:
+    friend CellWidths& cellWidths();
+    static constexpr char32_t noCode = 0xFFFFFFFF;
+    static constexpr size_t slotCount = 1024;
+    struct Slot {
+        char32_t code = noCode;
+        int width = 0;
+    };
+    std::array<Slot, slotCount> slots_{};
+    std::string locale_;  // the LC_CTYPE locale the widths were asked under
+};
+
+// This thread's remembered widths, forgotten when the locale has changed since.
+CellWidths& cellWidths();
 
 }  // namespace pelto

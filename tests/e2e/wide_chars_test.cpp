@@ -24,6 +24,9 @@ constexpr const char* altB =
 constexpr const char* f2 = "\x1bOQ";
 constexpr const char* altX = "\x1bx";
 constexpr const char* f3 = "\x1bOR";
+constexpr const char* altD =
+    "\x1b"
+    "d";
 
 TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     // 日本 😀 e+U+0301 tab, then two euro signs.
@@ -77,6 +80,50 @@ TEST_F(MailDirectory, AFileNamedWithAnyCharactersIsOpenedEditedAndSaved) {
     EXPECT_EQ(readFile(dir / name), "xInhalt \u65E5\u672C\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
+}
+
+// A UTF-8 message goes to the printer as UTF-8, its lines ended by CR LF.
+TEST_F(MailDirectory, AUtf8MessageIsPrintedAsUtf8) {
+    write("5 \u20AC \u201EGr\u00FC\u00DFe\u201C\n\u65E5\u672C\n");
+    const std::string printer = (dir / "lpt1.prn").string();
+    PtySession s(PELTO_BINARY, {"message.txt"}, 80, 25, {"PELTO_LPT1=" + printer});
+    ASSERT_TRUE(s.waitForText("\u65E5\u672C")) << s.screenText();
+    s.send(altD);
+    s.send("d");  // Drucken
+    ASSERT_TRUE(s.waitForText("Drucken")) << s.screenText();
+    s.send("\r");
+    s.send(altX);
+    if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(printer),
+              "\r\n5 \u20AC \u201EGr\u00FC\u00DFe\u201C\r\n\u65E5\u672C\r\n\r\n");
+}
+
+// "Aus Text" keeps the name in the address book's CP437 by the stand-ins of typing: never the
+// placeholder byte.
+TEST_F(MailDirectory, ANameFromTheTextIsStoredWithStandIns) {
+    write("From: Redaktion \u201EZeitgeist\u201C \u2013 Leserbriefe <leser@example.de>\n\nHallo\n");
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
+    s.send(
+        "\x1b"
+        "b");
+    s.send("i");  // Internet Adresse
+    ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
+    s.send(altA);  // Aus Text
+    ASSERT_TRUE(s.waitForText("leser@example.de")) << s.screenText();
+    s.send("\r");
+    // The list shows the first 19 characters of the name in a column of 20.
+    ASSERT_TRUE(s.waitForText("Redaktion ,,Zeitgei   leser@example.de")) << s.screenText();
+    s.send("\x1b");
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    const std::string name = "Redaktion ,,Zeitgeist\" - Leserbriefe";
+    const std::string address = "leser@example.de";
+    EXPECT_EQ(readFile(std::filesystem::path(s.home()) / "inet.adr"),
+              std::string("\xF3\x03\x01\x00\x0A\x00\x05\x00\xF4\x03", 10) +
+                  static_cast<char>(name.size()) + name + static_cast<char>(address.size()) +
+                  address + '\0');
 }
 
 }  // namespace

@@ -62,6 +62,25 @@ TEST_F(WideChars, EachCharacterTakesItsCellsOnTheScreen) {
     }
 }
 
+// Inside a run of wide characters too, a mark joins the one before it and takes no cell.
+TEST_F(WideChars, AMarkJoinsTheWideCharacterBeforeIt) {
+    test::loadMarkedUtf8(*editor, "|\xE6\x97\xA5\xCC\x81\xE6\x9C\xAC\xF0\x9F\x98\x80x");
+    show();
+    const struct {
+        int x;
+        char32_t foreign;
+        char32_t mark;
+    } cells[] = {
+        {0, U'日', 0x0301}, {1, wideRightHalf, 0}, {2, U'本', 0}, {3, wideRightHalf, 0},
+        {4, U'😀', 0},       {5, wideRightHalf, 0}, {6, 0, 0},
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(editorCell(c.x, 0).foreign, c.foreign) << c.x;
+        EXPECT_EQ(editorCell(c.x, 0).mark, c.mark) << c.x;
+    }
+    EXPECT_EQ(editorCell(6, 0).ch, 'x');
+}
+
 TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
     test::loadMarkedUtf8(*editor, std::string("|") + line);
     show();
