@@ -239,7 +239,7 @@ bool handleDictionaryCommand(uint16_t command) {
 }
 
 void dictionaryQuitCheck() {
-    if (dictionary().modified && askSaveChanges(mfYesButton | mfNoButton) == cmdYes)
+    if (dictionaryModified() && askSaveChanges(mfYesButton | mfNoButton) == cmdYes)
         saveDictionary();
 }
 

@@ -112,6 +112,8 @@ Palette EditorApp::getPalette() const {
 void EditorApp::getEvent(Event& event) {
     prepareCrashRescue(*this);
     Application::getEvent(event);
+    if (event.what != evNothing || lastInput_ == std::chrono::steady_clock::time_point{})
+        lastInput_ = std::chrono::steady_clock::now();
     if (int sig = endRequest()) rescueTextsAndEnd(*this, sig);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
@@ -230,7 +232,10 @@ void EditorApp::idle() {
     Application::idle();
     // The status keys change with the help context.
     fitGadgets();
-    finishDictionaryLoad();
+    // Not while keys come in quick succession (typed ahead, or half of a key's sequence read):
+    // a user who opens a mail and leaves at once never waits for a load.
+    constexpr auto pauseBeforeLoads = std::chrono::milliseconds(200);
+    if (std::chrono::steady_clock::now() - lastInput_ >= pauseBeforeLoads) finishDictionaryLoad();
     reportSystemDictionaryTrouble();
     clock->update();
     freeMemory->update();

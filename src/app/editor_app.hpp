@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ class EditorApp : public Application {
     void fitGadgets();
 
     bool helpShowing_ = false;
+    // When the user last did something, or the first screen stood; the dictionaries load once a
+    // pause follows.
+    std::chrono::steady_clock::time_point lastInput_{};
     ColourFocusMemory colourFocus_;  // for the whole run
 };
 

@@ -81,6 +81,10 @@ void finishDictionaryLoad() {
     load();
 }
 
+bool dictionaryModified() {
+    return theDictionary().modified;
+}
+
 Dictionary& dictionary() {
     finishDictionaryLoad();
     return theDictionary();

@@ -15,6 +15,9 @@ class SystemDictionary;
 // the first use runs it.
 Dictionary& dictionary();
 void deferDictionaryLoad(std::function<void()> load);
+// Whether the program's dictionary holds changes not saved; asking runs no deferred load (a
+// dictionary not loaded yet has none), so that quitting early does not load the dictionaries.
+bool dictionaryModified();
 // Runs a deferred load now, if one is waiting, and starts the system dictionary's.
 void finishDictionaryLoad();
 

@@ -101,6 +101,17 @@ TEST_F(DictionaryCommands, StartUpTriesProgramDirThenFallsBack) {
     EXPECT_EQ(dictionary().GetInfo().wordCount, 0);
 }
 
+// Quitting at once, as a mail program's user often does, must not first load the dictionaries.
+TEST_F(DictionaryCommands, QuittingRunsNoLoadThatIsStillWaiting) {
+    start();
+    bool loaded = false;
+    deferDictionaryLoad([&] { loaded = true; });
+    dictionaryQuitCheck();
+    EXPECT_FALSE(loaded);
+    finishDictionaryLoad();
+    EXPECT_TRUE(loaded);
+}
+
 TEST_F(DictionaryCommands, UnnamedIsSavedThroughSaveAs) {
     startWith("NONAME.WOB");
     dictionary().Insert("Haus");
