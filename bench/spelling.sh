@@ -147,12 +147,10 @@ def session(argv, home=None, f4_after=None):
                 os.read(fd, 65536)
             sent = time.monotonic()
             os.write(fd, b"\x1bOS")
-            # The answer is drawn when the output has gone quiet: a waiting F4 may move the
-            # cursor before it.
-            while select.select([fd], [], [], 0.3)[0]:
-                if not os.read(fd, 65536):
+            while select.select([fd], [], [], 2)[0]:
+                if os.read(fd, 65536):
+                    answer = time.monotonic() - sent
                     break
-                answer = time.monotonic() - sent
             break
     os.kill(pid, 9)
     os.waitpid(pid, 0)

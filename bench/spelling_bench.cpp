@@ -261,7 +261,12 @@ void Spelling_suggestionsFor100MisspeltWords(benchmark::State& state) {
     Dictionary d;
     learnAll(d, *list);
     const std::vector<std::string> words = misspeltWords(d, 100);
-    std::vector<double> own, atOnce, overhead, afterReading;
+    std::vector<double> own, atOnce, overhead, afterReading, near;
+    for (const std::string& w : words) {
+        const auto start = std::chrono::steady_clock::now();
+        nearLearnedWords(d, w, maxSuggestions);
+        near.push_back(millisecondsSince(start));
+    }
     for (auto _ : state) {
         for (const std::string& w : words) {
             const std::string utf8 = cp437::toUtf8(w);
@@ -290,6 +295,7 @@ void Spelling_suggestionsFor100MisspeltWords(benchmark::State& state) {
         }
     }
     state.counters["words"] = static_cast<double>(words.size());
+    state.counters["learned near ms (max)"] = *std::max_element(near.begin(), near.end());
     state.counters["system dict. own ms (median)"] = median(own);
     state.counters["at once ms (median)"] = median(atOnce);
     state.counters["at once minus own ms (median)"] = median(overhead);
