@@ -11,23 +11,13 @@
 #include <thread>
 
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* altO = "\x1bo";
-constexpr const char* altD =
-    "\x1b"
-    "d";
-constexpr const char* altP = "\x1bp";
-constexpr const char* altX = "\x1bx";
-constexpr const char* altZ = "\x1bz";
-constexpr const char* shiftF5 = "\x1b[15;2~";
-constexpr const char* enter = "\r";
-constexpr const char* tab = "\t";
-constexpr const char* backspace = "\x7f";
 constexpr int xtermBlue = 4, xtermGrey = 7;
 
 std::string readFile(const fs::path& path) {

@@ -6,14 +6,12 @@
 
 #include "pty_session.hpp"
 #include "run_program.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* f1 = "\x1bOP";
-constexpr const char* altX = "\x1bx";
 
 struct ScratchDir {
     fs::path path;

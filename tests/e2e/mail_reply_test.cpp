@@ -9,18 +9,12 @@
 
 #include "mail_directory.hpp"
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* f2 = "\x1bOQ";
-constexpr const char* altX = "\x1bx";
-constexpr const char* shiftDown = "\x1b[1;2B";
-constexpr const char* shiftDel = "\x1b[3;2~";
-constexpr const char* shiftIns = "\x1b[2;2~";
-constexpr const char* ctrlPgDn = "\x1b[6;5~";
 
 // The path of a mail program's editor: the cursor waits behind the header, two lines are moved
 // to the end through the clipboard, the answer is typed, F2 saves, Alt+X ends.

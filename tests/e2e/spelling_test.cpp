@@ -6,19 +6,12 @@
 #include <string>
 
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* f4 = "\x1bOS";
-constexpr const char* altL = "\x1bl";
-constexpr const char* altX = "\x1bx";
-constexpr const char* ctrlPgUp = "\x1b[5;5~";
-constexpr const char* enter = "\r";
-constexpr const char* shiftF4 = "\x1b[1;2S";
-constexpr const char* f2 = "\x1bOQ";
 
 std::string output(const std::string& command) {
     std::string out;

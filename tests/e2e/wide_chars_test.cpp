@@ -9,24 +9,10 @@
 
 #include "mail_directory.hpp"
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
-
-constexpr const char* right = "\x1b[C";
-constexpr const char* ctrlQ = "\x11";
-constexpr const char* altA =
-    "\x1b"
-    "a";
-constexpr const char* altB =
-    "\x1b"
-    "b";
-constexpr const char* f2 = "\x1bOQ";
-constexpr const char* altX = "\x1bx";
-constexpr const char* f3 = "\x1bOR";
-constexpr const char* altD =
-    "\x1b"
-    "d";
 
 TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     // 日本 😀 e+U+0301 tab, then two euro signs.

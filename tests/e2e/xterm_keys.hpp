@@ -1,0 +1,38 @@
+#pragma once
+
+// What an xterm-like terminal sends for the keys the end-to-end tests press.
+namespace pelto::e2e {
+
+inline constexpr const char* enter = "\r";
+inline constexpr const char* tab = "\t";
+inline constexpr const char* backspace = "\x7f";
+inline constexpr const char* ctrlQ = "\x11";
+inline constexpr const char* right = "\x1b[C";
+inline constexpr const char* shiftDown = "\x1b[1;2B";
+inline constexpr const char* shiftIns = "\x1b[2;2~";
+inline constexpr const char* shiftDel = "\x1b[3;2~";
+inline constexpr const char* ctrlPgUp = "\x1b[5;5~";
+inline constexpr const char* ctrlPgDn = "\x1b[6;5~";
+inline constexpr const char* f1 = "\x1bOP";
+inline constexpr const char* f2 = "\x1bOQ";
+inline constexpr const char* f3 = "\x1bOR";
+inline constexpr const char* f4 = "\x1bOS";
+inline constexpr const char* shiftF4 = "\x1b[1;2S";
+inline constexpr const char* shiftF5 = "\x1b[15;2~";
+// Alt+letter: Esc, then the letter.
+inline constexpr const char* altA =
+    "\x1b"
+    "a";
+inline constexpr const char* altB =
+    "\x1b"
+    "b";
+inline constexpr const char* altD =
+    "\x1b"
+    "d";
+inline constexpr const char* altL = "\x1bl";
+inline constexpr const char* altO = "\x1bo";
+inline constexpr const char* altP = "\x1bp";
+inline constexpr const char* altX = "\x1bx";
+inline constexpr const char* altZ = "\x1bz";
+
+}  // namespace pelto::e2e
