@@ -88,7 +88,8 @@ BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
 // from its end, a block at a time, each block checked and converted while it is in the cache,
 // the text growing down from the store's end, where it stays. The guess is wrong at the first
 // CR LF pair or invalid sequence, for most other files in their last block.
-Guess readGuessingUtf8Lf(ByteSource& file, MessageStore& store, LoadedMessage& loaded) {
+Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store,
+                         LoadedMessage& loaded) {
     // A block comes with the sixteen bytes before it (sequences and CR LF pairs across its start)
     // and the three after it (the end of a sequence that crosses its end).
     constexpr size_t before = laneCount;
@@ -96,7 +97,7 @@ Guess readGuessingUtf8Lf(ByteSource& file, MessageStore& store, LoadedMessage& l
     if (!Utf8BlockValidator::available()) return Guess::wrong;
     const int64_t size = file.size();
     // No bigger than the file: a short mail should not cost a whole block.
-    const auto largestBlock = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size));
+    const auto largestBlock = static_cast<size_t>(std::min<int64_t>(readBlock, size));
     std::vector<uint8_t> bounce(before + largestBlock + laneCount);
     uint8_t* block = store.resize(static_cast<size_t>(size));
     if (block == nullptr) return Guess::outOfMemory;
@@ -106,9 +107,9 @@ Guess readGuessingUtf8Lf(ByteSource& file, MessageStore& store, LoadedMessage& l
     int64_t textLength = 0;  // at the store's end
     int64_t lineFeeds = 0, leads = 0;
     bool sawCR = false, byteOrderMark = false;
-    for (int64_t at = (size - 1) / messageReadBlock * messageReadBlock; at >= 0;
-         at -= messageReadBlock) {
-        const auto n = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size - at));
+    const auto step = static_cast<int64_t>(readBlock);
+    for (int64_t at = (size - 1) / step * step; at >= 0; at -= step) {
+        const auto n = static_cast<size_t>(std::min(step, size - at));
         const auto previous = static_cast<size_t>(std::min<int64_t>(before, at));
         const auto next = static_cast<size_t>(std::min<int64_t>(after, size - at - n));
         std::fill_n(bounce.begin(), before - previous, 0);
@@ -190,13 +191,16 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
     return loadMessage(file, store, loaded);
 }
 
-MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessage& loaded) {
+MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessage& loaded,
+                              size_t readBlock) {
     loaded = LoadedMessage{};
+    // Blocks are checked in whole lanes.
+    readBlock = std::max(laneCount, readBlock / laneCount * laneCount);
     const int64_t size = file.size();
     if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
         return MessageReadStatus::outOfMemory;
     if (size > 0) {
-        switch (readGuessingUtf8Lf(file, store, loaded)) {
+        switch (readGuessingUtf8Lf(file, readBlock, store, loaded)) {
             case Guess::held:
                 return MessageReadStatus::ok;
             case Guess::readError:
@@ -218,8 +222,8 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
     MessageFormScanner scanner;
     {
         const BackgroundPrefault prefault(raw, static_cast<size_t>(size), Filling::upwards);
-        for (int64_t done = 0; done < size; done += messageReadBlock) {
-            const auto n = static_cast<size_t>(std::min<int64_t>(messageReadBlock, size - done));
+        for (int64_t done = 0; done < size; done += static_cast<int64_t>(readBlock)) {
+            const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - done));
             if (!file.read(raw + done, n)) return MessageReadStatus::readError;
             scanner.scan(raw + done, n);
         }
@@ -247,9 +251,9 @@ MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
     });
 }
 
-MessageReadStatus readMessage(ByteSource& source, MessageText& message) {
-    return readWhole(message, [&source](MessageStore& store, LoadedMessage& loaded) {
-        return loadMessage(source, store, loaded);
+MessageReadStatus readMessage(ByteSource& source, MessageText& message, size_t readBlock) {
+    return readWhole(message, [&source, readBlock](MessageStore& store, LoadedMessage& loaded) {
+        return loadMessage(source, store, loaded, readBlock);
     });
 }
 

@@ -43,8 +43,10 @@ struct LoadedMessage {
 // Reads a message file into the top of the store, converting while it reads, so that no
 // second copy of the file exists. On failure the loaded text is empty.
 MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded);
-// The same from bytes already open: a file, or bytes in memory.
-MessageReadStatus loadMessage(ByteSource& source, MessageStore& store, LoadedMessage& loaded);
+// The same from bytes already open: a file, or bytes in memory. Tests read in small blocks, so
+// that short inputs already cross them.
+MessageReadStatus loadMessage(ByteSource& source, MessageStore& store, LoadedMessage& loaded,
+                              size_t readBlock = messageReadBlock);
 
 // A whole message read into memory, for every reader besides the editor's own loading.
 struct MessageText {
@@ -53,6 +55,7 @@ struct MessageText {
     MessageForm form;
 };
 MessageReadStatus readMessageFile(std::string_view path, MessageText& message);
-MessageReadStatus readMessage(ByteSource& source, MessageText& message);
+MessageReadStatus readMessage(ByteSource& source, MessageText& message,
+                              size_t readBlock = messageReadBlock);
 
 }  // namespace pelto

@@ -1,5 +1,6 @@
 #include "platform/message_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -15,12 +16,10 @@ using namespace messageBytes;
 
 namespace {
 
-// Large: on some machines each write to a file costs as much as copying many kilobytes. The
-// buffer starts small and grows to it, so that a short mail is written without a large block.
-constexpr size_t writeBufferSize = size_t{1} << 20;
 constexpr size_t firstWriteBufferSize = size_t{1} << 14;
 // The most a step of the writer fills: a chunk of 32 bytes, each as two.
 constexpr size_t writeStepRoom = 2 * latinChunks::chunkSize;
+constexpr size_t smallestWriteBuffer = 2 * writeStepRoom;
 // Chunks with a placeholder are left to the steps, which write the character it stands for.
 static_assert(cp437::detail::glyphTable[foreignPlaceholder] > 0xFF);
 
@@ -52,19 +51,20 @@ size_t copyUtf8Form(uint8_t b, char* out) {
 }  // namespace
 
 MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form,
-                             std::span<const ForeignChar> foreign)
+                             std::span<const ForeignChar> foreign, size_t bufferSize)
     : out_(out),
       form_(form),
       foreign_(foreign),
-      buffer_(std::make_unique_for_overwrite<char[]>(firstWriteBufferSize)),
-      capacity_(firstWriteBufferSize) {
+      capacity_(std::max(smallestWriteBuffer, std::min(firstWriteBufferSize, bufferSize / 4))),
+      fullCapacity_(std::max(smallestWriteBuffer, bufferSize)) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     if (form_.utf8 && form_.byteOrderMark) {
         for (uint8_t b : {0xEF, 0xBB, 0xBF}) put(b);
     }
 }
 
 bool MessageWriter::makeRoom() {
-    if (capacity_ >= writeBufferSize) return flush();
+    if (capacity_ >= fullCapacity_) return flush();
     auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_);
     std::memcpy(larger.get(), buffer_.get(), used_);
     buffer_ = std::move(larger);

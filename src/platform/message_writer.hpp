@@ -13,12 +13,18 @@ namespace pelto {
 
 class ByteSink;
 
+// Large: on some machines each write to a file costs as much as copying many kilobytes.
+inline constexpr size_t messageWriteBuffer = size_t{1} << 20;
+
 // Writes CP437 text in a file's form. The text may come in parts (the two halves of a gap
 // buffer); `foreign` holds absolute positions, sorted. A CP437 form writes the bytes as they
 // are.
 class MessageWriter {
   public:
-    MessageWriter(ByteSink& out, const MessageForm& form, std::span<const ForeignChar> foreign);
+    // The buffer starts small and grows to `bufferSize`, so that a short mail is written without
+    // a large block; tests give a small size, so that short texts already fill it.
+    MessageWriter(ByteSink& out, const MessageForm& form, std::span<const ForeignChar> foreign,
+                  size_t bufferSize = messageWriteBuffer);
     bool write(const uint8_t* text, size_t n);
     // Writes what was held back; call it after the last part, before committing the file.
     bool finish();
@@ -39,6 +45,7 @@ class MessageWriter {
     bool pendingCR_ = false;  // a CR at the end of a part, whose LF may start the next one
     std::unique_ptr<char[]> buffer_;
     size_t capacity_;
+    size_t fullCapacity_;
     size_t used_ = 0;
 };
 

@@ -1,11 +1,10 @@
 // Message files: for every input, loading and saving without an edit gives the same bytes, the
 // text is at least as long as the file has characters, and reading in pieces, checked in blocks
-// or byte by byte, finds the same form as reading in one go. Inputs of 64 bytes and every 128 after
-// are repeated past two read blocks, so that sequences and line ends fall across them; chosen by
-// length, which most mutations change, they stay few however the corpus grows, and they are
-// scanned in larger pieces: each costs as much as a hundred others. The text is written
-// back in two parts, as the two halves of the editor's gap. All of it runs in memory; inputs of
-// one byte and every 128 after also go through a real file, as the editor reads and writes them.
+// or byte by byte, finds the same form as reading in one go. The input is read in blocks of 16 to
+// 128 bytes and written through a buffer of some hundred bytes, so that sequences and line ends
+// fall across blocks and buffers as they do in a long file. The text is written back in two
+// parts, as the two halves of the editor's gap. All of it runs in memory; inputs of one byte and every 128 after also go through
+// a real file, as the editor reads and writes them.
 #include <algorithm>
 #include <cstring>
 
@@ -61,30 +60,21 @@ void checkRoundTripThroughAFile(const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string file(fuzz::bytesOf(data, size));
-    const bool repeated = size % 128 == 64;
-    if (repeated) {
-        const size_t length = 2 * messageReadBlock + 4096;
-        file.reserve(length);
-        while (file.size() < length)
-            file.append(file.data(), std::min(file.size(), length - file.size()));
-    }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    const std::string file(fuzz::bytesOf(data, size));
     MessageText message;
     MemorySource source(file);
-    fuzz::check(readMessage(source, message) == MessageReadStatus::ok, "the bytes are read");
+    fuzz::check(readMessage(source, message, 16 * (1 + size % 8)) == MessageReadStatus::ok,
+                "the bytes are read");
     for (const ForeignChar& f : message.foreign)
         fuzz::check(f.pos >= 0 && static_cast<size_t>(f.pos) < message.text.size() &&
                         static_cast<uint8_t>(message.text[static_cast<size_t>(f.pos)]) ==
                             foreignPlaceholder,
                     "a foreign character stands on a placeholder");
 
-    // Pieces of some kilobytes still end anywhere in a sequence, a line end or a block.
-    const size_t step = repeated ? 4093 + size % 61 : 1 + size % 7;
+    const size_t step = 1 + size % 7;
     for (const bool blocks : {false, true}) {
         MessageFormScanner pieces(blocks);
-        for (size_t at = 0; at < file.size(); at += step)
-            pieces.scan(bytes + at, std::min(step, file.size() - at));
+        for (size_t at = 0; at < size; at += step) pieces.scan(data + at, std::min(step, size - at));
         fuzz::check(pieces.form(message.form.utf8) == message.form, "pieces find the same form");
         fuzz::check(pieces.textLength(message.form) == static_cast<int64_t>(message.text.size()),
                     "pieces find the same length");
@@ -92,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     StringSink written;
     {
-        MessageWriter writer(written, message.form, message.foreign);
+        MessageWriter writer(written, message.form, message.foreign, 512 + 64 * (size % 4));
         const auto* text = reinterpret_cast<const uint8_t*>(message.text.data());
         const size_t gap = std::min(size * 31 % 4099, message.text.size());
         fuzz::check(writer.write(text, gap) &&
