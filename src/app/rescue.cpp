@@ -41,7 +41,7 @@ std::string rescue(FileEditor& editor) {
     if (editor.writeRescueFile(path)) return path;
     if (editor.fileName.empty()) return {};
     PathParts parts = splitPath(editor.fileName);
-    path = freeFileName(programDir() + parts.name + parts.ext + ".save");
+    path = freeFileName(rescueFileOf(programDir() + parts.name + parts.ext));
     return editor.writeRescueFile(path) ? path : std::string();
 }
 

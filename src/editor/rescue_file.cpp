@@ -13,7 +13,7 @@
 namespace pelto {
 
 std::string rescueFileOf(std::string_view fileName) {
-    return std::string(fileName) + ".save";
+    return pathWithSuffix(fileName, ".save");
 }
 
 std::string untitledRescueFile(std::string_view dir) {

@@ -167,7 +167,7 @@ std::string freeFileName(std::string_view path) {
     std::string name(path);
     struct stat st {};
     for (int n = 1; lstat(systemPath(name).c_str(), &st) == 0; ++n)
-        name = std::string(path) + "." + std::to_string(n);
+        name = pathWithSuffix(path, "." + std::to_string(n));
     return name;
 }
 

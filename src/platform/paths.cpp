@@ -175,6 +175,11 @@ std::string pathFromSystem(std::string_view systemBytes) {
     });
 }
 
+std::string pathWithSuffix(std::string_view path, std::string_view suffix) {
+    if (hiddenNames().empty()) return std::string(path) + std::string(suffix);
+    return pathFromSystem(systemPath(path) + cp437::fileNameToUtf8(suffix));
+}
+
 bool isShownName(std::string_view name) {
     return hiddenNames().find(name) != hiddenNames().end();
 }

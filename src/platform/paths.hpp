@@ -39,6 +39,9 @@ std::string helpFilePath();
 // what CP437 lacks becomes "?", and the original bytes are kept for systemPath. Names that
 // would be shown alike are told apart by a number before the extension ("??~2.txt").
 std::string pathFromSystem(std::string_view systemBytes);
+// The path of a file named after another by appending to its name (".save", ".1"): the
+// characters that CP437 lacks stay those of the other file's name on the file system.
+std::string pathWithSuffix(std::string_view path, std::string_view suffix);
 // Whether a name (one component) is the shown form of a name from the file system: its "?"
 // stand for characters, not for a wildcard.
 bool isShownName(std::string_view name);

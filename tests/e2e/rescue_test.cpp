@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "../support/temp_directory.hpp"
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
@@ -106,26 +108,51 @@ TEST(RescueFile, ARescueFileHasThePermissionBitsOfItsFile) {
     EXPECT_EQ(rescued, 1);
 }
 
+// Types "Neu: " before the line "Zeile" of the file and sends the signal; returns the screen after
+// the program ended.
+std::string typeAndSignal(const std::string& name, int sig) {
+    PtySession s(PELTO_BINARY, {name});
+    EXPECT_TRUE(s.waitForText("Zeile")) << s.screenText();
+    s.send("Neu: ");
+    EXPECT_TRUE(s.waitForText("Neu: Zeile")) << s.screenText();
+    s.signal(sig);
+    EXPECT_EQ(s.waitForExit(), 128 + sig);
+    return s.screenText();
+}
+
 // A rescue file is never replaced: an earlier one keeps its bytes, and the new one takes the
-// next free name.
+// next free name, also beside a file whose name code page 437 cannot show.
 TEST(RescueFile, ASignalLeavesAnEarlierRescueFileAloneAndWritesTheNextName) {
-    for (int sig : {SIGHUP, SIGTERM}) {
-        SCOPED_TRACE(sig);
+    for (const std::string name : {"brief.txt", "日本.txt"}) {
+        for (int sig : {SIGHUP, SIGTERM}) {
+            SCOPED_TRACE(name + " " + std::to_string(sig));
+            test::TempDirectory dir;
+            std::ofstream(dir.dir() + name, std::ios::binary) << "Zeile\n";
+            std::ofstream(dir.dir() + name + ".save", std::ios::binary) << "alte Rettung\n";
+            EXPECT_NE(typeAndSignal(name, sig).find("gesichert in " + dir.dir() + name + ".save.1"),
+                      std::string::npos);
+            EXPECT_EQ(readFile(dir.dir() + name + ".save"), "alte Rettung\n");
+            EXPECT_EQ(readFile(dir.dir() + name + ".save.1"), "Neu: Zeile\n");
+            EXPECT_EQ(readFile(dir.dir() + name), "Zeile\n");
+        }
+    }
+}
+
+// The next opening of the file offers its rescue, whatever script the file's name is in.
+TEST(RescueFile, TheRescueIsOfferedWhenTheFileIsOpenedAgain) {
+    for (const std::string name : {"brief.txt", "日本.txt"}) {
+        SCOPED_TRACE(name);
         test::TempDirectory dir;
-        std::ofstream(dir.dir() + "brief.txt", std::ios::binary) << "Zeile\n";
-        std::ofstream(dir.dir() + "brief.txt.save", std::ios::binary) << "alte Rettung\n";
-        PtySession s(PELTO_BINARY, {"brief.txt"});
-        ASSERT_TRUE(s.waitForText("Zeile")) << s.screenText();
-        s.send("Neu: ");
-        ASSERT_TRUE(s.waitForText("Neu: Zeile")) << s.screenText();
-        s.signal(sig);
-        EXPECT_EQ(s.waitForExit(), 128 + sig);
-        EXPECT_NE(s.screenText().find("gesichert in " + dir.dir() + "brief.txt.save.1"),
-                  std::string::npos)
-            << s.screenText();
-        EXPECT_EQ(readFile(dir.dir() + "brief.txt.save"), "alte Rettung\n");
-        EXPECT_EQ(readFile(dir.dir() + "brief.txt.save.1"), "Neu: Zeile\n");
-        EXPECT_EQ(readFile(dir.dir() + "brief.txt"), "Zeile\n");
+        std::ofstream(dir.dir() + name, std::ios::binary) << "Zeile\n";
+        typeAndSignal(name, SIGHUP);
+        EXPECT_EQ(readFile(dir.dir() + name + ".save"), "Neu: Zeile\n");
+        // Older than its rescue, as after a real crash.
+        fs::last_write_time(dir.dir() + name,
+                            fs::last_write_time(dir.dir() + name) - std::chrono::minutes(5));
+        PtySession s(PELTO_BINARY, {name});
+        ASSERT_TRUE(s.waitForText("Es gibt eine Sicherungskopie")) << s.screenText();
+        s.send(enter);
+        EXPECT_TRUE(s.waitForText("Neu: Zeile")) << s.screenText();
     }
 }
 
