@@ -3,8 +3,8 @@
 // or byte by byte, finds the same form as reading in one go. The input is read in blocks of 16 to
 // 128 bytes and written through a buffer of some hundred bytes, so that sequences and line ends
 // fall across blocks and buffers as they do in a long file. The text is written back in two
-// parts, as the two halves of the editor's gap. All of it runs in memory; inputs of one byte and every 128 after also go through
-// a real file, as the editor reads and writes them.
+// parts, as the two halves of the editor's gap. All of it runs in memory; inputs of one byte and
+// every 128 after also go through a real file, as the editor reads and writes them.
 #include <algorithm>
 #include <cstring>
 
@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t step = 1 + size % 7;
     for (const bool blocks : {false, true}) {
         MessageFormScanner pieces(blocks);
-        for (size_t at = 0; at < size; at += step) pieces.scan(data + at, std::min(step, size - at));
+        for (size_t at = 0; at < size; at += step)
+            pieces.scan(data + at, std::min(step, size - at));
         fuzz::check(pieces.form(message.form.utf8) == message.form, "pieces find the same form");
         fuzz::check(pieces.textLength(message.form) == static_cast<int64_t>(message.text.size()),
                     "pieces find the same length");
