@@ -1,7 +1,5 @@
 #include "app/rescue.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -54,10 +52,6 @@ struct CrashSlot {
 std::array<CrashSlot, 10> crashSlots;
 volatile int crashSlotCount = 0;
 
-void writeText(const char* text) {
-    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, text, std::strlen(text));
-}
-
 // Async-signal-safe: tries "PATH", then "PATH.1" … "PATH.9", never replacing a file.
 void rescueAfterCrash() {
     for (int i = 0; i < crashSlotCount; ++i) {
@@ -72,9 +66,9 @@ void rescueAfterCrash() {
                 path[length + 2] = '\0';
             }
             if (slot.editor->writeRescueFileAfterCrash(path, slot.mode)) {
-                writeText("pelto: Änderungen gesichert in ");
-                writeText(path);
-                writeText("\n");
+                reportAfterCrash("pelto: Änderungen gesichert in ");
+                reportAfterCrash(path);
+                reportAfterCrash("\n");
                 break;
             }
         }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/editor.hpp"
+#include "platform/file_io.hpp"
 #include "platform/message_file.hpp"
 
 namespace pelto {

@@ -1,14 +1,10 @@
 #include "editor/rescue_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 
-#include "platform/file_io.hpp"
 #include "platform/paths.hpp"
+#include "platform/system_info.hpp"
 
 namespace pelto {
 
@@ -17,7 +13,7 @@ std::string rescueFileOf(std::string_view fileName) {
 }
 
 std::string untitledRescueFile(std::string_view dir) {
-    return std::string(dir) + "pelto." + std::to_string(getpid()) + ".save";
+    return std::string(dir) + "pelto." + std::to_string(processId()) + ".save";
 }
 
 mode_t rescueFileMode(std::string_view fileName) {
@@ -27,28 +23,16 @@ mode_t rescueFileMode(std::string_view fileName) {
 
 std::optional<RescueFile> newerRescueFile(std::string_view fileName) {
     RescueFile rescue{rescueFileOf(fileName), {}};
-    struct stat saved, file;
-    if (stat(systemPath(rescue.path).c_str(), &saved) != 0 || !S_ISREG(saved.st_mode))
-        return std::nullopt;
-    if (stat(systemPath(fileName).c_str(), &file) == 0 && saved.st_mtime <= file.st_mtime)
-        return std::nullopt;
-    struct tm local;
-    localtime_r(&saved.st_mtime, &local);
+    const std::optional<std::time_t> saved = lastWritten(rescue.path);
+    if (!saved) return std::nullopt;
+    const std::optional<std::time_t> file = lastWritten(fileName);
+    if (file && *saved <= *file) return std::nullopt;
+    const LocalTime local = localTimeOf(*saved);
     char text[64];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.day, local.month, local.year,
+                  local.hour, local.minute);
     rescue.written = text;
     return rescue;
-}
-
-bool writeNewFileAfterCrash(const char* systemPath, mode_t mode, std::span<const uint8_t> first,
-                            std::span<const uint8_t> second, const MessageForm& form,
-                            const ForeignLookup& foreign) noexcept {
-    int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    fchmod(fd, mode);  // what the mask took away at creation
-    const bool written = writeMessageAfterCrash(fd, first, second, form, foreign);
-    return close(fd) == 0 && written;
 }
 
 }  // namespace pelto

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,6 +7,7 @@
 #include <string_view>
 
 #include "platform/crash_message_writer.hpp"
+#include "platform/file_io.hpp"
 
 // Rescue files: where a modified text goes when the program must end without asking (a lost
 // terminal, SIGHUP, SIGTERM, a crash). A rescue file is never overwritten nor deleted by the
@@ -29,11 +28,5 @@ struct RescueFile {
 };
 // The rescue file beside the file when it was written after the file (or the file is gone).
 std::optional<RescueFile> newerRescueFile(std::string_view fileName);
-
-// Async-signal-safe: creates a file that must not exist yet, with the permission bits given, and
-// writes the text, given in two parts, in the form.
-bool writeNewFileAfterCrash(const char* systemPath, mode_t mode, std::span<const uint8_t> first,
-                            std::span<const uint8_t> second, const MessageForm& form,
-                            const ForeignLookup& foreign) noexcept;
 
 }  // namespace pelto

@@ -1,6 +1,5 @@
 #include "framework/file_dialog.hpp"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "framework/message_box_layout.hpp"
 #include "framework/scroll_bar.hpp"
 #include "platform/cp437.hpp"
+#include "platform/file_io.hpp"
 #include "platform/paths.hpp"
 
 namespace pelto {
@@ -50,11 +50,6 @@ constexpr std::string_view invalidDirectory = "Ungültiges Laufwerk oder Verzeic
 constexpr std::string_view tooManyFiles = "Zu viele Dateien."_cp;
 // The name line's history list always offers this as its newest entry.
 constexpr std::string_view historyDefault = "*.txt";
-
-bool isDirectory(std::string_view cp437Path) {
-    struct stat st;
-    return stat(systemPath(cp437Path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool hasWildcard(std::string_view text) {
     for (size_t start = 0; start <= text.size();) {

@@ -1,13 +1,8 @@
 #include "framework/file_list.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
 
 #include "framework/group.hpp"
-#include "platform/paths.hpp"
 
 namespace pelto {
 
@@ -40,11 +35,6 @@ bool globMatch(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
-bool isDirectory(const std::string& cp437Path) {
-    struct stat st;
-    return stat(systemPath(cp437Path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 bool matchesWildcard(std::string_view name, std::string_view wildcard) {
@@ -57,20 +47,17 @@ bool matchesWildcard(std::string_view name, std::string_view wildcard) {
 
 DirectoryListing readDirectory(std::string_view dir, std::string_view wildcard, size_t limit) {
     DirectoryListing listing;
-    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(systemPath(dir).c_str()), closedir);
-    if (!handle) return listing;
+    std::optional<std::vector<DirectoryEntry>> found = directoryEntries(dir);
+    if (!found) return listing;
     listing.readable = true;
     bool showHidden = wildcard.starts_with('.');
     std::vector<FileEntry> dirs, files;
-    while (dirent* d = readdir(handle.get())) {
-        std::string_view raw = d->d_name;
-        if (raw == "." || raw == "..") continue;
-        std::string name = pathFromSystem(raw);
-        if (name.starts_with('.') && !showHidden) continue;
-        if (isDirectory(std::string(dir) + name))
-            dirs.push_back({std::move(name), true});
-        else if (matchesWildcard(name, wildcard))
-            files.push_back({std::move(name), false});
+    for (DirectoryEntry& entry : *found) {
+        if (entry.name.starts_with('.') && !showHidden) continue;
+        if (entry.directory)
+            dirs.push_back(std::move(entry));
+        else if (matchesWildcard(entry.name, wildcard))
+            files.push_back(std::move(entry));
     }
     auto byName = [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; };
     std::sort(dirs.begin(), dirs.end(), byName);

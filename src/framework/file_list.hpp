@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/list_viewer.hpp"
+#include "platform/file_io.hpp"
 
 namespace pelto {
 
@@ -13,10 +14,7 @@ namespace pelto {
 constexpr uint16_t cmdFileFocused = 102;
 constexpr uint16_t cmdFileDoubleClicked = 103;
 
-struct FileEntry {
-    std::string name;  // CP437, without a directory
-    bool directory = false;
-};
+using FileEntry = DirectoryEntry;
 
 struct DirectoryListing {
     std::vector<FileEntry> entries;

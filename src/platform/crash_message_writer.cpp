@@ -1,8 +1,11 @@
 #include "platform/crash_message_writer.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp437.hpp"
 
@@ -80,6 +83,20 @@ bool writeMessageAfterCrash(int fd, std::span<const uint8_t> first, std::span<co
     }
     if (pendingCR) out.put(CR);
     return out.flush();
+}
+
+bool writeNewFileAfterCrash(const char* systemPath, mode_t mode, std::span<const uint8_t> first,
+                            std::span<const uint8_t> second, const MessageForm& form,
+                            const ForeignLookup& foreign) noexcept {
+    int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    fchmod(fd, mode);  // what the mask took away at creation
+    const bool written = writeMessageAfterCrash(fd, first, second, form, foreign);
+    return close(fd) == 0 && written;
+}
+
+void reportAfterCrash(const char* text) noexcept {
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, text, std::strlen(text));
 }
 
 }  // namespace pelto

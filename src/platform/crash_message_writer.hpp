@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
 
@@ -22,5 +24,12 @@ class ForeignLookup {
 // Writes the CP437 text, given in two parts (the halves of a gap buffer), to fd in the form.
 bool writeMessageAfterCrash(int fd, std::span<const uint8_t> first, std::span<const uint8_t> second,
                             const MessageForm& form, const ForeignLookup& foreign) noexcept;
+// Creates a file that must not exist yet, with the permission bits given, and writes the text
+// to it as writeMessageAfterCrash does.
+bool writeNewFileAfterCrash(const char* systemPath, mode_t mode, std::span<const uint8_t> first,
+                            std::span<const uint8_t> second, const MessageForm& form,
+                            const ForeignLookup& foreign) noexcept;
+// Writes the text to the standard error output.
+void reportAfterCrash(const char* text) noexcept;
 
 }  // namespace pelto

@@ -1,5 +1,6 @@
 #include "platform/file_io.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -161,6 +163,37 @@ bool fileReadable(std::string_view path) {
     if (fd < 0) return false;
     close(fd);
     return true;
+}
+
+namespace {
+bool isSystemDirectory(const std::string& systemPath) {
+    struct stat st {};
+    return stat(systemPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool isDirectory(std::string_view path) {
+    return isSystemDirectory(systemPath(path));
+}
+
+std::optional<std::time_t> lastWritten(std::string_view path) {
+    struct stat st {};
+    if (stat(systemPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return st.st_mtime;
+}
+
+std::optional<std::vector<DirectoryEntry>> directoryEntries(std::string_view dir) {
+    std::string systemDir = systemPath(dir);
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(systemDir.c_str()), closedir);
+    if (!handle) return std::nullopt;
+    if (!systemDir.ends_with('/')) systemDir += '/';
+    std::vector<DirectoryEntry> entries;
+    while (dirent* d = readdir(handle.get())) {
+        const std::string_view raw = d->d_name;
+        if (raw == "." || raw == "..") continue;
+        entries.push_back({pathFromSystem(raw), isSystemDirectory(systemDir + d->d_name)});
+    }
+    return entries;
 }
 
 std::string freeFileName(std::string_view path) {

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Block reading and writing of whole files. Paths are CP437 strings as everywhere inside the
 // program; the functions here convert them for the file system.
@@ -112,6 +115,17 @@ class FileWriter : public ByteSink {
 
 // Whether the path names something that can be opened for reading.
 bool fileReadable(std::string_view path);
+// Whether the path names a directory, or a link to one.
+bool isDirectory(std::string_view path);
+// When a regular file was last written; none for a missing file or anything else.
+std::optional<std::time_t> lastWritten(std::string_view path);
+
+struct DirectoryEntry {
+    std::string name;  // as the program shows it, without a directory
+    bool directory = false;
+};
+// The entries of a directory besides "." and "..", unsorted; none when it cannot be read.
+std::optional<std::vector<DirectoryEntry>> directoryEntries(std::string_view dir);
 // The path itself when nothing has that name, else the first free of "PATH.1", "PATH.2" ….
 std::string freeFileName(std::string_view path);
 // The permission bits of a file; `missing` when there is none.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "platform/file_io.hpp"
 
 namespace pelto {
 
@@ -65,11 +66,6 @@ std::string shortFileName(std::string_view path) {
 }
 
 namespace {
-bool isDirectory(const char* utf8Path) {
-    struct stat st;
-    return stat(utf8Path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string withTrailingSlash(std::string path) {
     if (!path.ends_with('/')) path += '/';
     return path;
@@ -109,7 +105,8 @@ bool makeDirectories(const std::string& systemDir) {
 
 std::string programDir() {
     const char* home = std::getenv("PELTO_HOME");
-    if (isSet(home) && isDirectory(home)) return withTrailingSlash(pathFromSystem(home));
+    if (isSet(home) && isDirectory(pathFromSystem(home)))
+        return withTrailingSlash(pathFromSystem(home));
     std::string exeDir = executableDir();
     if (access(systemPath(exeDir + "pelto.hlp").c_str(), F_OK) == 0 &&
         access(systemPath(exeDir).c_str(), W_OK) == 0)
@@ -119,7 +116,7 @@ std::string programDir() {
 
 bool createProgramDirFor(std::string_view path) {
     std::string dir = programDir();
-    if (splitPath(path).dir != dir || isDirectory(systemPath(dir).c_str())) return false;
+    if (splitPath(path).dir != dir || isDirectory(dir)) return false;
     return makeDirectories(systemPath(dir));
 }
 

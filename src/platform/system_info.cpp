@@ -15,6 +15,16 @@ ClockTime localClock() {
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+LocalTime localTimeOf(std::time_t time) {
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) return {};
+    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min};
+}
+
+int processId() {
+    return static_cast<int>(getpid());
+}
+
 uint64_t freeMemoryBytes() {
     if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
         char line[256];

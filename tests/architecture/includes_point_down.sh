@@ -17,3 +17,11 @@ if [ -n "$found" ]; then
     echo "$found"
     exit 1
 fi
+# Only platform/ talks to the operating system and the terminal; the rest goes through it.
+found=$(grep -rlE '#include <(unistd|fcntl|dirent|poll|termios|pwd|spawn|dlfcn|signal|locale|langinfo|iconv|n?curses[a-z]*)\.h>|#include <sys/' \
+        "$src" --include='*.cpp' --include='*.hpp' | grep -v "^$src/platform/" || true)
+if [ -n "$found" ]; then
+    echo "These files outside platform/ call the operating system directly:"
+    echo "$found"
+    exit 1
+fi
