@@ -1,6 +1,5 @@
 #include "framework/file_dialog.hpp"
 
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
