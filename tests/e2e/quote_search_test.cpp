@@ -9,6 +9,7 @@
 
 #include "app/options.hpp"
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
@@ -52,33 +53,23 @@ struct ReplyDirectory : ::testing::Test {
 // Lines 2 and 3, marked whole, quoted with " > " through "Bearbeiten" / "Quote", then marked again
 // and reformatted with Alt+T; each step waits for a text that it shows.
 void quoteAndReformatLines2And3(PtySession& s, const char* quoted, const char* reformatted) {
-    for (const char* key : {"\x1b[B", "\x1b[1;2B", "\x1b[1;2B",
-                            "\x1b"
-                            "b"})
-        s.send(key);
+    for (const char* key : {down, shiftDown, shiftDown, altB}) s.send(key);
     ASSERT_TRUE(s.waitForText("Quote")) << s.screenText();
     s.send("q");
     ASSERT_TRUE(s.waitForText("Quote Zeichen")) << s.screenText();
-    s.send("\r");
+    s.send(enter);
     ASSERT_TRUE(s.waitForText(quoted)) << s.screenText();
-    for (const char* key : {"\x1b[H", "\x1b[A", "\x1b[1;2B", "\x1b[1;2B", "\x1bt"}) s.send(key);
+    for (const char* key : {home, up, shiftDown, shiftDown, altT}) s.send(key);
     ASSERT_TRUE(s.waitForText(reformatted)) << s.screenText();
 }
 
 // From the start of the text, every real "■" replaced by "X" without questions (Alt+E).
 void replaceEveryBoxByX(PtySession& s) {
-    s.send("\x1b[5;5~");
-    s.send(
-        "\x1b"
-        "e");
+    s.send(ctrlPgUp);
+    s.send(altE);
     ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
     s.send("■\tX");
-    for (const char* key : {"\x1b"
-                            "b",
-                            "\x1b"
-                            "a",
-                            "\r"})
-        s.send(key);
+    for (const char* key : {altB, altA, enter}) s.send(key);
     ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
 }
 
@@ -96,35 +87,31 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
         quoteAndReformatLines2And3(s, " > Eine Zeile.", " > umbrochen werden muss. Eine Zeile."));
 
     // "ein" with Alt+U, then F7 until it is found no more.
-    s.send("\x1b[5;5~");  // Ctrl+PgUp: to the start
-    s.send("\x1bu");
+    s.send(ctrlPgUp);  // to the start
+    s.send(altU);
     ASSERT_TRUE(s.waitForText("Text suchen")) << s.screenText();
-    s.send("ein\r");
-    for (const char* key : {"\x1b[18~", "\x1b[18~"}) s.send(key);
+    s.send("ein");
+    for (const char* key : {enter, f7, f7}) s.send(key);
     ASSERT_TRUE(s.waitForText("Suchtext wurde nicht gefunden.")) << s.screenText();
-    s.send("\r");
+    s.send(enter);
 
     // "er" by "ER" everywhere with questions: Yes, No, then Cancel.
-    s.send("\x1b[5;5~");  // Ctrl+PgUp: to the start
-    s.send(
-        "\x1b"
-        "e");
+    s.send(ctrlPgUp);  // to the start
+    s.send(altE);
     ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
     s.send("er\tER");
-    s.send(
-        "\x1b"
-        "a");
-    s.send("\r");
+    s.send(altA);
+    s.send(enter);
     ASSERT_TRUE(s.waitForText("Dieses Vorkommen ersetzen?")) << s.screenText();
     s.send("j");
     ASSERT_TRUE(s.waitForText("ERika")) << s.screenText();
     s.send("n");
-    s.send("\x1b");
+    s.send(esc);
     // A lone Esc is told from the start of a key sequence by the pause after it.
     s.waitForText("(a text that never shows)", 300);
 
-    s.send("\x1bOQ");
-    s.send("\x1bx");
+    s.send(f2);
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"),
               "ERika schrieb:\r\n"
@@ -148,8 +135,8 @@ TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndRepl
 
     ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
 
-    s.send("\x1bOQ");
-    s.send("\x1bx");
+    s.send(f2);
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "draft.txt"),
               "Erika schrieb:\n"
@@ -171,16 +158,16 @@ TEST_F(ReplyDirectory, UndoTakesQuotingReformattingAndReplacingBackToTheOriginal
     ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
     ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
     ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
-    s.send("\x1bOQ");
+    s.send(f2);
     // Saving shows nothing: the file itself tells when it is done.
     for (int i = 0; i < 50 && readFile(dir / "draft.txt") == original; ++i)
         s.waitForText("(a text that never shows)", 100);
     ASSERT_NE(readFile(dir / "draft.txt"), original) << s.screenText();
 
-    for (int i = 0; i < 3; ++i) s.send("\x15");  // Ctrl+U
+    for (int i = 0; i < 3; ++i) s.send(ctrlU);
     ASSERT_TRUE(s.waitForText("> Zweite Zeile mit € und ■.")) << s.screenText();
-    s.send("\x1bOQ");
-    s.send("\x1bx");
+    s.send(f2);
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "draft.txt"), original);
 }

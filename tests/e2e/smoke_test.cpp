@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
@@ -46,7 +47,7 @@ TEST(TerminalDemo, DrawsCodePageCellsInColourEchoesKeysAndRestoresTheTerminal) {
     EXPECT_TRUE(s.waitForText("Size 100x30")) << s.screenText();
     EXPECT_EQ(s.rowText(0), "╔══╗  Demo  ☺○");
 
-    s.send("\x1bx");
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0);
     EXPECT_TRUE(s.terminalRestored());
 }
@@ -54,7 +55,7 @@ TEST(TerminalDemo, DrawsCodePageCellsInColourEchoesKeysAndRestoresTheTerminal) {
 TEST(TerminalDemo, HandsTheTerminalToAChildAndRedrawsAfterwards) {
     PtySession s(PELTO_TERMINAL_DEMO, {});
     ASSERT_TRUE(s.waitForText("Demo"));
-    s.send("\x1bOQ");  // F2
+    s.send(f2);
     ASSERT_TRUE(s.waitForText("Child output")) << s.screenText();
     EXPECT_TRUE(s.terminalRestored());
     // The child failed: its output stays until a key is pressed.
@@ -65,7 +66,7 @@ TEST(TerminalDemo, HandsTheTerminalToAChildAndRedrawsAfterwards) {
     EXPECT_EQ(s.screenText().find("Child output"), std::string::npos);
     EXPECT_TRUE(s.altScreen());
     EXPECT_TRUE(s.mouseReporting());
-    s.send("\x1bx");
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0);
 }
 
