@@ -73,6 +73,18 @@ void replaceEveryBoxByX(PtySession& s) {
     ASSERT_TRUE(s.waitForText("und X.")) << s.screenText();
 }
 
+// A UTF-8 draft with LF line ends and characters that CP437 lacks.
+constexpr const char* utf8Reply =
+    "Erika schrieb:\n> Das kostet 5 € „netto“ – sagt sie 😀.\n> Zweite Zeile mit € und ■.\n\n"
+    "Antwort\n";
+
+// In utf8Reply: its quoted lines quoted again and reformatted, then "■" replaced by "X".
+void quoteReformatAndReplaceInTheUtf8Reply(PtySession& s) {
+    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
+    ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
+    ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
+}
+
 // A user answers a message: quotes the old text, reformats it to 40 columns, looks through it
 // for a word with F7 and replaces with questions, then saves.
 TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
@@ -124,17 +136,10 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
 // The same in a UTF-8 draft with LF line ends: the characters that CP437 lacks are quoted,
 // reformatted and passed over by the replacement of a real "■", and saved as they were.
 TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndReplacing) {
-    std::ofstream(dir / "draft.txt", std::ios::binary)
-        << "Erika schrieb:\n> Das kostet 5 € „netto“ – sagt sie 😀.\n> Zweite Zeile mit € und "
-           "■.\n\nAntwort\n";
+    std::ofstream(dir / "draft.txt", std::ios::binary) << utf8Reply;
     saveOptionsWithLineLength40();
     PtySession s("/bin/sh", startArguments("draft.txt"));
-    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
-
-    ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
-
-    ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
-
+    ASSERT_NO_FATAL_FAILURE(quoteReformatAndReplaceInTheUtf8Reply(s));
     s.send(f2);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
@@ -149,15 +154,11 @@ TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndRepl
 // Quoting, reformatting and a replace-all in a UTF-8 reply, saved; Ctrl+U three times takes all
 // three back, and saving again writes the file's original bytes.
 TEST_F(ReplyDirectory, UndoTakesQuotingReformattingAndReplacingBackToTheOriginalBytes) {
-    const std::string original =
-        "Erika schrieb:\n> Das kostet 5 € „netto“ – sagt sie 😀.\n> Zweite Zeile mit € und "
-        "■.\n\nAntwort\n";
+    const std::string original = utf8Reply;
     std::ofstream(dir / "draft.txt", std::ios::binary) << original;
     saveOptionsWithLineLength40();
     PtySession s("/bin/sh", startArguments("draft.txt"));
-    ASSERT_TRUE(s.waitForText("Erika schrieb:")) << s.screenText();
-    ASSERT_NO_FATAL_FAILURE(quoteAndReformatLines2And3(s, " > > Zweite", ". Zweite Zeile"));
-    ASSERT_NO_FATAL_FAILURE(replaceEveryBoxByX(s));
+    ASSERT_NO_FATAL_FAILURE(quoteReformatAndReplaceInTheUtf8Reply(s));
     s.send(f2);
     // Saving shows nothing: the file itself tells when it is done.
     for (int i = 0; i < 50 && readFile(dir / "draft.txt") == original; ++i)
