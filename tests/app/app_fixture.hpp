@@ -18,6 +18,7 @@
 #include "framework/object_stream.hpp"
 #include "message/mail_editor.hpp"
 #include "platform/cp437.hpp"
+#include "support/file_contents.hpp"
 #include "support/test_app.hpp"
 
 namespace pelto::test {
@@ -141,10 +142,7 @@ struct AppFixture : ::testing::Test {
         editor.copyOut(out.data(), 0, editor.textLength - 1);
         return out;
     }
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string readFile(const std::string& path) { return test::readFile(path); }
     // Letters, digits, punctuation and umlauts; no blanks or frame lines, so that a text wrapped
     // in a message box reads as one.
     static std::string essence(std::string_view cp437Text) {

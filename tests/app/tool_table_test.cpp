@@ -8,6 +8,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/memory_terminal.hpp"
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -20,10 +21,7 @@ std::string record(std::string_view text, char filler = '\0') {
     return r + std::string(81 - r.size(), filler);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 const ToolEntry unset{"[frei]", "", ""};
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/file_contents.hpp"
 #include "pty_session.hpp"
 #include "xterm_keys.hpp"
 
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int xtermBlue = 4, xtermGrey = 7;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 // The bytes of a file once it has size bytes, waiting a little for the program to write it.
 std::string waitForFile(const fs::path& path, size_t size) {

@@ -8,12 +8,11 @@
 #include <iterator>
 #include <string>
 
+#include "../support/file_contents.hpp"
+
 namespace pelto::e2e {
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 // A directory of the test's own that is also the current one, so the program started in it
 // shows short file names as a mail program's temporary directory would.

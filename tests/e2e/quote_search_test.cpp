@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/file_contents.hpp"
 #include "app/options.hpp"
 #include "pty_session.hpp"
 #include "xterm_keys.hpp"
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 struct ReplyDirectory : ::testing::Test {
     fs::path dir;

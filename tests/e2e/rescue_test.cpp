@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../support/file_contents.hpp"
 #include "../support/temp_directory.hpp"
 #include "pty_session.hpp"
 #include "xterm_keys.hpp"
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 // A terminal that goes away, a request to end, or a crash must not lose the edit: it is written
 // beside the file in the file's own form, and the file's own bytes stay as they were.

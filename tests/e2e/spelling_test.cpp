@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/file_contents.hpp"
 #include "pty_session.hpp"
 #include "xterm_keys.hpp"
 
@@ -33,9 +34,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     fclose(f);
 }
 
-std::string readFile(const fs::path& path) {
-    return output("cat '" + path.string() + "'");
-}
+using test::readFile;
 
 struct SpellingDirectory : ::testing::Test {
     fs::path dir;

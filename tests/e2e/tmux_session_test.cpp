@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "../support/file_contents.hpp"
+
 namespace pelto::e2e {
 namespace {
 
@@ -22,10 +24,7 @@ std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 // One tmux server of its own, with one window running the program on a file.
 class Tmux {

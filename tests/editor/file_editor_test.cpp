@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/editor_query.hpp"
+#include "support/file_contents.hpp"
 #include "support/file_permissions_apply.hpp"
 #include "support/temp_directory.hpp"
 
@@ -46,10 +47,7 @@ uint16_t recordingQuery(uint16_t code, void* info) {
     return queryLog->answer;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

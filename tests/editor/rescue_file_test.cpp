@@ -11,6 +11,7 @@
 #include "editor/editor_query.hpp"
 #include "editor/file_editor.hpp"
 #include "platform/file_io.hpp"
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes, int ageSeconds) {
     std::ofstream(path, std::ios::binary) << bytes;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/file_contents.hpp"
+
 // What a fuzz target needs besides the code under test: a failed check aborts, so libFuzzer
 // keeps the input that broke it.
 namespace pelto::fuzz {
@@ -42,9 +44,6 @@ inline void writeFile(const std::string& path, std::string_view bytes) {
     check(static_cast<bool>(out), "writing a scratch file");
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
 
 }  // namespace pelto::fuzz

@@ -11,6 +11,7 @@
 #include "editor/editor_query.hpp"
 #include "framework/commands.hpp"
 #include "message/message_text_fixture.hpp"
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -27,10 +28,7 @@ uint16_t scriptedQuery(uint16_t code, void* info) {
     return answer;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 const std::string notReady =
     "\x03"

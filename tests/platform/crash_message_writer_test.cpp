@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 class ListedForeign final : public ForeignLookup {
   public:

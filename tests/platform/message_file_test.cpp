@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "platform/file_io.hpp"
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

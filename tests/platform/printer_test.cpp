@@ -8,15 +8,13 @@
 #include <iterator>
 #include <string>
 
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::readFile;
 
 bool printJob(const PrinterTarget& target, const std::string& bytes) {
     PrinterOutput out;

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.hpp"
 #include "spelling/normalise_word.hpp"
+#include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -82,12 +83,7 @@ std::string image(const std::vector<std::string>& records, const std::vector<std
     return out + keySlots(keys);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
