@@ -152,5 +152,18 @@ TEST_F(PathsTest, CodePageNamesReachTheFileSystemAsUtf8) {
                                       "bung");
 }
 
+// A rescue file or a free name made from a file's name keeps that name's characters on disk, also
+// when two names are shown alike.
+TEST_F(PathsTest, NamesMadeFromANameKeepItsCharactersOnDisk) {
+    const std::string japan = pathFromSystem("/tmp/日本.txt");
+    const std::string china = pathFromSystem("/tmp/中国.txt");
+    EXPECT_NE(japan, china);
+    EXPECT_EQ(systemPath(pathWithSuffix(japan, ".save")), "/tmp/日本.txt.save");
+    EXPECT_EQ(systemPath(pathWithSuffix(china, ".save")), "/tmp/中国.txt.save");
+    EXPECT_EQ(systemPath(pathWithSuffix(pathWithSuffix(china, ".save"), ".1")),
+              "/tmp/中国.txt.save.1");
+    EXPECT_EQ(pathWithSuffix("/tmp/\x84rger.txt", ".save"), "/tmp/\x84rger.txt.save");
+}
+
 }  // namespace
 }  // namespace pelto
