@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
@@ -24,7 +25,7 @@ TEST(AppStartup, ShowsTheGermanBarsAndQuitsWithAltX) {
     EXPECT_EQ(
         bottom.rfind(" F1 Hilfe  F2 Speichern  F3 Öffnen  Alt+F3 Schließen  Alt+X Beenden", 0), 0u)
         << bottom;
-    s.send("\x1bx");
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0);
     EXPECT_TRUE(s.terminalRestored());
     EXPECT_TRUE(std::filesystem::exists(s.home() + "/pelto.opt"));
@@ -35,16 +36,15 @@ TEST(AppStartup, ShowsTheGermanBarsAndQuitsWithAltX) {
 TEST(AppStartup, TheCursorShapeShowsTheModeAndIsRestoredOnExit) {
     PtySession s(PELTO_BINARY, {});
     ASSERT_TRUE(s.waitForText("Beenden")) << s.screenText();
-    s.send(
-        "\x1b"
-        "dn");  // Datei, "~N~eu"
+    s.send(altD);
+    s.send("n");  // Datei, "~N~eu"
     ASSERT_TRUE(s.waitForText("Unbenannt")) << s.screenText();
     EXPECT_TRUE(s.waitForCursorShape(VTERM_PROP_CURSORSHAPE_UNDERLINE));
-    s.send("\x1b[2~");  // Ins
+    s.send(ins);  // Ins
     EXPECT_TRUE(s.waitForCursorShape(VTERM_PROP_CURSORSHAPE_BLOCK));
-    s.send("\x1b[2~");
+    s.send(ins);
     EXPECT_TRUE(s.waitForCursorShape(VTERM_PROP_CURSORSHAPE_UNDERLINE));
-    s.send("\x1bx");
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0);
     EXPECT_EQ(s.cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK) << "the terminal's default";
 }

@@ -6,6 +6,7 @@
 #include "../support/temp_directory.hpp"
 #include "pty_session.hpp"
 #include "run_program.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
@@ -38,7 +39,7 @@ TEST(CommandLine, PlusLineOpensTheFileWithTheCursorOnThatLine) {
     ASSERT_TRUE(s.waitForText("> zwei")) << s.screenText();
     // The frame is on row 1, the text from row 2, column 1.
     EXPECT_EQ(s.cursor(), (Point{1, 4})) << s.screenText();
-    s.send("\x1bx");
+    s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0);
 }
 

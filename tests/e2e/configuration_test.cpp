@@ -71,7 +71,7 @@ TEST_F(Configuration, ToolOneRunsOnTheSavedMessageAndItsChangeShows) {
     s.send("$EDITOR");
     s.send(enter);
     ASSERT_TRUE(s.waitForText("Tool 1:  Anhang")) << s.screenText();
-    s.send("\x1b");  // closes the tools dialog
+    s.send(esc);  // closes the tools dialog
     // A key right behind Esc would make the pair one Alt key.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     s.send("Ja, ");

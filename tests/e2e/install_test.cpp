@@ -41,7 +41,7 @@ TEST(Install, TheInstalledProgramFindsItsHelpAndKeepsItsSettingsInTheUsersConfig
     EXPECT_FALSE(fs::exists(home.path / ".config/pelto"));
     s.send(f1);
     EXPECT_TRUE(s.waitForText("Pelto ist ein Editor")) << s.screenText();
-    s.send("\x1b");
+    s.send(esc);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_TRUE(fs::exists(home.path / ".config/pelto/pelto.opt"));

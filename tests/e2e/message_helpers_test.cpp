@@ -8,19 +8,13 @@
 
 #include "mail_directory.hpp"
 #include "pty_session.hpp"
+#include "xterm_keys.hpp"
 
 namespace pelto::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-constexpr const char* f8 = "\x1b[19~";
-constexpr const char* ctrlPgUp = "\x1b[5;5~";
-constexpr const char* shiftDown = "\x1b[1;2B";
-constexpr const char* shiftEnd = "\x1b[1;2F";
-constexpr const char* enter = "\r";
-constexpr const char* esc = "\x1b";
 
 // Waits until the UTF-8 text no longer shows, so that a key sent next (Esc starts many) is not
 // read together with the Esc that closed a dialog.
@@ -41,14 +35,10 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     fs::copy_file(fs::path(PELTO_FIXTURES_DIR) / "uebers.txt", fs::path(s.home()) / "uebers.txt");
     ASSERT_TRUE(s.waitForText("Hallo Erika")) << s.screenText();
 
-    s.send(
-        "\x1b"
-        "b");     // Bearbeiten
-    s.send("i");  // Internet Adresse
+    s.send(altB);  // Bearbeiten
+    s.send("i");   // Internet Adresse
     ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
-    s.send(
-        "\x1b"
-        "a");  // Aus Text
+    s.send(altA);  // Aus Text
     ASSERT_TRUE(s.waitForText("Neue Adresse")) << s.screenText();
     s.send(enter);
     ASSERT_TRUE(s.waitForText("Hans Muster           hans.muster@example.de")) << s.screenText();
@@ -56,24 +46,16 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     ASSERT_TRUE(waitUntilGone(s, "Internet Adressen")) << s.screenText();
     EXPECT_TRUE(fs::exists(fs::path(s.home()) / "inet.adr"));
 
-    s.send(
-        "\x1b"
-        "d");     // Datei
-    s.send("n");  // Neu
+    s.send(altD);  // Datei
+    s.send("n");   // Neu
     ASSERT_TRUE(s.waitForText("2")) << s.screenText();
-    s.send(
-        "\x1b"
-        "b");
+    s.send(altB);
     s.send("i");
     ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
-    s.send(
-        "\x1b"
-        "e");  // Einfügen
+    s.send(altE);  // Einfügen
     ASSERT_TRUE(s.waitForText("To: hans.muster@example.de")) << s.screenText();
 
-    s.send(
-        "\x1b"
-        "b");
+    s.send(altB);
     s.send("c");  // Zeichen einfügen
     ASSERT_TRUE(s.waitForText("Zeichen einfügen")) << s.screenText();
     s.send("ä");
@@ -83,9 +65,7 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     ASSERT_TRUE(waitUntilGone(s, "Zeichen einfügen")) << s.screenText();
 
     for (const char* key : {ctrlPgUp, shiftDown, shiftEnd}) s.send(key);
-    s.send(
-        "\x1b"
-        "d");
+    s.send(altD);
     s.send("d");  // Drucken
     ASSERT_TRUE(s.waitForText("Markierter Text")) << s.screenText();
     s.send(enter);
@@ -100,9 +80,7 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     EXPECT_NE(s.screenText().find("home"), std::string::npos) << s.screenText();
     s.send(enter);
 
-    s.send(
-        "\x1b"
-        "x");
+    s.send(altX);
     for (int answered = 0; answered < 4 && s.waitForExit(500) < 0; ++answered) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), readFile(fs::path(PELTO_FIXTURES_DIR) / "reply.txt"));
@@ -115,17 +93,13 @@ TEST_F(MailDirectory, DamagedAddressBookKeepsItsBytesAndTheNewEntries) {
     const std::string damaged = "\xF3\x03\x05\x00\x0A\x00\x05\x00\xF4\x03\x01x"s;
     std::ofstream(fs::path(s.home()) / "inet.adr", std::ios::binary) << damaged;
     ASSERT_TRUE(s.waitForText("Beenden")) << s.screenText();
-    s.send(
-        "\x1b"
-        "b");     // Bearbeiten
-    s.send("i");  // Internet Adresse
+    s.send(altB);  // Bearbeiten
+    s.send("i");   // Internet Adresse
     ASSERT_TRUE(s.waitForText("Gesichert als inet.adr.bak.")) << s.screenText();
     EXPECT_NE(s.screenText().find("Fehler beim Lesen der Datei"), std::string::npos);
     s.send(enter);
     ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
-    s.send(
-        "\x1b"
-        "n");  // Neu
+    s.send(altN);  // Neu
     ASSERT_TRUE(s.waitForText("Neue Adresse")) << s.screenText();
     s.send("Zoe\tz@x");
     s.send(enter);

@@ -29,14 +29,14 @@ TEST(RescueFile, ASignalWritesTheModifiedTextBesideItsFileAndLeavesTheFileAlone)
     const struct {
         const char* form;
         std::string original;
-        const char* keys;
+        std::string keys;
         const char* shown;
         std::string rescued;
     } texts[] = {
         {"CP437 with CR LF", "Erste Zeile\r\nZweite Zeile\r\n", "Neu: ", "Neu: Erste Zeile",
          "Neu: Erste Zeile\r\nZweite Zeile\r\n"},
         // Characters that code page 437 lacks on both sides of the cursor.
-        {"UTF-8 with LF", "Grüße €\nZweite „Zeile“\n", "\x1b[BNeu: ", "Neu: Zweite",
+        {"UTF-8 with LF", "Grüße €\nZweite „Zeile“\n", std::string(down) + "Neu: ", "Neu: Zweite",
          "Grüße €\nNeu: Zweite „Zeile“\n"},
     };
     for (int sig : {SIGHUP, SIGTERM, SIGSEGV, SIGABRT}) {
@@ -89,10 +89,8 @@ TEST(RescueFile, ARescueFileHasThePermissionBitsOfItsFile) {
     test::TempDirectory dir;
     PtySession s(PELTO_BINARY, {});
     ASSERT_TRUE(s.waitForText("Beenden")) << s.screenText();
-    s.send(
-        "\x1b"
-        "d");     // Datei
-    s.send("n");  // Neu
+    s.send(altD);  // Datei
+    s.send("n");   // Neu
     s.send("Gerettet");
     ASSERT_TRUE(s.waitForText("Gerettet")) << s.screenText();
     s.signal(SIGHUP);

@@ -129,7 +129,7 @@ TEST_F(SpellingDirectory, ADamagedSystemDictionaryIsNamedOnceAndTheProgramGoesOn
     s.send(altL);
     ASSERT_TRUE(s.waitForText("Zu lernendes Wort")) << s.screenText();
     EXPECT_EQ(s.screenText().find("kaputt"), std::string::npos) << s.screenText();
-    s.send("\x1b");
+    s.send(esc);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
 }

@@ -38,7 +38,7 @@ TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     s.send("\u20AC\tEuro");
     s.send(altA);  // "Alles ersetzen"
     s.send(altB);  // without questions
-    s.send("\r");
+    s.send(enter);
     ASSERT_TRUE(s.waitForText("7 Euro")) << s.screenText();
     s.send(f2);
     s.send(altX);
@@ -57,7 +57,7 @@ TEST_F(MailDirectory, AFileNamedWithAnyCharactersIsOpenedEditedAndSaved) {
     s.send(f3);
     ASSERT_TRUE(s.waitForText("Datei \u00F6ffnen")) << s.screenText();
     s.send(name);
-    s.send("\r");
+    s.send(enter);
     ASSERT_TRUE(s.waitForText("Inhalt \u65E5\u672C")) << s.screenText();
     s.send("x");
     s.send(f2);
@@ -77,7 +77,7 @@ TEST_F(MailDirectory, AUtf8MessageIsPrintedAsUtf8) {
     s.send(altD);
     s.send("d");  // Drucken
     ASSERT_TRUE(s.waitForText("Drucken")) << s.screenText();
-    s.send("\r");
+    s.send(enter);
     s.send(altX);
     if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
@@ -91,17 +91,15 @@ TEST_F(MailDirectory, ANameFromTheTextIsStoredWithStandIns) {
     write("From: Redaktion \u201EZeitgeist\u201C \u2013 Leserbriefe <leser@example.de>\n\nHallo\n");
     PtySession s(PELTO_BINARY, {"message.txt"});
     ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
-    s.send(
-        "\x1b"
-        "b");
+    s.send(altB);
     s.send("i");  // Internet Adresse
     ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
     s.send(altA);  // Aus Text
     ASSERT_TRUE(s.waitForText("leser@example.de")) << s.screenText();
-    s.send("\r");
+    s.send(enter);
     // The list shows the first 19 characters of the name in a column of 20.
     ASSERT_TRUE(s.waitForText("Redaktion ,,Zeitgei   leser@example.de")) << s.screenText();
-    s.send("\x1b");
+    s.send(esc);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     const std::string name = "Redaktion ,,Zeitgeist\" - Leserbriefe";

@@ -13,7 +13,9 @@ inline constexpr const char* up = "\x1b[A";
 inline constexpr const char* down = "\x1b[B";
 inline constexpr const char* right = "\x1b[C";
 inline constexpr const char* home = "\x1b[H";
+inline constexpr const char* ins = "\x1b[2~";
 inline constexpr const char* shiftDown = "\x1b[1;2B";
+inline constexpr const char* shiftEnd = "\x1b[1;2F";
 inline constexpr const char* shiftIns = "\x1b[2;2~";
 inline constexpr const char* shiftDel = "\x1b[3;2~";
 inline constexpr const char* ctrlPgUp = "\x1b[5;5~";
@@ -25,6 +27,7 @@ inline constexpr const char* f4 = "\x1bOS";
 inline constexpr const char* shiftF4 = "\x1b[1;2S";
 inline constexpr const char* shiftF5 = "\x1b[15;2~";
 inline constexpr const char* f7 = "\x1b[18~";
+inline constexpr const char* f8 = "\x1b[19~";
 // Alt+letter: Esc, then the letter.
 inline constexpr const char* altA =
     "\x1b"
@@ -39,6 +42,7 @@ inline constexpr const char* altE =
     "\x1b"
     "e";
 inline constexpr const char* altL = "\x1bl";
+inline constexpr const char* altN = "\x1bn";
 inline constexpr const char* altO = "\x1bo";
 inline constexpr const char* altP = "\x1bp";
 inline constexpr const char* altT = "\x1bt";
