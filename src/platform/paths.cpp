@@ -105,8 +105,10 @@ bool makeDirectories(const std::string& systemDir) {
 
 std::string programDir() {
     const char* home = std::getenv("PELTO_HOME");
-    if (isSet(home) && isDirectory(pathFromSystem(home)))
-        return withTrailingSlash(pathFromSystem(home));
+    if (isSet(home)) {
+        std::string dir = pathFromSystem(home);
+        if (isDirectory(dir)) return withTrailingSlash(std::move(dir));
+    }
     std::string exeDir = executableDir();
     if (access(systemPath(exeDir + "pelto.hlp").c_str(), F_OK) == 0 &&
         access(systemPath(exeDir).c_str(), W_OK) == 0)

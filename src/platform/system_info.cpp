@@ -8,17 +8,16 @@
 
 namespace pelto {
 
-ClockTime localClock() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return {};
-    return {local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 LocalTime localTimeOf(std::time_t time) {
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) return {};
-    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min};
+    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+            local.tm_hour, local.tm_min,     local.tm_sec};
+}
+
+ClockTime localClock() {
+    const LocalTime now = localTimeOf(std::time(nullptr));
+    return {now.hour, now.minute, now.second};
 }
 
 int processId() {

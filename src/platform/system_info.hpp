@@ -20,6 +20,7 @@ struct LocalTime {
     int year = 0;
     int hour = 0;
     int minute = 0;
+    int second = 0;
 };
 LocalTime localTimeOf(std::time_t time);
 
