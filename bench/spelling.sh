@@ -64,9 +64,10 @@ words=$(wc -w < "$work/prose.txt")
 seconds() { /usr/bin/time -f "%U + %S" -o "$work/time" "$@" >/dev/null; bc -l < "$work/time"; }
 # Peak memory of a command in KB.
 peak_kb() { /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null 2>&1 || true; cat "$work/mem"; }
-list() { env PELTO_HOME="$work/home" "$build/pelto" --list-unknown "$@"; }
+# A command, not a shell function, so that `time` can run it.
+list=(env PELTO_HOME="$work/home" "$build/pelto" --list-unknown)
 
-learned_s=$(seconds env PELTO_HOME="$work/home" "$build/pelto" --list-unknown --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt")
+learned_s=$(seconds "${list[@]}" --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt")
 none_s=$(seconds env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary de_DE "$work/prose.txt")
 hun_s=$(seconds hunspell -d de_DE -l "$work/prose.txt")
 echo
@@ -77,7 +78,7 @@ printf 'hunspell -d de_DE -l      %8.3f s  %12.0f words/s\n' "$hun_s" "$(echo "$
 printf 'ratio, list learned       %8.1f x   (aim: at least 10)\n' "$(echo "$hun_s / $learned_s" | bc -l)"
 printf 'ratio, nothing learned    %8.1f x   (aim: at least 4)\n' "$(echo "$hun_s / $none_s" | bc -l)"
 
-list --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt" | sort -u > "$work/pelto.words"
+"${list[@]}" --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt" | sort -u > "$work/pelto.words"
 hunspell -d de_DE -l "$work/prose.txt" | sort -u > "$work/hunspell.words"
 # hunspell -l reads "E-Mail-Adresse" or "ACP-Tabelle" as one word; asked about each word pelto
 # lists alone, it must reject it too.
