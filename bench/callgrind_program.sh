@@ -12,3 +12,20 @@ callgrind_program() {
     apt-get install -y valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
   fi
 }
+
+# `callgrind_run OUT ARGS...` runs the program under callgrind, its instrumentation started by the
+# program itself, into the files OUT.*; its messages go to OUT.log and are shown when it fails.
+callgrind_run() {
+  local out=$1
+  shift
+  valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
+    "$program" "$@" 2>"$out.log" >/dev/null ||
+    { cat "$out.log" >&2; exit 1; }
+}
+
+# `callgrind_count OUT DUMP`: the instructions of the dump DUMP of a run into OUT.
+callgrind_count() {
+  local file
+  file=$(grep -l "^desc: Trigger: Client Request: $2\$" "$1".* | head -n 1)
+  awk '/^(summary|totals):/ { print $2; exit }' "$file"
+}

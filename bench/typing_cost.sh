@@ -24,19 +24,13 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 # Instructions of one dump ("typing" or "redraw") of a run.
-count() {
-  local file
-  file=$(grep -l "^desc: Trigger: Client Request: $2\$" "$out/$1".* | head -n 1)
-  awk '/^(summary|totals):/ { print $2; exit }' "$file"
-}
+count() { callgrind_count "$out/$1" "$2"; }
 
 # run NAME BYTES [utf8]
 run() {
   local name=$1
   shift
-  valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$name" \
-    "$program" "$@" 2>"$out/$name.log" >/dev/null ||
-    { cat "$out/$name.log" >&2; exit 1; }
+  callgrind_run "$out/$name" "$@"
 }
 
 # report FORM DUMP COUNT: the small and the large run of one text form.

@@ -13,6 +13,7 @@
 #include "framework/application.hpp"
 #include "framework/desktop.hpp"
 #include "framework/file_dialog.hpp"
+#include "message/message_commands.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "spelling/dictionary.hpp"
@@ -161,7 +162,9 @@ void saveDictionaryAsText() {
 void spellingOptions() {
     Options& o = pelto::options();
     SpellingOptions record{o.optSpecialCharFlags, o.optSpellFlags};
-    if (!runSpellingOptionsDialog(record)) return;
+    // What a system dictionary being loaded will be is not waited for.
+    if (!runSpellingOptionsDialog(record, dictionariesLoaded() && systemDictionary() != nullptr))
+        return;
     o.optSpecialCharFlags = record.specialCharFlags;
     o.optSpellFlags = record.spellFlags;
 }
@@ -202,6 +205,13 @@ void startUpDictionaryLoad() {
 void reportSystemDictionaryTrouble() {
     const std::string trouble = takeSystemDictionaryTrouble();
     if (!trouble.empty()) fileError(qryReadError, pathFromSystem(trouble));
+}
+
+bool changesDictionaries(uint16_t command) {
+    for (uint16_t c : {cmdLearnWord, cmdLearnText, cmdRemoveWord, cmdNewDictionary,
+                       cmdLoadDictionary, cmdSystemDictionary})
+        if (command == c) return true;
+    return false;
 }
 
 bool handleDictionaryCommand(uint16_t command) {

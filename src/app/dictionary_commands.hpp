@@ -10,6 +10,8 @@ namespace pelto {
 void startUpDictionaryLoad();
 // Says once which file of the system dictionary could not be used, when its load has ended so.
 void reportSystemDictionaryTrouble();
+// Whether the command may change what the dictionaries know.
+bool changesDictionaries(uint16_t command);
 // Runs a dictionary command of the application; false for any other command.
 bool handleDictionaryCommand(uint16_t command);
 // Part of a quit attempt: asks whether changes of the dictionary are to be saved.

@@ -8,8 +8,8 @@
 #include "app/editor_query_dialogs.hpp"
 #include "editor/editor_commands.hpp"
 #include "editor/editor_indicator.hpp"
-#include "editor/message_form_label.hpp"
 #include "editor/long_scroll_bar.hpp"
+#include "editor/message_form_label.hpp"
 #include "framework/desktop.hpp"
 #include "framework/file_dialog.hpp"
 #include "message/mail_editor.hpp"
@@ -69,11 +69,11 @@ EditWindow::EditWindow(const Rect& bounds, std::string_view name, int number)
 Palette EditWindow::getPalette() const {
     switch (scheme) {
         case WindowScheme::blue:
-            return "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81";
+            return "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81\x8A";
         case WindowScheme::cyan:
-            return "\x10\x11\x12\x13\x14\x15\x16\x17\x80\x81";
+            return "\x10\x11\x12\x13\x14\x15\x16\x17\x80\x81\x8A";
         case WindowScheme::gray:
-            return "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x80\x81";
+            return "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x80\x81\x8A";
     }
     return {};
 }

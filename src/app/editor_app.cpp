@@ -1,5 +1,6 @@
 #include "app/editor_app.hpp"
 
+#include <optional>
 #include <thread>
 
 #include "app/clock_view.hpp"
@@ -20,16 +21,19 @@
 #include "app/translate_command.hpp"
 #include "colours/palette_dialog.hpp"
 #include "editor/search_replace.hpp"
+#include "framework/desktop.hpp"
 #include "framework/help_viewer.hpp"
 #include "framework/menu_view.hpp"
 #include "framework/status_line.hpp"
 #include "message/address_book.hpp"
 #include "message/address_list.hpp"
 #include "message/mail_editor.hpp"
+#include "message/message_commands.hpp"
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "platform/signals.hpp"
+#include "spelling/mark_checker.hpp"
 #include "spelling/program_dictionary.hpp"
 
 namespace pelto {
@@ -114,9 +118,15 @@ void EditorApp::getEvent(Event& event) {
     Application::getEvent(event);
     if (event.what != evNothing || lastInput_ == std::chrono::steady_clock::time_point{})
         lastInput_ = std::chrono::steady_clock::now();
+    if (event.what != evNothing) marksDue_ = true;
     if (int sig = endRequest()) rescueTextsAndEnd(*this, sig);
     if (event.what == evCommand && event.message.command == cmdHelp && !helpShowing_)
         showHelp(event);
+}
+
+int EditorApp::idleTimeoutMs() const {
+    constexpr int marksLookMs = 4;
+    return marksDue_ || markChecker().busy() ? marksLookMs : Application::idleTimeoutMs();
 }
 
 void EditorApp::filterEvent(Event& event) {
@@ -139,7 +149,13 @@ void EditorApp::showHelp(Event& event) {
 }
 
 void EditorApp::handleEvent(Event& event) {
-    Application::handleEvent(event);
+    {
+        // The checker of the spelling marks asks the dictionaries nothing while they change.
+        std::optional<MarkChecker::DictionaryChange> change;
+        if (event.what == evCommand && changesDictionaries(event.message.command))
+            change.emplace(markChecker());
+        Application::handleEvent(event);
+    }
     if (event.what != evCommand) return;
     switch (event.message.command) {
         case cmdAbout:
@@ -237,6 +253,8 @@ void EditorApp::idle() {
     constexpr auto pauseBeforeLoads = std::chrono::milliseconds(200);
     if (std::chrono::steady_clock::now() - lastInput_ >= pauseBeforeLoads) finishDictionaryLoad();
     reportSystemDictionaryTrouble();
+    marksDue_ = false;
+    message(desktop, evBroadcast, cmdSpellingMarks, nullptr);
     clock->update();
     freeMemory->update();
     if (pelto::options().optEditorFlags & editorTimeSlices) std::this_thread::yield();

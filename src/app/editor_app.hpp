@@ -47,6 +47,8 @@ class EditorApp : public Application {
   protected:
     // Right and middle buttons do nothing anywhere.
     void filterEvent(Event& event) override;
+    // Short while spelling marks are due, so that they follow typing at once.
+    int idleTimeoutMs() const override;
     // New windows take the new size; the gadgets follow or make way.
     void applyScreenSize(Point newSize) override;
 
@@ -65,6 +67,7 @@ class EditorApp : public Application {
     // pause follows.
     std::chrono::steady_clock::time_point lastInput_{};
     ColourFocusMemory colourFocus_;  // for the whole run
+    bool marksDue_ = false;          // something happened since the marks were last brought up
 };
 
 }  // namespace pelto

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "colours/extra_colours.hpp"
 #include "colours/palette_presets.hpp"
 #include "framework/history_block.hpp"
 #include "framework/message_box_layout.hpp"
@@ -24,7 +25,9 @@ class OptionsObject : public Streamable {
         out.write16(values.optSpellFlags);
         out.write16(values.optEditorFlags);
         out.write16(values.optLineLength);
-        out.writeFixedString(values.optPalette, stringFieldSize);
+        // The program's own colours beyond these go to a file of their own.
+        out.writeFixedString(std::string_view(values.optPalette).substr(0, optionsFileEntries),
+                             stringFieldSize);
         out.writeFixedString(values.optDictionary, stringFieldSize);
     }
     static std::unique_ptr<Streamable> read(IStream& in) {
@@ -70,16 +73,14 @@ void registerOptionsType() {
 void loadOptions(std::string_view dir) {
     options() = Options{};
     FileIStream in(pathIn(dir, "pelto.opt"));
-    if (in.status() == streamInitError) {
-        setDefaultOptions(options());
-        return;
-    }
-    auto loaded = readObjectAs<OptionsObject>(in);
+    std::unique_ptr<OptionsObject> loaded;
+    if (in.status() != streamInitError) loaded = readObjectAs<OptionsObject>(in);
     // A file holding another kind of object (or none) counts as missing.
     if (loaded && in.ok())
         options() = loaded->values;
     else
         setDefaultOptions(options());
+    loadExtraColours(dir, options().optPalette);
 }
 
 void loadHistory(std::string_view dir) {
@@ -107,6 +108,10 @@ bool saveOptions(std::string_view dir, const OptionsReport& report) {
                 ok = false;
             }
         }
+    }
+    if (ok && !saveExtraColours(dir, options().optPalette)) {
+        reportWriteError(report, pathIn(dir, extraColoursFile));
+        ok = false;
     }
     std::string name = pathIn(dir, "history.dat");
     FileOStream out(name);

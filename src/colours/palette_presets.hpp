@@ -6,10 +6,15 @@
 
 namespace pelto {
 
-// The two ready-made colour schemes, one palette of 137 attributes per screen kind.
+// The two ready-made colour schemes, one palette per screen kind.
 enum class ColourPreset { terMail, xPoint };
 
-constexpr int paletteEntries = 137;
+// The options file holds the first 137 entries; the program's own colours follow them and are
+// kept in a file of their own (extra_colours).
+constexpr int optionsFileEntries = 137;
+constexpr int paletteEntries = 138;
+// Words no dictionary knows, in the editor ("Unbekanntes Wort").
+constexpr uint8_t unknownWordEntry = 138;
 
 std::string_view presetPalette(ColourPreset preset, ScreenKind kind);
 

@@ -22,6 +22,7 @@ constexpr uint8_t normalEntry = 1;
 constexpr uint8_t selectedEntry = 2;
 constexpr uint8_t quoteEntry = 3;
 constexpr uint8_t headerEntry = 4;
+constexpr uint8_t unknownWordEntry = 5;
 
 }  // namespace
 
@@ -39,7 +40,7 @@ Editor::Editor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScrol
 }
 
 Palette Editor::getPalette() const {
-    return "\x06\x07\x09\x0A";
+    return "\x06\x07\x09\x0A\x0B";
 }
 
 bool Editor::valid(uint16_t) {
@@ -67,6 +68,7 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
     const TextPos headerEnd = headerBlockEnd();
+    hiddenMark_ = hiddenMarkStart();
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
         const int32_t len = lineStart < lineEnd ? lineEnd - lineStart : 0;
@@ -104,10 +106,11 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
         if (first < last) {
             std::string shown(static_cast<size_t>(last - first), ' ');
             copyOut(shown.data(), first, last - 1);
-            for (TextPos p = first; p < last; ++p) {
+            for (TextPos p = first; p < last; ++p)
                 cells.putChar(p - first, static_cast<uint8_t>(shown[p - first]));
-                if (p >= markStart && p < markEnd) cells.putAttribute(p - first, selected);
-            }
+            for (TextPos p = std::max(first, markStart); p < std::min(last, markEnd); ++p)
+                cells.putAttribute(p - first, selected);
+            paintWordMarks(cells, first, last);
         }
         return;
     }
@@ -116,10 +119,17 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
     const TextPos to = markEnd;
     const int left = scrollCol;
     Cell* const row = cells.data();
-    line.walk(left + width, [=, this](TextPos pos, int32_t column, int cellCount, char32_t foreign,
-                                      char32_t mark) {
+    const WordMarks::Range* word = wordMarks.firstReaching(line.pos());
+    const WordMarks::Range* const lastWord = wordMarks.end();
+    const TextPos hidden = hiddenMark_;
+    const uint8_t unknown = wordMarks.empty() ? 0 : getColor(unknownWordEntry);
+    line.walk(left + width, [=, this, &word](TextPos pos, int32_t column, int cellCount,
+                                             char32_t foreign, char32_t mark) {
         const int x = column - left;
         const bool marked = pos >= from && pos < to;
+        while (word != lastWord && word->end <= pos) ++word;
+        const bool unknownWord =
+            !marked && word != lastWord && word->start <= pos && word->start != hidden;
         if (x < 0 || x + cellCount > width) {
             // A wide character cut by the view's edge stays blank.
             for (int i = std::max(x, 0); i < std::min(x + cellCount, width); ++i)
@@ -127,19 +137,46 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
             return;
         }
         const uint8_t byte = foreign != 0 ? foreignPlaceholder : charAt(pos);
-        row[x] = {byte, marked ? selected : row[x].attr, foreign, mark};
-        if (cellCount == 2)
-            row[x + 1] = {' ', marked ? selected : row[x + 1].attr, wideRightHalf, 0};
+        const auto attrOf = [&](const Cell& c) {
+            return marked ? selected : unknownWord ? unknown : c.attr;
+        };
+        row[x] = {byte, attrOf(row[x]), foreign, mark, unknownWord};
+        if (cellCount == 2) row[x + 1] = {' ', attrOf(row[x + 1]), wideRightHalf, 0, unknownWord};
     });
+}
+
+void Editor::paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last) {
+    if (wordMarks.empty()) return;
+    const uint8_t unknown = getColor(unknownWordEntry);
+    for (const WordMarks::Range* word = wordMarks.firstReaching(first);
+         word != wordMarks.end() && word->start < last; ++word) {
+        if (word->start == hiddenMark_) continue;
+        for (TextPos p = std::max(first, word->start); p < std::min(last, word->end); ++p) {
+            if (p >= markStart && p < markEnd) continue;
+            cells.putAttribute(p - first, unknown);
+            cells.putUnderline(p - first);
+        }
+    }
+}
+
+TextPos Editor::hiddenMarkStart() const {
+    const WordMarks::Range* word = wordMarks.rangeAt(cursor);
+    return word != nullptr ? word->start : -1;
+}
+
+void Editor::textReplaced(TextPos pos, int32_t removed, int32_t inserted) {
+    wordMarks.replaced(pos, removed, inserted);
 }
 
 // --- updates
 
 void Editor::applyUpdate() {
     // Taken first: the scroll bars notify this view, which may request more while this runs.
-    const uint8_t flags = pendingUpdate;
+    uint8_t flags = pendingUpdate;
     pendingUpdate = 0;
     if (flags == 0) return;
+    // The cursor entered or left a marked word.
+    if (hiddenMarkStart() != hiddenMark_) flags |= updView;
     setCursor(cursorCol - scrollCol, cursorLine - scrollLine);
     if (flags & updView)
         drawView();

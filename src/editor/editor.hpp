@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/text_buffer.hpp"
+#include "editor/word_marks.hpp"
 #include "framework/view.hpp"
 
 namespace pelto {
@@ -46,6 +47,7 @@ class Editor : public View, public TextBuffer {
     void applyUpdate() override;
     int32_t viewHeight() const override { return size.y; }
     bool isClipboard() const override;
+    void textReplaced(TextPos pos, int32_t removed, int32_t inserted) override;
 
     // --- drawing and scrolling
     // Draws count rows from screen row `row` on, starting with the line that holds pos.
@@ -122,10 +124,18 @@ class Editor : public View, public TextBuffer {
     bool overwrite = false;
     bool autoIndent = false;
     uint16_t prefixState = 0;  // 0, or the prefix key pressed last (1 Ctrl+Q, 2 Ctrl+K)
+    // The words drawn as unknown, put here by whoever checks the text; the one the cursor stands
+    // in stays plain until the cursor leaves it.
+    WordMarks wordMarks;
 
   private:
     // The part of a line in sight, its selection included, into a row of cells.
     void paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, uint8_t selected);
+    // The words marked as unknown among the positions first .. last-1, drawn from the row's cell 0
+    // on, one cell each.
+    void paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last);
+    // The start of the marked word the cursor stands in, or -1.
+    TextPos hiddenMarkStart() const;
     // How an event's change joins the steps before it.
     static StepKind stepKindOf(const Event& event);
     void trackMouse(Event& event, uint8_t mode);
@@ -143,6 +153,8 @@ class Editor : public View, public TextBuffer {
     int32_t horizontalBarEnd() const;
     // Replace-all without questions as one change; false, changing nothing, without memory.
     bool replaceAllAtOnce();
+
+    TextPos hiddenMark_ = -1;  // hiddenMarkStart() when the view was drawn last
 };
 
 // The editor that serves as clipboard, or null.

@@ -10,6 +10,10 @@ constexpr uint16_t specialSkipQuotes = 0x0001;
 constexpr uint16_t specialWarnBeforeClose = 0x0002;
 // Bits of optSpellFlags.
 constexpr uint16_t spellSkipQuotes = 0x0001;
+// Marking unknown words while typing: whether the user chose (files written before know nothing
+// of it), and the choice.
+constexpr uint16_t spellMarksChosen = 0x0002;
+constexpr uint16_t spellMarksOn = 0x0004;
 // Bits of optEditorFlags.
 constexpr uint16_t editorAutoIndent = 0x0001;
 constexpr uint16_t editorInsertMode = 0x0002;
@@ -28,5 +32,11 @@ struct Options {
 
 // The one options record of the program.
 Options& options();
+
+// Whether unknown words are marked while typing: as the user chose, else exactly when a system
+// dictionary is there (the learned one alone would mark nearly every word of a new user).
+inline bool marksWhileTyping(uint16_t spellFlags, bool systemDictionary) {
+    return (spellFlags & spellMarksChosen) ? (spellFlags & spellMarksOn) != 0 : systemDictionary;
+}
 
 }  // namespace pelto

@@ -447,10 +447,12 @@ void TextBuffer::splice(int32_t length, bool markInserted,
     lineCount += lines - selLines;
     scrollLine = std::max(0, std::min(scrollLine, lineCount - viewHeight()));
     if (!isClipboard()) modified = true;
+    textReplaced(insertAt, selLen, length);
     requestUpdate(selLines == 0 && lines == 0 ? updLine : updView);
 }
 
 void TextBuffer::setTextLength(int32_t n) {
+    const int32_t oldLength = textLength;
     textLength = std::clamp(n, 0, storeSize);
     gapSize = storeSize - textLength;
     markStart = markEnd = cursor = 0;
@@ -466,6 +468,7 @@ void TextBuffer::setTextLength(int32_t n) {
     paintLine = 0;
     paintPos = 0;
     modified = false;
+    textReplaced(0, oldLength, textLength);
     requestUpdate(updView);
 }
 

@@ -181,6 +181,8 @@ class TextBuffer {
     // Where the header block that a draft starts with ends: the lines before it are header lines,
     // coloured as such and never reformatted. A plain text has none.
     virtual TextPos headerBlockEnd() const { return 0; }
+    // Told of every change: `removed` bytes at pos were replaced by `inserted` ones.
+    virtual void textReplaced(TextPos, int32_t /*removed*/, int32_t /*inserted*/) {}
 
     // Storage. The plain buffer has the fixed capacity given to the constructor.
     virtual bool allocStore();

@@ -24,6 +24,7 @@ class DrawBuffer {
     // Copies text from x, drawing what stands between "~" pairs in hotAttr; returns cells written.
     int moveCStr(int x, std::string_view text, uint8_t attr, uint8_t hotAttr);
     void putAttribute(int x, uint8_t attr) { at(x).attr = attr; }
+    void putUnderline(int x) { at(x).underline = true; }
     void putChar(int x, uint8_t ch) { setChar(at(x), ch); }
     // A character that CP437 lacks, shown in place of the cell's character.
     void putForeign(int x, char32_t code) { at(x).foreign = code; }
@@ -36,6 +37,7 @@ class DrawBuffer {
         cell.ch = ch;
         cell.foreign = 0;
         cell.mark = 0;
+        cell.underline = false;
     }
     std::vector<Cell> cells_;
 };

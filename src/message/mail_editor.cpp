@@ -115,6 +115,11 @@ void MailEditor::skipHeaderLines() {
 void MailEditor::handleEvent(Event& event) {
     // Typing makes the corrections being computed for the selected word worthless.
     if (event.what == evKeyDown) suggestionWorker().cancel();
+    // Every editor in sight takes it.
+    if (event.what == evBroadcast && event.message.command == cmdSpellingMarks) {
+        refreshSpellingMarks();
+        return;
+    }
     FileEditor::handleEvent(event);
     if (event.what != evCommand) return;
     ChangeStep step(*this);
@@ -171,6 +176,21 @@ void MailEditor::spellCheckCommand() {
     if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
                            suggestionWorker());
+}
+
+void MailEditor::refreshSpellingMarks() {
+    // The dictionaries are never loaded for the marks' sake: the first screen must not wait.
+    if (isClipboardEditor() || !dictionariesLoaded()) return;
+    const KnownWords known = knownWords();
+    const uint16_t flags = pelto::options().optSpellFlags;
+    if (!marksWhileTyping(flags, known.system() != nullptr)) {
+        const bool shown = !wordMarks.empty();
+        spellingMarks_.switchOff();
+        if (shown) drawView();
+        return;
+    }
+    if (spellingMarks_.takeAnswers()) drawView();
+    spellingMarks_.refresh(known, headerBlockEnd(), (flags & spellSkipQuotes) != 0);
 }
 
 void MailEditor::replaceSpecialCharsCommand() {

@@ -4,6 +4,7 @@
 
 #include "editor/file_editor.hpp"
 #include "spelling/spell_check.hpp"
+#include "spelling/spelling_marks.hpp"
 
 namespace pelto {
 
@@ -36,8 +37,11 @@ class MailEditor : public FileEditor {
     void spellCheckCommand();
     void replaceSpecialCharsCommand();
     void quoteCommand();
+    // Takes the marks found for the lines in sight and asks for those not checked yet.
+    void refreshSpellingMarks();
 
     SpellCheckMark spellCheckMark_;  // the word the last spelling check selected
+    SpellingMarks spellingMarks_{*this};
 };
 
 }  // namespace pelto

@@ -23,5 +23,7 @@ constexpr uint16_t cmdAddressNew = 1013;
 constexpr uint16_t cmdAddressDelete = 1014;
 constexpr uint16_t cmdAddressChange = 1015;
 constexpr uint16_t cmdAddressInsertCc = 1019;
+// Broadcast when the program is idle: the mail editors bring their spelling marks up to date.
+constexpr uint16_t cmdSpellingMarks = 1050;
 
 }  // namespace pelto

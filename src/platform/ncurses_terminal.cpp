@@ -352,6 +352,7 @@ void NcursesTerminal::drawRow(int y) {
         unsigned attrs;
         short pair;
         cursesAttributes(cell.attr, attrs, pair);
+        if (cell.underline) attrs |= A_UNDERLINE;
         wchar_t glyph[3] = {shownGlyph(cp437::glyphOf(cell.ch)), 0, 0};
         if (cell.foreign == wideRightHalf) {
             // Drawn with its left half; alone it is a blank.

@@ -19,8 +19,9 @@ inline constexpr char32_t wideRightHalf = 0x110000;
 struct Cell {
     uint8_t ch = ' ';
     uint8_t attr = 0x07;
-    char32_t foreign = 0;  // when not 0, drawn instead of ch
-    char32_t mark = 0;     // when not 0, a character of no width drawn over the cell's
+    char32_t foreign = 0;    // when not 0, drawn instead of ch
+    char32_t mark = 0;       // when not 0, a character of no width drawn over the cell's
+    bool underline = false;  // drawn underlined where the terminal can
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

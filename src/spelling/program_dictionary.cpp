@@ -114,6 +114,10 @@ bool systemDictionaryLoaded() {
            s.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+bool dictionariesLoaded() {
+    return systemState().firstScreenUp && !pendingLoad() && systemDictionaryLoaded();
+}
+
 std::shared_ptr<SystemDictionary> systemDictionary() {
     finishDictionaryLoad();
     collectSystemDictionary();

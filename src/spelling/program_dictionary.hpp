@@ -27,6 +27,8 @@ void finishDictionaryLoad();
 void chooseSystemDictionary(const std::string& name, const std::string& settingsDir);
 // Whether no load of the system dictionary is running.
 bool systemDictionaryLoaded();
+// Whether both dictionaries are loaded, so that asking them starts no load and waits for none.
+bool dictionariesLoaded();
 // Null without one; waits for a load still running.
 std::shared_ptr<SystemDictionary> systemDictionary();
 // Once a load has ended: the file it could not use, handed out once; empty otherwise.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/options.hpp"
 #include "framework/application.hpp"
 #include "framework/button.hpp"
 #include "framework/cluster.hpp"
@@ -12,10 +13,17 @@
 
 namespace pelto {
 
-bool runSpellingOptionsDialog(SpellingOptions& options) {
+namespace {
+
+// The check box of marks while typing, in the dialog's second word.
+constexpr uint16_t marksBox = 0x0002;
+
+}  // namespace
+
+bool runSpellingOptionsDialog(SpellingOptions& options, bool systemDictionary) {
     Application* app = Application::instance();
     if (app == nullptr) return false;
-    Dialog dialog(Rect(0, 0, 40, 12), "Rechtschreib-Optionen");
+    Dialog dialog(Rect(0, 0, 40, 13), "Rechtschreib-Optionen");
     dialog.options |= ofCentered;
     dialog.helpCtx = 40;
     dialog.insert(std::make_unique<StaticText>(Rect(2, 2, 38, 4), "Sonderzeichen ersetzen"));
@@ -23,15 +31,27 @@ bool runSpellingOptionsDialog(SpellingOptions& options) {
         Rect(2, 3, 38, 5),
         std::vector<std::string>{"~Q~uotes ausnehmen", "~W~arnung vor Beenden"}));
     dialog.insert(std::make_unique<StaticText>(Rect(2, 6, 38, 7), "Rechtschreibprüfung"_cp));
-    dialog.insert(std::make_unique<CheckBoxes>(Rect(2, 7, 38, 8),
-                                               std::vector<std::string>{"Q~u~otes ausnehmen"}));
-    dialog.insert(std::make_unique<Button>(Rect(9, 9, 19, 11), "OK", cmdOK, bfDefault));
-    dialog.insert(std::make_unique<Button>(Rect(21, 9, 31, 11), "Abbruch", cmdCancel, bfNormal));
+    dialog.insert(std::make_unique<CheckBoxes>(
+        Rect(2, 7, 38, 9),
+        std::vector<std::string>{"Q~u~otes ausnehmen",
+                                 std::string("Während der Eingabe ~p~rüfen"_cp)}));
+    dialog.insert(std::make_unique<Button>(Rect(9, 10, 19, 12), "OK", cmdOK, bfDefault));
+    dialog.insert(std::make_unique<Button>(Rect(21, 10, 31, 12), "Abbruch", cmdCancel, bfNormal));
     dialog.setCurrent(first, SelectMode::normal);
-    // The dialog's data: the two check-box words in order.
-    uint16_t record[2] = {options.specialCharFlags, options.spellFlags};
+    // The dialog's data: the two check-box words in order; the marks' box shows what holds now.
+    const bool marks = marksWhileTyping(options.spellFlags, systemDictionary);
+    uint16_t record[2] = {
+        options.specialCharFlags,
+        static_cast<uint16_t>((options.spellFlags & spellSkipQuotes) | (marks ? marksBox : 0))};
     if (app->executeDialog(&dialog, record) == cmdCancel) return false;
-    options = {record[0], record[1]};
+    uint16_t spellFlags = (options.spellFlags & ~spellSkipQuotes) | (record[1] & spellSkipQuotes);
+    // Only a change is a choice: left alone, the marks keep following the system dictionary.
+    if (((record[1] & marksBox) != 0) != marks) {
+        spellFlags |= spellMarksChosen;
+        spellFlags =
+            (record[1] & marksBox) ? spellFlags | spellMarksOn : spellFlags & ~spellMarksOn;
+    }
+    options = {record[0], spellFlags};
     return true;
 }
 

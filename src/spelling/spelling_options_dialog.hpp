@@ -11,6 +11,7 @@ struct SpellingOptions {
 };
 
 // Runs the spelling options dialog on the record; false (record unchanged) on Cancel.
-bool runSpellingOptionsDialog(SpellingOptions& options);
+// systemDictionary: whether one is loaded, which marks while typing follow until the user chooses.
+bool runSpellingOptionsDialog(SpellingOptions& options, bool systemDictionary);
 
 }  // namespace pelto

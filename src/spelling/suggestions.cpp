@@ -121,6 +121,11 @@ SuggestedWord wordForSuggestions(const Editor& editor, const KnownWords& known,
         editor.markStart == mark.start && editor.markEnd == mark.end && mark.start < mark.end;
     w.start = markedByCheck ? mark.start : words.wordStart(editor.cursor);
     w.end = words.wordEnd(w.start);
+    // Right behind a word, as after typing it, the word is the one meant.
+    if (w.start == w.end && editor.cursor > 0) {
+        w.start = words.wordStart(editor.cursor - 1);
+        w.end = words.wordEnd(w.start);
+    }
     w.cp437 = words.word();
     w.utf8 = wordToUtf8(words.word(), words.wordForeign());
     return w;

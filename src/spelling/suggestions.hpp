@@ -16,7 +16,7 @@ class SuggestionWorker;
 struct SpellCheckMark;
 
 // The word the corrections are for: the one the spelling check selected, else the one at the
-// cursor. Empty (start == end) when the cursor stands on no word.
+// cursor or right before it. Empty (start == end) when there is none.
 struct SuggestedWord {
     TextPos start = 0;
     TextPos end = 0;

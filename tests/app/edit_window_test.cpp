@@ -108,7 +108,7 @@ TEST_F(EditWindows, TitlesSizeLimitsAndThePalette) {
     Point min, max;
     named->sizeLimits(min, max);
     EXPECT_EQ(min, (Point{23, 6}));
-    EXPECT_EQ(named->getPalette(), "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81");
+    EXPECT_EQ(named->getPalette(), "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81\x8A");
 }
 
 TEST_F(EditWindows, SaveAsAsksBeforeOverwritingAndRetitlesTheWindow) {

@@ -70,22 +70,25 @@ TEST(PalettePresets, EachPresetAndScreenKindIsItsDocumentedTable) {
         ColourPreset preset;
         ScreenKind kind;
         std::string expected;
+        // "Unbekanntes Wort" after them: light red, bright white, and underlined on monochrome.
+        uint8_t unknownWord;
     } cases[] = {
-        {ColourPreset::terMail, ScreenKind::colour, terMailColour},
-        {ColourPreset::xPoint, ScreenKind::colour, xPointColour()},
-        {ColourPreset::terMail, ScreenKind::blackWhite, blackWhite},
-        {ColourPreset::xPoint, ScreenKind::blackWhite, blackWhite},
-        {ColourPreset::terMail, ScreenKind::monochrome, monochrome},
-        {ColourPreset::xPoint, ScreenKind::monochrome, monochrome},
+        {ColourPreset::terMail, ScreenKind::colour, terMailColour, 0x0C},
+        {ColourPreset::xPoint, ScreenKind::colour, xPointColour(), 0x0C},
+        {ColourPreset::terMail, ScreenKind::blackWhite, blackWhite, 0x0F},
+        {ColourPreset::xPoint, ScreenKind::blackWhite, blackWhite, 0x0F},
+        {ColourPreset::terMail, ScreenKind::monochrome, monochrome, 0x01},
+        {ColourPreset::xPoint, ScreenKind::monochrome, monochrome, 0x01},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.expected.size(), 137u);
         const std::string_view actual = presetPalette(c.preset, c.kind);
-        ASSERT_EQ(actual.size(), 137u);
+        ASSERT_EQ(actual.size(), 138u);
         for (size_t i = 0; i < 137; ++i)
             EXPECT_EQ(static_cast<uint8_t>(actual[i]), static_cast<uint8_t>(c.expected[i]))
                 << "preset " << static_cast<int>(c.preset) << ", screen kind "
                 << static_cast<int>(c.kind) << ", entry " << i + 1;
+        EXPECT_EQ(static_cast<uint8_t>(actual[137]), c.unknownWord);
     }
 }
 

@@ -239,6 +239,12 @@ bool PtySession::bold(int x, int y) {
     return cell.attrs.bold;
 }
 
+bool PtySession::underline(int x, int y) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+    return cell.attrs.underline != 0;
+}
+
 Point PtySession::cursor() {
     pump(0);
     VTermPos pos;

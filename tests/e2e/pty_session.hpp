@@ -45,6 +45,7 @@ class PtySession {
     int foreground(int x, int y);
     int background(int x, int y);
     bool bold(int x, int y);
+    bool underline(int x, int y);
     Point cursor();
 
     // The exit code (128 + the signal number when killed by one), -1 after the timeout.

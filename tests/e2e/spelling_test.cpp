@@ -113,6 +113,35 @@ TEST_F(SpellingDirectory, TheSuggestionListReplacesTheTypo) {
     EXPECT_EQ(readFile(dir / "reply.txt"), "Das ist falsch und Alltagstrott.\n");
 }
 
+// Typing shows the unknown words in their own colour, underlined: the word being typed only once
+// the cursor has left it.
+TEST_F(SpellingDirectory, UnknownWordsAreMarkedWhileTyping) {
+    constexpr int brightRed = 9;
+    writeFile("reply.txt", "Das ist falsh.\n\nHallo");
+    PtySession s(PELTO_BINARY, {"reply.txt"});
+    ASSERT_TRUE(s.waitForText("Das ist falsh")) << s.screenText();
+    // The frame is row 1 and column 0: "falsh" stands in columns 9 to 13 of row 2.
+    const auto marked = [&](int x, int y) {
+        return s.underline(x, y) && s.foreground(x, y) == brightRed;
+    };
+    const auto waitForMark = [&](int x, int y) {
+        for (int i = 0; i < 100 && !marked(x, y); ++i) s.waitForText("\x01", 20);
+        return marked(x, y);
+    };
+    EXPECT_TRUE(waitForMark(9, 2) && marked(13, 2)) << s.screenText();
+    EXPECT_FALSE(marked(1, 2) || s.underline(8, 2) || s.underline(14, 2));
+    s.send(ctrlPgDn);
+    s.send(" Trefen");
+    ASSERT_TRUE(s.waitForText("Hallo Trefen")) << s.screenText();
+    EXPECT_FALSE(waitForMark(7, 4)) << "the word at the cursor is left alone";
+    s.send(" ");
+    EXPECT_TRUE(waitForMark(7, 4) && marked(12, 4)) << s.screenText();
+    EXPECT_FALSE(marked(1, 4) || marked(13, 4));
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+}
+
 // A damaged system dictionary is named once; the program goes on with the learned one alone.
 TEST_F(SpellingDirectory, ADamagedSystemDictionaryIsNamedOnceAndTheProgramGoesOn) {
     const std::string home = homeWithSystemDictionary("kaputt");

@@ -61,7 +61,9 @@ class EditorWindowOf : public Window {
         e->wrapColumn = 70;
         editor = add(std::move(e));
     }
-    Palette getPalette() const override { return "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81"; }
+    Palette getPalette() const override {
+        return "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80\x81\x8A";
+    }
 
     template <class T>
     T* addHidden(std::unique_ptr<T> view) {

@@ -1,0 +1,58 @@
+#include "editor/word_marks.hpp"
+
+#include <algorithm>
+
+namespace pelto {
+
+namespace {
+
+bool endsBefore(const WordMarks::Range& r, TextPos pos) {
+    return r.end < pos;
+}
+
+}  // namespace
+
+bool WordMarks::assign(TextPos from, TextPos to, const std::vector<Range>& found) {
+    const auto first = std::lower_bound(ranges_.begin(), ranges_.end(), from + 1, endsBefore);
+    auto last = first;
+    while (last != ranges_.end() && last->start < to) ++last;
+    if (std::equal(first, last, found.begin(), found.end())) return false;
+    const auto at = ranges_.erase(first, last);
+    ranges_.insert(at, found.begin(), found.end());
+    return true;
+}
+
+void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted) {
+    ++changes_;
+    const auto moved = [&](TextPos p) {
+        return p >= pos + removed ? p + inserted - removed : std::min(p, pos);
+    };
+    if (changed()) {
+        changedFrom_ = std::min(moved(changedFrom_), pos);
+        changedTo_ = std::max(moved(changedTo_), pos + inserted);
+    } else {
+        changedFrom_ = pos;
+        changedTo_ = pos + inserted;
+    }
+    // A word ends or starts right at pos as well: typing there lengthens it.
+    auto touched = std::lower_bound(ranges_.begin(), ranges_.end(), pos, endsBefore);
+    auto behind = touched;
+    while (behind != ranges_.end() && behind->start <= pos + removed) ++behind;
+    const auto after = ranges_.erase(touched, behind);
+    for (auto r = after; r != ranges_.end(); ++r) {
+        r->start += inserted - removed;
+        r->end += inserted - removed;
+    }
+}
+
+const WordMarks::Range* WordMarks::firstReaching(TextPos from) const {
+    const auto r = std::lower_bound(ranges_.begin(), ranges_.end(), from + 1, endsBefore);
+    return ranges_.data() + (r - ranges_.begin());
+}
+
+const WordMarks::Range* WordMarks::rangeAt(TextPos pos) const {
+    const auto r = std::lower_bound(ranges_.begin(), ranges_.end(), pos, endsBefore);
+    return r != ranges_.end() && r->start <= pos ? &*r : nullptr;
+}
+
+}  // namespace pelto

@@ -1,0 +1,92 @@
+#include "spelling/spelling_marks.hpp"
+
+#include <algorithm>
+
+#include "editor/editor.hpp"
+#include "spelling/mark_checker.hpp"
+
+namespace pelto {
+
+namespace {
+
+// The most text one request copies: a line longer than this is checked around the cursor.
+constexpr TextPos mostRequestBytes = 64 * 1024;
+
+}  // namespace
+
+SpellingMarks::SpellingMarks(Editor& editor) : editor_(editor), owner_(markChecker().newOwner()) {}
+
+SpellingMarks::~SpellingMarks() {
+    markChecker().forget(owner_);
+}
+
+void SpellingMarks::refresh(const KnownWords& known, TextPos checkedFrom, bool skipQuotes) {
+    WordMarks& marks = editor_.wordMarks;
+    const View view{editor_.scrollLine,
+                    editor_.size.y,
+                    checkedFrom,
+                    skipQuotes,
+                    known.system() != nullptr,
+                    markChecker().dictionaryChanges()};
+    const uint64_t changes = marks.changes();
+    const bool changedMuch =
+        marks.changed() && marks.changedTo() - marks.changedFrom() > mostRequestBytes;
+    const bool all = view != checked_ || changedMuch;
+    if (!all && !marks.changed()) return;
+    if (view == asked_ && changes == askedChanges_ && (askedAll_ || !all)) return;
+
+    TextPos from, to;
+    if (all) {
+        from = editor_.moveLines(editor_.paintPos, editor_.scrollLine - editor_.paintLine);
+        from = editor_.startOfLine(from);
+        to = editor_.endOfLine(editor_.moveLines(from, std::max(editor_.size.y - 1, 0)));
+    } else {
+        from = editor_.startOfLine(marks.changedFrom());
+        to = editor_.endOfLine(marks.changedTo());
+    }
+    MarkRequest r;
+    if (to - from > mostRequestBytes) {
+        const TextPos start =
+            std::clamp(editor_.cursor - mostRequestBytes / 2, from, to - mostRequestBytes);
+        r.cutStart = start > from;
+        r.cutEnd = start + mostRequestBytes < to;
+        from = start;
+        to = start + mostRequestBytes;
+    }
+    r.owner = owner_;
+    r.serial = ++serial_;
+    r.changes = changes;
+    r.from = from;
+    r.bytes.resize(static_cast<size_t>(to - from));
+    if (to > from) editor_.copyOut(r.bytes.data(), from, to - 1);
+    editor_.foreignIn(from, to, r.foreign);
+    r.walk = {skipQuotes, view.wideLetters, std::max(checkedFrom - from, 0)};
+    markChecker().request(std::move(r), known);
+    asked_ = view;
+    askedChanges_ = changes;
+    askedAll_ = all;
+}
+
+bool SpellingMarks::takeAnswers() {
+    WordMarks& marks = editor_.wordMarks;
+    bool changed = false;
+    for (const MarkAnswer& a : markChecker().take(owner_)) {
+        // Positions of another text than the one shown.
+        if (a.changes != marks.changes()) continue;
+        if (marks.assign(a.from, a.to, a.unknown)) changed = true;
+        if (a.serial != serial_) continue;
+        marks.clearChanged();
+        if (askedAll_) checked_ = asked_;
+    }
+    return changed;
+}
+
+void SpellingMarks::switchOff() {
+    markChecker().forget(owner_);
+    editor_.wordMarks.clear();
+    editor_.wordMarks.clearChanged();
+    checked_ = asked_ = View{};
+    askedChanges_ = UINT64_MAX;
+}
+
+}  // namespace pelto

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "editor/text_buffer.hpp"
+
+namespace pelto {
+
+class Editor;
+class KnownWords;
+
+// Keeps an editor's marks of unknown words in step with its text: asks the program's checker
+// about the lines in sight when they were not checked as they stand, and takes its answers.
+class SpellingMarks {
+  public:
+    explicit SpellingMarks(Editor& editor);
+    ~SpellingMarks();
+    SpellingMarks(const SpellingMarks&) = delete;
+    SpellingMarks& operator=(const SpellingMarks&) = delete;
+
+    // Asks for what is not checked yet: the lines in sight after scrolling or a change of the
+    // dictionaries or the rules, else the lines changed since. The words before checkedFrom are
+    // left out, and quote lines with skipQuotes.
+    void refresh(const KnownWords& known, TextPos checkedFrom, bool skipQuotes);
+    // Takes the checker's answers that still fit the text; true when they changed the marks.
+    bool takeAnswers();
+    // No marks, and none asked for.
+    void switchOff();
+
+  private:
+    // What a check of the lines in sight depends on besides the text.
+    struct View {
+        int32_t firstLine = -1;
+        int32_t rows = 0;
+        TextPos checkedFrom = 0;
+        bool skipQuotes = false;
+        bool wideLetters = false;
+        uint64_t dictionaryChanges = 0;
+        friend bool operator==(const View&, const View&) = default;
+    };
+
+    Editor& editor_;
+    uint64_t owner_;
+    uint64_t serial_ = 0;
+    View checked_;  // of the last check of all the lines in sight that was taken
+    View asked_;    // of the last request
+    uint64_t askedChanges_ = UINT64_MAX;  // the text's changes at the last request
+    bool askedAll_ = false;               // it was for all the lines in sight
+};
+
+}  // namespace pelto
