@@ -429,8 +429,8 @@ TEST_F(Shell, SaveOptionsWritesTheOptionsFileByteForByte) {
     Event e = Event::command(cmdSaveOptions);
     app->handleEvent(e);
     std::string expected("\xE8\x03\x02\x00\x01\x00\x0F\x00\x46\x00", 10);
-    std::string palette(presetPalette(ColourPreset::terMail, ScreenKind::colour));
-    ASSERT_EQ(palette.size(), 137u);
+    // The options file holds the first 137 entries; the program's own colours go elsewhere.
+    std::string palette(presetPalette(ColourPreset::terMail, ScreenKind::colour).substr(0, 137));
     expected += static_cast<char>(palette.size()) + palette + std::string(255 - 137, '\0');
     expected += std::string("\x0ANONAME.WOB") + std::string(255 - 10, '\0');
     EXPECT_EQ(readFile(file("pelto.opt")), expected);

@@ -46,9 +46,26 @@ TEST_F(OptionsFiles, MissingFilesGiveTheDefaults) {
     EXPECT_EQ(o.optSpellFlags, 1);
     EXPECT_EQ(o.optEditorFlags, 15);
     EXPECT_EQ(o.optLineLength, 70);
-    EXPECT_EQ(o.optPalette.size(), 137u);
+    EXPECT_EQ(o.optPalette.size(), 138u);  // the file's 137 and "Unbekanntes Wort"
     EXPECT_EQ(o.optDictionary, "NONAME.WOB");
     EXPECT_EQ(historyBlock().usedBytes(), 1u);
+}
+
+// The options file keeps its 137 entries; the colour of unknown words lives in farben.txt.
+TEST_F(OptionsFiles, TheColoursBeyondTheOptionsFileHaveAFileOfTheirOwn) {
+    loadOptions(prefix);
+    options().optPalette[137] = '\x1E';
+    ASSERT_TRUE(saveOptions(prefix, reporter()));
+    EXPECT_EQ(static_cast<uint8_t>(read("pelto.opt")[10]), 137);
+    EXPECT_EQ(read("farben.txt"), "138 1E\n");
+    options() = Options{};
+    loadOptions(prefix);
+    EXPECT_EQ(options().optPalette.size(), 138u);
+    EXPECT_EQ(options().optPalette[137], '\x1E');
+    // A damaged line leaves the default.
+    std::ofstream(dir / "farben.txt") << "138 zz\n";
+    loadOptions(prefix);
+    EXPECT_EQ(options().optPalette[137], '\x0C');
 }
 
 TEST_F(OptionsFiles, SavedFileIsTheStoredLayoutAndLoadsBack) {
