@@ -69,6 +69,7 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     TextPos lineStart = startOfLine(pos);
     const TextPos headerEnd = headerBlockEnd();
     hiddenMark_ = hiddenMarkStart();
+    const CommentLines comments = commentLines();
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
         const int32_t len = lineStart < lineEnd ? lineEnd - lineStart : 0;
@@ -78,8 +79,9 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
                 copyOut(head, lineStart, lineStart + std::min<int32_t>(len, quoteTestLength) - 1);
             if (std::find(head, head + headLength, quoteChar) != head + headLength)
                 entry = quoteEntry;
-            // A header line stays a header line even with ">" in it.
-            if (static_cast<uint8_t>(head[0]) == headerMark || lineStart < headerEnd)
+            // A header line stays a header line even with ">" in it; so does a comment line.
+            if (static_cast<uint8_t>(head[0]) == headerMark || lineStart < headerEnd ||
+                comments.holds(*this, lineStart))
                 entry = headerEntry;
         }
         cells.moveChar(0, ' ', getColor(entry), width);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "editor/comment_lines.hpp"
 #include "editor/foreign_store.hpp"
 #include "editor/undo_history.hpp"
 #include "platform/message_file.hpp"
@@ -183,6 +184,8 @@ class TextBuffer {
     virtual TextPos headerBlockEnd() const { return 0; }
     // Told of every change: `removed` bytes at pos were replaced by `inserted` ones.
     virtual void textReplaced(TextPos, int32_t /*removed*/, int32_t /*inserted*/) {}
+    // The comment lines of a git message; a plain text has none.
+    virtual CommentLines commentLines() const { return {}; }
 
     // Storage. The plain buffer has the fixed capacity given to the constructor.
     virtual bool allocStore();

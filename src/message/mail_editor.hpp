@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "editor/file_editor.hpp"
@@ -25,6 +26,8 @@ class MailEditor : public FileEditor {
     virtual bool isClipboardEditor() const;
     // The header block of the draft; the clipboard holds none.
     TextPos headerBlockEnd() const override;
+    // The comment lines when the text is a git message.
+    CommentLines commentLines() const override;
 
     // Takes over the global editor options: indent, insert mode with its cursor, line length.
     void applyEditorOptions();
@@ -40,6 +43,7 @@ class MailEditor : public FileEditor {
     // Takes the marks found for the lines in sight and asks for those not checked yet.
     void refreshSpellingMarks();
 
+    std::string gitCommentMarker_;   // what starts a comment line of a git message; else empty
     SpellCheckMark spellCheckMark_;  // the word the last spelling check selected
     SpellingMarks spellingMarks_{*this};
 };
