@@ -7,6 +7,7 @@
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 #include "platform/pasted_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -375,13 +376,10 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(size_t& pos, bool alt) {
         pushTyped((*byteCharset_)[static_cast<uint8_t>(pending_[pos++]) - 0x80], state);
         return Step::done;
     }
-    auto lead = static_cast<uint8_t>(pending_[pos]);
-    size_t length = (lead & 0xE0) == 0xC0   ? 2
-                    : (lead & 0xF0) == 0xE0 ? 3
-                    : (lead & 0xF8) == 0xF0 ? 4
-                                            : 1;
-    if (length > 1 && pos + length > pending_.size()) return Step::incomplete;
-    pushTyped(cp437::decodeUtf8(pending_, pos), state);
+    const utf8::Decoded typed = utf8::decode(pending_, pos);
+    if (typed.status == utf8::Status::incomplete) return Step::incomplete;
+    pos += typed.length;
+    pushTyped(typed.code, state);
     return Step::done;
 }
 
