@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_text.hpp"
 #include "editor/editor.hpp"
@@ -22,6 +23,7 @@ namespace pelto::bench {
 namespace {
 
 constexpr size_t textBytes = 100'000'000;
+constexpr size_t tenMegabytesOfMail = 10'000'000;
 constexpr int occurrences = 100'000;
 const std::string needle = "Kohlrabi12";  // only at the very end of the text
 const std::string target = "Zielwort";    // replaced everywhere
@@ -64,18 +66,99 @@ const std::string& germanText() {
     return text;
 }
 
-// The same text with LF line ends, as the tools read it, in a file of its own.
-const std::string& lfFile() {
-    static const std::string path = [] {
-        std::string lf;
-        lf.reserve(germanText().size());
-        for (char c : germanText())
-            if (c != '\r') lf += c;
-        const std::string p = "/tmp/pelto-bench-text-" + std::to_string(getpid()) + ".txt";
-        std::ofstream(p, std::ios::binary) << lf;
-        std::atexit([] { std::remove(lfFile().c_str()); });
-        return p;
+// Ten megabytes of replies as they are written today: an attribution line, quoted paragraphs
+// two levels deep holding numbers, abbreviations and links longer than a line, a quoted list
+// with numbered items and continuation lines, lines of the prefix alone, then the answer.
+const std::string& quotedMail() {
+    static const std::string text = [] {
+        static const char* const words[] = {
+            "wir",
+            "treffen",
+            "uns",
+            "am",
+            "Mittwoch",
+            "in",
+            "Raum",
+            "3.105",
+            "z.B.",
+            "um",
+            "10:30",
+            "Uhr.",
+            "Die",
+            "Unterlagen",
+            "liegen",
+            "unter",
+            "https://example.org/termine/2026/dezember/protokoll-der-sitzung.html",
+            "bitte",
+            "vorher",
+            "lesen,",
+            "danke!",
+            "Gruss",
+            "Erika",
+            "Budget"};
+        constexpr size_t wordCount = sizeof(words) / sizeof(words[0]);
+        uint32_t seed = 7;
+        const auto paragraph = [&](std::string& s, const std::string& lead, int lines) {
+            for (int line = 0; line < lines; ++line) {
+                std::string row = lead;
+                while (row.size() < 68) {
+                    seed = seed * 1103515245 + 12345;
+                    row += words[(seed >> 16) % wordCount];
+                    row += ' ';
+                }
+                row.pop_back();
+                s += row + "\r\n";
+            }
+        };
+        std::string s;
+        s.reserve(tenMegabytesOfMail + 4096);
+        while (s.size() < tenMegabytesOfMail) {
+            s += "Am 14.12.2026 schrieb Erika Mustermann <erika@example.org>:\r\n";
+            paragraph(s, "> ", 5);
+            s += ">\r\n> Offene Punkte:\r\n";
+            paragraph(s, "> - ", 1);
+            paragraph(s, ">   ", 2);
+            paragraph(s, "> 1. ", 1);
+            paragraph(s, "> 2. ", 1);
+            s += ">\r\n";
+            paragraph(s, "> > ", 4);
+            s += "\r\n";
+            paragraph(s, "", 4);
+            s += "\r\n";
+        }
+        return s;
     }();
+    return text;
+}
+
+std::vector<std::string>& benchFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+// The text with LF line ends, as the tools read it, in a file of its own that goes at exit.
+std::string writeLfFile(const std::string& text, const std::string& name) {
+    std::string lf;
+    lf.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') lf += c;
+    const std::string path = "/tmp/pelto-bench-" + name + "-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path, std::ios::binary) << lf;
+    if (benchFiles().empty())
+        std::atexit([] {
+            for (const std::string& file : benchFiles()) std::remove(file.c_str());
+        });
+    benchFiles().push_back(path);
+    return path;
+}
+
+const std::string& lfFile() {
+    static const std::string path = writeLfFile(germanText(), "text");
+    return path;
+}
+
+const std::string& quotedMailLfFile() {
+    static const std::string path = writeLfFile(quotedMail(), "mail");
     return path;
 }
 
@@ -85,8 +168,9 @@ void setBytes(benchmark::State& state, size_t bytes) {
 
 // The CPU time of a tool run through the shell, reported as this benchmark's time per
 // iteration (the process's own time would miss the child).
-void runTool(benchmark::State& state, const std::string& command) {
-    const std::string line = command + " " + lfFile() + " > /dev/null";
+void runTool(benchmark::State& state, const std::string& command,
+             const std::string& text = germanText(), const std::string& file = lfFile()) {
+    const std::string line = command + " " + file + " > /dev/null";
     rusage before{}, after{};
     getrusage(RUSAGE_CHILDREN, &before);
     for (auto _ : state)
@@ -98,7 +182,7 @@ void runTool(benchmark::State& state, const std::string& command) {
     };
     state.counters["childSeconds"] =
         (seconds(after) - seconds(before)) / static_cast<double>(state.iterations());
-    setBytes(state, germanText().size());
+    setBytes(state, text.size());
 }
 
 // The text with the gap in the middle, as after editing somewhere inside it.
@@ -167,11 +251,11 @@ void Replace_sed(benchmark::State& state) {
 
 // Every line of the whole text marked and quoted, or reformatted.
 template <class Work>
-void markedWhole(benchmark::State& state, Work work) {
+void markedWhole(benchmark::State& state, Work work, const std::string& text = germanText()) {
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<FileStore>();
-        b->load(germanText());
+        b->load(text);
         b->wrapColumn = 70;
         b->setMarks(0, b->textLength, false);
         state.ResumeTiming();
@@ -180,7 +264,7 @@ void markedWhole(benchmark::State& state, Work work) {
         b.reset();
         state.ResumeTiming();
     }
-    setBytes(state, germanText().size());
+    setBytes(state, text.size());
 }
 
 void Quote_all(benchmark::State& state) {
@@ -205,6 +289,14 @@ void formatLines(FileStore& b) {
 
 void Format_fmt(benchmark::State& state) {
     runTool(state, "fmt -w 70");
+}
+
+void Format_quotedMail(benchmark::State& state) {
+    markedWhole(state, formatLines, quotedMail());
+}
+
+void Format_quotedMailFmt(benchmark::State& state) {
+    runTool(state, "fmt -w 70", quotedMail(), quotedMailLfFile());
 }
 
 // Undo against the change it takes back: replace-all of the 100,000 words in the 100 MB text,
@@ -303,6 +395,8 @@ BENCHMARK(Quote_all)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Quote_sed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Format_all)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Format_fmt)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Format_quotedMail)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Format_quotedMailFmt)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Undo_replaceAllDone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Undo_replaceAllUndone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Undo_quoteDone)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -320,6 +414,7 @@ const bool ratiosAdded = [] {
     addCostRatio("Replace_all/100/iterations:3", "Replace_all/50/iterations:3");
     addCostRatio("Quote_all/iterations:3", "Quote_sed/iterations:3");
     addCostRatio("Format_all/iterations:3", "Format_fmt/iterations:3");
+    addCostRatio("Format_quotedMail/iterations:3", "Format_quotedMailFmt/iterations:3");
     return true;
 }();
 

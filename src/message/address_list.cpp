@@ -4,6 +4,7 @@
 
 #include "editor/text_buffer.hpp"
 #include "framework/object_stream.hpp"
+#include "message/display_name.hpp"
 #include "platform/transliteration.hpp"
 
 namespace pelto {
@@ -33,10 +34,10 @@ std::string cut(std::string_view text) {
 // the trimmed rest. A close before the open gives an empty part and the whole field as rest.
 std::pair<std::string, std::string> splitEnclosed(std::string_view field, size_t open,
                                                   size_t close) {
-    if (close < open) return {std::string(), cut(trimBlanks(field))};
+    if (close < open) return {std::string(), std::string(trimBlanks(field))};
     std::string rest(field.substr(0, open));
     rest += field.substr(close + 1);
-    return {cut(field.substr(open + 1, close - open - 1)), cut(trimBlanks(rest))};
+    return {std::string(field.substr(open + 1, close - open - 1)), std::string(trimBlanks(rest))};
 }
 
 }  // namespace
@@ -123,14 +124,18 @@ AddressEntry addressFromField(std::string_view field) {
     const size_t closeParen = field.find(')');
     if (openParen != std::string_view::npos && closeParen != std::string_view::npos) {
         auto [name, address] = splitEnclosed(field, openParen, closeParen);
-        return AddressEntry(std::move(name), std::move(address));
+        return AddressEntry(cut(displayName(name)), cut(address));
     }
     const size_t openAngle = field.find('<');
     const size_t closeAngle = field.find('>');
     if (openAngle != std::string_view::npos && closeAngle != std::string_view::npos) {
         auto [address, name] = splitEnclosed(field, openAngle, closeAngle);
-        return AddressEntry(std::move(name), std::move(address));
+        return AddressEntry(cut(displayName(name)), cut(address));
     }
+    const std::string_view bare = trimBlanks(field);
+    if (bare.find('@') != std::string_view::npos &&
+        bare.find_first_of(" \t") == std::string_view::npos)
+        return AddressEntry({}, cut(bare));
     return AddressEntry({}, {});
 }
 

@@ -6,6 +6,7 @@
 #include "framework/application.hpp"
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
+#include "message/git_message.hpp"
 #include "message/header_block.hpp"
 #include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
@@ -57,6 +58,10 @@ TextPos MailEditor::headerBlockEnd() const {
     return isClipboardEditor() ? 0 : pelto::headerBlockEnd(*this);
 }
 
+CommentLines MailEditor::commentLines() const {
+    return gitCommentLines(*this, gitCommentMarker_);
+}
+
 void MailEditor::applyEditorOptions() {
     const Options& o = pelto::options();
     autoIndent = (o.optEditorFlags & editorAutoIndent) != 0;
@@ -69,6 +74,9 @@ void MailEditor::applyEditorOptions() {
 
 bool MailEditor::loadFromFile() {
     const bool result = FileEditor::loadFromFile();
+    gitCommentMarker_ = isGitMessageFile(fileName) && !isClipboardEditor()
+                            ? gitCommentMarker(systemPath(fileName), *this)
+                            : std::string();
     // A UTF-8 file has its umlauts already; its bytes are no Windows text.
     if (result && !form.utf8 && (pelto::options().optEditorFlags & editorWindowsConversion) &&
         !convertWindowsText())
