@@ -25,18 +25,14 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string cut(std::string_view text) {
-    return std::string(text.substr(0, addressFieldLength));
-}
-
 // Splits the field at the first open and the first close character: the part between them and
 // the trimmed rest. A close before the open gives an empty part and the whole field as rest.
 std::pair<std::string, std::string> splitEnclosed(std::string_view field, size_t open,
                                                   size_t close) {
-    if (close < open) return {std::string(), cut(trimBlanks(field))};
+    if (close < open) return {std::string(), std::string(trimBlanks(field))};
     std::string rest(field.substr(0, open));
     rest += field.substr(close + 1);
-    return {cut(field.substr(open + 1, close - open - 1)), cut(trimBlanks(rest))};
+    return {std::string(field.substr(open + 1, close - open - 1)), std::string(trimBlanks(rest))};
 }
 
 }  // namespace
@@ -62,11 +58,16 @@ size_t AddressList::lowerBound(std::string_view name) const {
 }
 
 bool AddressList::insert(std::unique_ptr<AddressEntry> entry) {
+    if (indexOf(entry->name) >= 0) return false;
     const size_t at = lowerBound(entry->name);
-    if (at < entries_.size() && entries_[at]->name == entry->name) return false;
     if (count() >= capacity_) capacity_ += addressListGrowth;
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     return true;
+}
+
+int AddressList::indexOf(std::string_view name) const {
+    const size_t at = lowerBound(name);
+    return at < entries_.size() && entries_[at]->name == name ? static_cast<int>(at) : -1;
 }
 
 void AddressList::remove(int index) {
@@ -76,9 +77,7 @@ void AddressList::remove(int index) {
 
 bool AddressList::replace(int index, std::string name, std::string address) {
     if (index < 0 || index >= count()) return false;
-    const size_t at = lowerBound(name);
-    if (at < entries_.size() && static_cast<int>(at) != index && entries_[at]->name == name)
-        return false;
+    if (const int holder = indexOf(name); holder >= 0 && holder != index) return false;
     remove(index);
     return insert(std::make_unique<AddressEntry>(std::move(name), std::move(address)));
 }

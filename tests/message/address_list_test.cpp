@@ -164,12 +164,13 @@ TEST(FromField, NameAndAddressFollowTheBracketRules) {
     }
 }
 
-TEST(FromField, ValuesAreCutToFiftyCharacters) {
+// The entry dialog says when a value is too long for its field: nothing is cut unseen.
+TEST(FromField, LongValuesAreTakenWhole) {
     const std::string longName(60, 'n');
     const std::string longAddress(70, 'a');
     AddressEntry e = addressFromField(longAddress + " (" + longName + ")");
-    EXPECT_EQ(e.name, longName.substr(0, 50));
-    EXPECT_EQ(e.address, longAddress.substr(0, 50));
+    EXPECT_EQ(e.name, longName);
+    EXPECT_EQ(e.address, longAddress);
 }
 
 TEST(FromField, TheFirstFromAnywhereUpToItsLineEndIsTaken) {
