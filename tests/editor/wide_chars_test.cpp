@@ -91,6 +91,7 @@ TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
         press(kb::right);
         run();
         EXPECT_EQ(editor->cursor, positions[i]) << i;
+        EXPECT_EQ(editor->cursorCol, columns[i]) << i;
         EXPECT_EQ(terminal.cursorPosition(), screenOf(columns[i], 0)) << i;
     }
     for (int i = 5; i >= 0; --i) {
