@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_text.hpp"
 #include "editor/editor.hpp"
@@ -21,6 +22,7 @@ namespace pelto::bench {
 namespace {
 
 constexpr size_t textBytes = 100'000'000;
+constexpr size_t tenMegabytesOfMail = 10'000'000;
 constexpr int occurrences = 100'000;
 const std::string needle = "Kohlrabi12";  // only at the very end of the text
 const std::string target = "Zielwort";    // replaced everywhere
@@ -63,18 +65,99 @@ const std::string& germanText() {
     return text;
 }
 
-// The same text with LF line ends, as the tools read it, in a file of its own.
-const std::string& lfFile() {
-    static const std::string path = [] {
-        std::string lf;
-        lf.reserve(germanText().size());
-        for (char c : germanText())
-            if (c != '\r') lf += c;
-        const std::string p = "/tmp/pelto-bench-text-" + std::to_string(getpid()) + ".txt";
-        std::ofstream(p, std::ios::binary) << lf;
-        std::atexit([] { std::remove(lfFile().c_str()); });
-        return p;
+// Ten megabytes of replies as they are written today: an attribution line, quoted paragraphs
+// two levels deep holding numbers, abbreviations and links longer than a line, a quoted list
+// with numbered items and continuation lines, lines of the prefix alone, then the answer.
+const std::string& quotedMail() {
+    static const std::string text = [] {
+        static const char* const words[] = {
+            "wir",
+            "treffen",
+            "uns",
+            "am",
+            "Mittwoch",
+            "in",
+            "Raum",
+            "3.105",
+            "z.B.",
+            "um",
+            "10:30",
+            "Uhr.",
+            "Die",
+            "Unterlagen",
+            "liegen",
+            "unter",
+            "https://example.org/termine/2026/dezember/protokoll-der-sitzung.html",
+            "bitte",
+            "vorher",
+            "lesen,",
+            "danke!",
+            "Gruss",
+            "Erika",
+            "Budget"};
+        constexpr size_t wordCount = sizeof(words) / sizeof(words[0]);
+        uint32_t seed = 7;
+        const auto paragraph = [&](std::string& s, const std::string& lead, int lines) {
+            for (int line = 0; line < lines; ++line) {
+                std::string row = lead;
+                while (row.size() < 68) {
+                    seed = seed * 1103515245 + 12345;
+                    row += words[(seed >> 16) % wordCount];
+                    row += ' ';
+                }
+                row.pop_back();
+                s += row + "\r\n";
+            }
+        };
+        std::string s;
+        s.reserve(tenMegabytesOfMail + 4096);
+        while (s.size() < tenMegabytesOfMail) {
+            s += "Am 14.12.2026 schrieb Erika Mustermann <erika@example.org>:\r\n";
+            paragraph(s, "> ", 5);
+            s += ">\r\n> Offene Punkte:\r\n";
+            paragraph(s, "> - ", 1);
+            paragraph(s, ">   ", 2);
+            paragraph(s, "> 1. ", 1);
+            paragraph(s, "> 2. ", 1);
+            s += ">\r\n";
+            paragraph(s, "> > ", 4);
+            s += "\r\n";
+            paragraph(s, "", 4);
+            s += "\r\n";
+        }
+        return s;
     }();
+    return text;
+}
+
+std::vector<std::string>& benchFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+// The text with LF line ends, as the tools read it, in a file of its own that goes at exit.
+std::string writeLfFile(const std::string& text, const std::string& name) {
+    std::string lf;
+    lf.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') lf += c;
+    const std::string path = "/tmp/pelto-bench-" + name + "-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path, std::ios::binary) << lf;
+    if (benchFiles().empty())
+        std::atexit([] {
+            for (const std::string& file : benchFiles()) std::remove(file.c_str());
+        });
+    benchFiles().push_back(path);
+    return path;
+}
+
+const std::string& lfFile() {
+    static const std::string path = writeLfFile(germanText(), "text");
+    return path;
+}
+
+const std::string& quotedMailLfFile() {
+    static const std::string path = writeLfFile(quotedMail(), "mail");
     return path;
 }
 
@@ -83,9 +166,10 @@ void setBytes(benchmark::State& state, size_t bytes) {
 }
 
 // A tool run through the shell on the text's file.
-void runTool(benchmark::State& state, const std::string& command) {
-    runEachIteration(state, command + " " + lfFile() + " > /dev/null");
-    setBytes(state, germanText().size());
+void runTool(benchmark::State& state, const std::string& command,
+             const std::string& text = germanText(), const std::string& file = lfFile()) {
+    runEachIteration(state, command + " " + file + " > /dev/null");
+    setBytes(state, text.size());
 }
 
 // The text with the gap in the middle, as after editing somewhere inside it.
@@ -154,11 +238,11 @@ void Replace_sed(benchmark::State& state) {
 
 // Every line of the whole text marked and quoted, or reformatted.
 template <class Work>
-void markedWhole(benchmark::State& state, Work work) {
+void markedWhole(benchmark::State& state, Work work, const std::string& text = germanText()) {
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<FileStore>();
-        b->load(germanText());
+        b->load(text);
         b->wrapColumn = 70;
         b->setMarks(0, b->textLength, false);
         state.ResumeTiming();
@@ -167,7 +251,7 @@ void markedWhole(benchmark::State& state, Work work) {
         b.reset();
         state.ResumeTiming();
     }
-    setBytes(state, germanText().size());
+    setBytes(state, text.size());
 }
 
 void Quote_all(benchmark::State& state) {
@@ -192,6 +276,14 @@ void formatLines(FileStore& b) {
 
 void Format_fmt(benchmark::State& state) {
     runTool(state, "fmt -w 70");
+}
+
+void Format_quotedMail(benchmark::State& state) {
+    markedWhole(state, formatLines, quotedMail());
+}
+
+void Format_quotedMailFmt(benchmark::State& state) {
+    runTool(state, "fmt -w 70", quotedMail(), quotedMailLfFile());
 }
 
 // Undo against the change it takes back: replace-all of the 100,000 words in the 100 MB text,
@@ -290,6 +382,8 @@ BENCHMARK(Quote_all)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Quote_sed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Format_all)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Format_fmt)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Format_quotedMail)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Format_quotedMailFmt)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Undo_replaceAllDone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Undo_replaceAllUndone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Undo_quoteDone)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -307,6 +401,7 @@ const bool ratiosAdded = [] {
     addCostRatio("Replace_all/100/iterations:3", "Replace_all/50/iterations:3");
     addCostRatio("Quote_all/iterations:3", "Quote_sed/iterations:3");
     addCostRatio("Format_all/iterations:3", "Format_fmt/iterations:3");
+    addCostRatio("Format_quotedMail/iterations:3", "Format_quotedMailFmt/iterations:3");
     return true;
 }();
 

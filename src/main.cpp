@@ -7,6 +7,7 @@
 #include "app/command_line.hpp"
 #include "app/editor_app.hpp"
 #include "app/options.hpp"
+#include "editor/file_editor.hpp"
 #include "framework/help_file.hpp"
 #include "message/header_block.hpp"
 #include "platform/ncurses_terminal.hpp"
@@ -46,10 +47,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The critical-error handler is the function criticalError; the file layer calls it.
-    auto app =
-        std::make_unique<EditorApp>(*terminal, pathFromSystem(commandLine.file), commandLine.line);
+    std::vector<std::string> files;
+    for (const std::string& file : commandLine.files) files.push_back(pathFromSystem(file));
+    auto app = std::make_unique<EditorApp>(*terminal, files, commandLine.line);
     registerHelpTypes();
     app->run();
     app.reset();
-    return 0;
+    // The program that asked for the edit learns that a text was not taken as it was edited.
+    return FileEditor::changesDropped() ? 1 : 0;
 }

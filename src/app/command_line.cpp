@@ -35,7 +35,6 @@ CommandLine usageError(std::string text) {
 CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
     CommandLine result;
     bool optionsEnded = false;
-    bool haveFile = false;
     for (std::string_view arg : args) {
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
@@ -47,23 +46,22 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
             return usageError("unbekannte Option „" + std::string(arg) + "“");
         } else if (!optionsEnded && isLineOption(arg)) {
             result.line = lineOf(arg.substr(1));
-        } else if (!haveFile) {
-            // Only the first name is edited; callers may pass more, which are ignored.
-            result.file = arg;
-            haveFile = true;
+        } else {
+            result.files.emplace_back(arg);
         }
     }
     return result;
 }
 
 std::string_view usageText() {
-    return "Aufruf: pelto [+ZEILE] [--] [DATEI]\n"
+    return "Aufruf: pelto [+ZEILE] [--] [DATEI...]\n"
            "       pelto --list-unknown [--dictionary DATEI.WOB]\n"
            "                            [--system-dictionary NAME|none] DATEI...\n"
            "Pelto ist ein Editor für E-Mail- und News-Nachrichten.\n"
            "\n"
-           "  DATEI       die Nachricht, die bearbeitet wird; fehlt sie, beginnt Pelto ohne Text\n"
-           "  +ZEILE      setzt den Cursor an den Anfang der Zeile ZEILE\n"
+           "  DATEI       eine Nachricht, die bearbeitet wird, jede in ihrem eigenen Fenster;\n"
+           "              fehlt sie, beginnt Pelto ohne Text\n"
+           "  +ZEILE      setzt den Cursor an den Anfang der Zeile ZEILE der ersten Datei\n"
            "  --          beendet die Optionen (für Dateinamen, die mit „-“ beginnen)\n"
            "  --list-unknown  listet die Wörter der Dateien, die kein Wörterbuch kennt\n"
            "  --help      zeigt diesen Text und endet\n"

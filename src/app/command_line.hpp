@@ -9,13 +9,14 @@ namespace pelto {
 
 class Editor;
 
-// What the command line asks for: `pelto [+LINE] [--] [FILE]`, `pelto --help`, `pelto --version`.
+// What the command line asks for: `pelto [+LINE] [--] [FILE...]`, `pelto --help`,
+// `pelto --version`.
 struct CommandLine {
     enum class Action { edit, help, version, usageError };
     Action action = Action::edit;
-    std::string file;     // as given (UTF-8); empty for none
-    int32_t line = 0;     // +LINE; 0 when not given
-    std::string message;  // usageError: the line for standard error
+    std::vector<std::string> files;  // as given (UTF-8), each opened in its own window
+    int32_t line = 0;                // +LINE, for the first file; 0 when not given
+    std::string message;             // usageError: the line for standard error
 };
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);

@@ -50,8 +50,8 @@ int toolIndex(uint16_t command) {
 
 }  // namespace
 
-EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t firstLine)
-    : Application(terminal), commandLineFile(firstArgument) {
+EditorApp::EditorApp(Terminal& terminal, const std::vector<std::string>& files, int32_t firstLine)
+    : Application(terminal) {
     installEditorQuery();
     editorOptions &= ~efBackupFiles;
     installStreamErrorHandler();
@@ -81,16 +81,24 @@ EditorApp::EditorApp(Terminal& terminal, std::string_view firstArgument, int32_t
     freeMemory = add(std::move(memoryView));
     fitGadgets();
     windowNumberInUse.fill(false);
-    if (!commandLineFile.empty()) {
-        EditWindow* window = openEditWindow(*this, commandLineFile);
-        if (window && firstLine > 0) moveToLine(*window->editor, firstLine);
-    }
+    openCommandLineFiles(files, firstLine);
     startUpDictionaryLoad();
 
     // From here on texts may be open: a damaged stream no longer ends the program.
     setStreamErrorsFatal(false);
     // A lost terminal or a request to end is taken up in getEvent, after the texts are rescued.
     setEndRequestsTaken(true);
+}
+
+void EditorApp::openCommandLineFiles(const std::vector<std::string>& files, int32_t firstLine) {
+    EditWindow* first = nullptr;
+    for (size_t i = 0; i < files.size(); ++i) {
+        EditWindow* window = openEditWindow(*this, files[i]);
+        if (i == 0) first = window;
+    }
+    if (first == nullptr) return;
+    if (firstLine > 0) moveToLine(*first->editor, firstLine);
+    first->select();
 }
 
 EditorApp::~EditorApp() {

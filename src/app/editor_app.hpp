@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/tool_table.hpp"
 #include "framework/application.hpp"
@@ -21,9 +22,10 @@ class FreeMemoryView;
 // writes the options on every quit attempt and keeps the gadgets up to date.
 class EditorApp : public Application {
   public:
-    // firstArgument: the file named on the command line, opened in window 1 with the cursor on
-    // firstLine (counted from 1; 0 leaves it where the file puts it).
-    explicit EditorApp(Terminal& terminal, std::string_view firstArgument = {},
+    // files: those named on the command line, each opened in its own window, the first one in
+    // window 1 and in front, with the cursor on firstLine (counted from 1; 0 leaves it where the
+    // file puts it).
+    explicit EditorApp(Terminal& terminal, const std::vector<std::string>& files = {},
                        int32_t firstLine = 0);
     ~EditorApp() override;
 
@@ -41,7 +43,6 @@ class EditorApp : public Application {
     ClockView* clock = nullptr;
     FreeMemoryView* freeMemory = nullptr;
     std::array<bool, 10> windowNumberInUse{};  // indexed 1 to 9
-    std::string commandLineFile;
     ToolTable toolTable;
 
   protected:
@@ -51,6 +52,7 @@ class EditorApp : public Application {
     void applyScreenSize(Point newSize) override;
 
   private:
+    void openCommandLineFiles(const std::vector<std::string>& files, int32_t firstLine);
     void showHelp(Event& event);
     void aboutBox();
     void saveAllOptions();

@@ -67,6 +67,7 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
     const TextPos headerEnd = headerBlockEnd();
+    const CommentLines comments = commentLines();
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
         const int32_t len = lineStart < lineEnd ? lineEnd - lineStart : 0;
@@ -76,8 +77,9 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
                 copyOut(head, lineStart, lineStart + std::min<int32_t>(len, quoteTestLength) - 1);
             if (std::find(head, head + headLength, quoteChar) != head + headLength)
                 entry = quoteEntry;
-            // A header line stays a header line even with ">" in it.
-            if (static_cast<uint8_t>(head[0]) == headerMark || lineStart < headerEnd)
+            // A header line stays a header line even with ">" in it; so does a comment line.
+            if (static_cast<uint8_t>(head[0]) == headerMark || lineStart < headerEnd ||
+                comments.holds(*this, lineStart))
                 entry = headerEntry;
         }
         cells.moveChar(0, ' ', getColor(entry), width);

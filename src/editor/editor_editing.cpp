@@ -13,8 +13,6 @@ namespace pelto {
 namespace {
 constexpr char CR = 13;
 constexpr char LF = 10;
-// A word before the cursor at least this long is broken where it stands instead of moved.
-constexpr int32_t longWord = 25;
 }  // namespace
 
 void Editor::translateKey(Event& event) {
@@ -258,21 +256,25 @@ void Editor::typeChar(uint8_t ch, bool centre, char32_t foreign) {
     const int typedWidth = foreign != 0 ? cellWidth(foreign) : 1;
     if (wrapColumn == 0 || cursorCol + typedWidth <= wrapColumn) {
         typeOne();
+    } else if (ch == ' ') {
+        // The space stays at the line's end: a reader of flowed text joins the lines again.
+        typeOne();
+        breakLine();
     } else {
+        // Lines break only between words; a word that fills the line alone (a link) stays whole.
+        const TextPos lineStart = startOfLine(cursor);
         TextPos p = cursor;
-        while (p > 0 && charAt(charBefore(p)) != ' ' && charAt(charBefore(p)) != '-')
-            p = charBefore(p);
-        const int32_t d = cursor - p;
-        if (d < longWord && ch != ' ') {
+        while (p > lineStart && charAt(p - 1) != ' ') --p;
+        TextPos before = p;
+        while (before > lineStart && charAt(before - 1) == ' ') --before;
+        if (before > lineStart) {
             // The partial word moves to the new line, behind the indentation.
+            const int32_t d = cursor - p;
             moveCursor(p, 0);
             breakLine();
             moveCursor(cursor + d, 0);
-            typeOne();
-        } else {
-            breakLine();
-            if (ch != ' ') typeOne();
         }
+        typeOne();
     }
     followCursor(centre);
     unlockUpdates();

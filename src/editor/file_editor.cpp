@@ -223,6 +223,8 @@ bool FileEditor::offerSave(bool resultSoFar) {
             return saveFile();
         case cmdNo:
             modified = false;
+            // An untitled text is nobody's file: the program that asked for the edit lost nothing.
+            if (!fileName.empty()) changesDropped_ = true;
             return resultSoFar;
         default:
             return false;

@@ -57,12 +57,17 @@ class FileEditor : public Editor {
     MessageForm form;
     View* formLabel = nullptr;  // shows `form` on the window's frame; may be null
 
+    // Whether the changes of a file were dropped at the question before closing, in this run.
+    static bool changesDropped() { return changesDropped_; }
+
   protected:
     // The question before a modified text is closed: Yes gives the outcome of saving, No drops
     // the changes and keeps resultSoFar, Cancel gives false. Unmodified: resultSoFar.
     bool offerSave(bool resultSoFar);
 
   private:
+    static inline bool changesDropped_ = false;
+
     // The whole text into an opened writer, committed at the end.
     bool writeText(class FileWriter& out);
     // Asks whether a rescue file newer than the file is opened in its place; its path when so.

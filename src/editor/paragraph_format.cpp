@@ -23,11 +23,23 @@ constexpr TextPos prefixArea = 8;
 
 struct Paragraph {
     std::string prefix;
-    std::string text;  // the words separated by single spaces, ending with a space
-    // The characters that CP437 lacks in prefix and in text, relative to each.
+    // What the first line starts with (the prefix and a blank, or all up to a list item's text),
+    // and what the following lines start with.
+    std::string lead;
+    std::string nextLead;
+    std::string text;      // the words separated by single spaces
+    std::string trailing;  // the blanks the user typed behind the paragraph's last word
+    // The characters that CP437 lacks in prefix, lead and text, relative to each.
     std::vector<ForeignChar> prefixForeign;
+    std::vector<ForeignChar> leadForeign;
     std::vector<ForeignChar> textForeign;
     bool verbatim = false;  // text is a kept line as it stood, to be put back unchanged
+};
+
+// What ends paragraphs and stays as it is, besides the lines themselves.
+struct KeptParts {
+    TextPos headerEnd;      // the header block a draft starts with
+    CommentLines comments;  // the comment lines of a git message
 };
 
 // Appends piece, which holds the given characters that CP437 lacks, to out.
@@ -36,10 +48,6 @@ void appendWith(std::string& out, std::vector<ForeignChar>& outForeign, std::str
     for (const ForeignChar& c : pieceForeign)
         outForeign.push_back({static_cast<int32_t>(out.size()) + c.pos, c.code});
     out += piece;
-}
-
-bool isBreakChar(char c) {
-    return std::string_view(" !+,.:;?").find(c) != std::string_view::npos;
 }
 
 bool holdsAt(const TextBuffer& b, TextPos from, TextPos end, std::string_view text) {
@@ -56,18 +64,73 @@ bool isSignatureSeparator(const TextBuffer& b, TextPos pos, size_t prefixLength)
     return holdsAt(b, from, end, "-- ") || (prefixLength > 0 && holdsAt(b, from, end, " -- "));
 }
 
-// Lines that end a paragraph and stay as they are: empty lines, lines of a quote prefix alone
-// (">", "> >"), the signature separator, and the header lines a draft starts with. A mail
-// program sending flowed text would join paragraphs across such a line were it rebuilt with a
-// space at its end.
-bool isKeptLine(const TextBuffer& b, TextPos pos, TextPos headerEnd) {
+// Lines that end a paragraph and stay as they are: lines of blanks or of a quote prefix alone
+// (">", "> >"), the signature separator, the header lines a draft starts with and git's comment
+// lines. A mail program sending flowed text would join paragraphs across such a line were it
+// rebuilt with a space at its end.
+bool isKeptLine(const TextBuffer& b, TextPos pos, const KeptParts& kept) {
     const TextPos start = b.startOfLine(pos);
     const TextPos end = b.endOfLine(pos);
-    if (start == end || start < headerEnd) return true;
+    if (start == end || start < kept.headerEnd || kept.comments.holds(b, start)) return true;
     const size_t prefixLength = quotePrefix(b, pos).size();
     TextPos rest = start + static_cast<TextPos>(prefixLength);
     while (rest < end && (b.charAt(rest) == ' ' || b.charAt(rest) == TAB)) ++rest;
-    return (prefixLength > 0 && rest == end) || isSignatureSeparator(b, pos, prefixLength);
+    return rest == end || isSignatureSeparator(b, pos, prefixLength);
+}
+
+constexpr uint8_t bulletByte = 7;  // code page 437 draws it as the bullet
+constexpr char32_t bullet = 0x2022;
+
+bool isBullet(const TextBuffer& b, TextPos pos) {
+    const uint8_t c = b.charAt(pos);
+    return c == bulletByte || (c == foreignPlaceholder && b.foreignAt(pos) == bullet);
+}
+
+bool isDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The length of the list item marker at the start of `at` ("- ", "* ", "\u2022 ", "1. ", "2) ",
+// "a) " and the blanks behind it); 0 when there is none. charAt(k) reads the k-th byte, and
+// isBullet(k) tells whether it is the bullet "\u2022".
+template <class CharAt, class IsBullet>
+size_t listMarkerLength(CharAt charAt, IsBullet isBullet, size_t available) {
+    size_t k = 0;
+    const uint8_t first = available > 0 ? charAt(0) : 0;
+    if (first == '-' || first == '*' || isBullet(0)) {
+        k = 1;
+    } else if (isDigit(first)) {
+        constexpr size_t mostDigits = 3;
+        while (k < available && k < mostDigits && isDigit(charAt(k))) ++k;
+        if (k >= available || (charAt(k) != '.' && charAt(k) != ')')) return 0;
+        ++k;
+    } else if (isLetter(first) && available > 1 && charAt(1) == ')') {
+        k = 2;
+    } else {
+        return 0;
+    }
+    if (k >= available || charAt(k) != ' ') return 0;
+    while (k < available && charAt(k) == ' ') ++k;
+    // A marker alone is no item.
+    return k < available && charAt(k) != CR ? k : 0;
+}
+
+// Where the text of the list item on pos's line starts, counted from the line start; 0 when the
+// line holds no item. The item may stand indented behind the quote prefix.
+TextPos listItemTextOffset(const TextBuffer& b, TextPos pos, size_t prefixLength) {
+    const TextPos start = b.startOfLine(pos);
+    const TextPos end = b.endOfLine(pos);
+    TextPos at = start + static_cast<TextPos>(prefixLength);
+    while (at < end && b.charAt(at) == ' ') ++at;
+    const auto available = static_cast<size_t>(end - at);
+    const size_t marker = listMarkerLength(
+        [&](size_t k) { return b.charAt(at + static_cast<TextPos>(k)); },
+        [&](size_t k) { return isBullet(b, at + static_cast<TextPos>(k)); }, available);
+    return marker == 0 ? 0 : at + static_cast<TextPos>(marker) - start;
 }
 
 // The characters that CP437 lacks in the first n bytes of pos's line.
@@ -76,51 +139,93 @@ std::vector<ForeignChar> foreignAtLineStart(const TextBuffer& b, TextPos pos, si
     return b.foreignIn(start, start + static_cast<TextPos>(n));
 }
 
-// The CR (or the text's end) that ends the paragraph starting at p.
-TextPos paragraphEnd(const TextBuffer& b, TextPos p, TextPos headerEnd) {
-    const std::string want = quotePrefix(b, p);
+// The first line of a paragraph: its quote prefix, and where the text of the list item it
+// starts begins (0 when it starts none).
+struct FirstLine {
+    TextPos start;
+    std::string prefix;
+    std::vector<ForeignChar> prefixForeign;
+    TextPos itemTextOffset;
+};
+
+FirstLine firstLine(const TextBuffer& b, TextPos p) {
+    FirstLine line{b.startOfLine(p), quotePrefix(b, p), {}, 0};
+    if (b.holdsForeign()) line.prefixForeign = foreignAtLineStart(b, p, line.prefix.size());
+    line.itemTextOffset = listItemTextOffset(b, p, line.prefix.size());
+    return line;
+}
+
+// Whether the line at q goes on the paragraph that `first` starts: the same quote prefix, and
+// for a list item the indentation of the item's text; a list item starts a paragraph of its own.
+bool continuesParagraph(const TextBuffer& b, TextPos q, const FirstLine& first,
+                        const KeptParts& kept) {
+    if (isKeptLine(b, q, kept) || quotePrefix(b, q) != first.prefix) return false;
     // Prefixes that differ only in such characters have the same bytes.
-    const bool holdsForeign = b.holdsForeign();
-    const std::vector<ForeignChar> wantForeign =
-        holdsForeign ? foreignAtLineStart(b, p, want.size()) : std::vector<ForeignChar>{};
+    if (b.holdsForeign() && foreignAtLineStart(b, q, first.prefix.size()) != first.prefixForeign)
+        return false;
+    if (listItemTextOffset(b, q, first.prefix.size()) != 0) return false;
+    if (first.itemTextOffset == 0) return true;
+    const TextPos start = b.startOfLine(q);
+    const TextPos textAt = start + first.itemTextOffset;
+    for (TextPos k = start + static_cast<TextPos>(first.prefix.size()); k < textAt; ++k)
+        if (b.charAt(k) != ' ') return false;
+    return textAt < b.endOfLine(q) && b.charAt(textAt) != ' ';
+}
+
+// The CR (or the text's end) that ends the paragraph starting at p.
+TextPos paragraphEnd(const TextBuffer& b, const FirstLine& first, TextPos p,
+                     const KeptParts& kept) {
     TextPos q = p;
-    TextPos s, e;
-    bool samePrefix;
-    bool kept;
-    do {
-        q = b.lineAfter(q);
-        s = b.startOfLine(q);
-        e = b.endOfLine(q);
-        kept = isKeptLine(b, q, headerEnd);
-        samePrefix = quotePrefix(b, q) == want &&
-                     (!holdsForeign || foreignAtLineStart(b, q, want.size()) == wantForeign);
-    } while (!kept && samePrefix && e != b.textLength);
-    // An empty last line may stay with the paragraph; quoted text of another level and the
-    // other kept lines never join it, not even on the last line.
-    if (e != b.textLength || (s != e && (kept || !samePrefix))) q = b.lineBefore(q);
+    while (b.endOfLine(q) != b.textLength) {
+        const TextPos next = b.lineAfter(q);
+        if (!continuesParagraph(b, next, first, kept)) break;
+        q = next;
+    }
     return b.endOfLine(q);
 }
 
-// The words of p .. pe (pe included) without the prefixes of the lines, joined by single
-// spaces: tabs and LF dropped, each CR one space, runs of spaces shrunk to one.
-Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
-    Paragraph para{quotePrefix(b, p), {}, {}, {}};
-    const auto skip = static_cast<TextPos>(para.prefix.size());
+// The words of p .. pe (pe included) without the leads of the lines, joined by single spaces:
+// tabs and LF dropped, each line break one space, runs of spaces shrunk to one. The blanks
+// behind the last word are kept apart.
+Paragraph collect(const TextBuffer& b, const FirstLine& first, TextPos p, TextPos pe) {
+    Paragraph para;
+    para.prefix = first.prefix;
+    para.prefixForeign = first.prefixForeign;
+    const auto skip = static_cast<TextPos>(first.prefix.size());
     const bool holdsForeign = b.holdsForeign();
-    if (holdsForeign) para.prefixForeign = foreignAtLineStart(b, p, para.prefix.size());
-    para.text.reserve(pe - p + 1);
-    TextPos s = p;
-    if (p - b.startOfLine(p) < skip) s = b.startOfLine(p) + skip;
-    if (s >= pe) {
-        para.text.push_back(' ');
-        return para;
+    // The first line's words start behind its prefix, or behind the item's marker.
+    const TextPos textAt = first.start + (first.itemTextOffset != 0 ? first.itemTextOffset : skip);
+    if (first.itemTextOffset != 0) {
+        para.lead.resize(static_cast<size_t>(first.itemTextOffset));
+        b.copyOut(para.lead.data(), first.start, textAt - 1);
+        if (holdsForeign) para.leadForeign = b.foreignIn(first.start, textAt);
+        para.nextLead = first.prefix + std::string(para.lead.size() - first.prefix.size(), ' ');
+    } else if (!first.prefix.empty()) {
+        para.lead = first.prefix + ' ';
+        para.leadForeign = first.prefixForeign;
+        para.nextLead = para.lead;
     }
+    // A block that starts behind an item's text leaves the item's marker on the line before.
+    if (first.itemTextOffset != 0 && p > textAt) {
+        para.lead = para.nextLead;
+        para.leadForeign = first.prefixForeign;
+    }
+    para.text.reserve(pe - p + 1);
+    TextPos s = std::max(p, textAt);
     std::string line;
-    while (true) {
+    while (s <= pe) {
         const TextPos e = std::min(b.endOfLine(s), pe);
         line.resize(std::max(e - s + 1, 0));
         // Past the text's end the line reads as spaces, as charAt does.
         std::fill(line.begin() + b.copyOut(line.data(), s, e), line.end(), ' ');
+        if (e == pe) {
+            // A line end, or the text's end, is no typed blank.
+            size_t typedEnd = line.size();
+            if (typedEnd > 0 && b.endOfLine(e) == e) --typedEnd;
+            size_t typedStart = typedEnd;
+            while (typedStart > 0 && line[typedStart - 1] == ' ') --typedStart;
+            para.trailing.assign(typedEnd - typedStart, ' ');
+        }
         for (size_t k = 0; k < line.size(); ++k) {
             const char c = line[k];
             const auto ch = static_cast<uint8_t>(c);
@@ -136,13 +241,15 @@ Paragraph collect(const TextBuffer& b, TextPos p, TextPos pe) {
         if (e == pe) break;
         s = b.startOfLine(b.lineAfter(s)) + skip;
     }
-    if (para.text.empty()) para.text.push_back(' ');
+    while (!para.text.empty() && para.text.back() == ' ') para.text.pop_back();
     return para;
 }
 
 // The marked part p .. pe (pe included, a CR there left out) of a kept line, unchanged.
 Paragraph keepLine(const TextBuffer& b, TextPos p, TextPos pe) {
-    Paragraph para{quotePrefix(b, p), {}, {}, {}, true};
+    Paragraph para;
+    para.prefix = quotePrefix(b, p);
+    para.verbatim = true;
     if (b.holdsForeign()) para.prefixForeign = foreignAtLineStart(b, p, para.prefix.size());
     const TextPos end = pe == b.endOfLine(p) ? pe : pe + 1;
     para.text.resize(static_cast<size_t>(std::max(end - p, 0)));
@@ -191,8 +298,20 @@ class CellCounter {
     std::vector<int32_t> extra_;
 };
 
-// The paragraph as lines of at most width cells, each a break character at its end where one was
-// found, a hard break at the full width where none was.
+// Whether a line starting at text[from] would read as a list item.
+bool looksLikeListItem(const std::string& text, size_t from) {
+    return listMarkerLength([&](size_t k) { return static_cast<uint8_t>(text[from + k]); },
+                            [&](size_t k) {
+                                const auto c = static_cast<uint8_t>(text[from + k]);
+                                return c == bulletByte || c == foreignPlaceholder;
+                            },
+                            text.size() - from) != 0;
+}
+
+// The paragraph as lines of at most width cells, broken only at spaces: every line but the last
+// keeps its space at the end, so that a reader of flowed text joins them again; the last one ends
+// with its word, or with the blanks typed there. A word longer than the width (a link) stands
+// whole on a line of its own.
 void emitParagraph(const Paragraph& para, int width, std::string& out,
                    std::vector<ForeignChar>& outForeign) {
     if (para.verbatim) {
@@ -201,34 +320,44 @@ void emitParagraph(const Paragraph& para, int width, std::string& out,
     }
     const std::string& text = para.text;
     const auto length = static_cast<TextPos>(text.size());
-    const std::string lead = para.prefix.empty() ? std::string() : para.prefix + ' ';
-    const auto c = static_cast<TextPos>(lead.size());
-    // Every line takes at least one character, whatever the width.
-    const TextPos w = std::max<TextPos>(width, c + 1);
     const CellCounter counter(para);
     size_t nextForeign = 0;  // the first of para.textForeign not emitted yet
-    TextPos pos = 0;
-    while (pos < length) {
-        while (text[pos] == ' ' && pos < length - 1) ++pos;
-        const TextPos fullWidth = counter.lastFitting(pos, w - c);
-        TextPos end = fullWidth;
-        if (end >= length - 1) {
-            end = length - 1;
-        } else {
-            while (!isBreakChar(text[end]) && pos + c < end) --end;
-        }
-        if (pos + c >= end) end = std::min(fullWidth, length - 1);
-        if (!lead.empty()) appendWith(out, outForeign, lead, para.prefixForeign);
+    // Appends text[from .. to] (to included).
+    auto appendText = [&](TextPos from, TextPos to) {
         const auto at = static_cast<int32_t>(out.size());
-        for (; nextForeign < para.textForeign.size() && para.textForeign[nextForeign].pos <= end;
+        for (; nextForeign < para.textForeign.size() && para.textForeign[nextForeign].pos <= to;
              ++nextForeign) {
             const ForeignChar& f = para.textForeign[nextForeign];
-            outForeign.push_back({at + f.pos - pos, f.code});
+            outForeign.push_back({at + f.pos - from, f.code});
         }
-        out.append(text, pos, end - pos + 1);
+        out.append(text, static_cast<size_t>(from), static_cast<size_t>(to - from + 1));
+    };
+    TextPos pos = 0;
+    while (pos < length && text[pos] == ' ') ++pos;
+    bool first = true;
+    while (true) {
+        const std::string& lead = first ? para.lead : para.nextLead;
+        appendWith(out, outForeign, lead, first ? para.leadForeign : para.prefixForeign);
+        first = false;
+        const auto c = static_cast<TextPos>(lead.size());
+        // Every line takes at least one character, whatever the width.
+        const TextPos w = std::max<TextPos>(width, c + 1);
+        const TextPos fullWidth = pos < length ? counter.lastFitting(pos, w - c) : pos;
+        if (fullWidth >= length - 1) break;
+        // The space stays at the line's end; no line is made to start like a list item.
+        TextPos end = fullWidth;
+        while (end > pos && (text[end] != ' ' || looksLikeListItem(text, end + 1))) --end;
+        if (end == pos) {
+            const size_t space = text.find(' ', static_cast<size_t>(pos));
+            if (space == std::string::npos) break;
+            end = static_cast<TextPos>(space);
+        }
+        appendText(pos, end);
+        out += lineBreak;
         pos = end + 1;
-        if (pos < length) out += lineBreak;
     }
+    if (pos < length) appendText(pos, length - 1);
+    out += para.trailing;
 }
 
 void reportNoMemory() {
@@ -277,24 +406,24 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
     const uint64_t available = freeMemory();
     uint64_t used = 0;
     try {
-        const TextPos headerEnd = b.headerBlockEnd();
+        const KeptParts keptParts{b.headerBlockEnd(), b.commentLines()};
         TextPos p = s;
         TextPos pe;
         // A signature runs from its separator to the next line of another quote prefix.
         std::optional<std::string> signaturePrefix;
         do {
-            const std::string prefix = quotePrefix(b, p);
-            if (signaturePrefix && prefix != *signaturePrefix) signaturePrefix.reset();
-            if (!signaturePrefix && isSignatureSeparator(b, p, prefix.size()))
-                signaturePrefix = prefix;
-            const bool kept = signaturePrefix || isKeptLine(b, p, headerEnd);
-            pe = std::min(kept ? b.endOfLine(p) : paragraphEnd(b, p, headerEnd), last);
+            const FirstLine first = firstLine(b, p);
+            if (signaturePrefix && first.prefix != *signaturePrefix) signaturePrefix.reset();
+            if (!signaturePrefix && isSignatureSeparator(b, p, first.prefix.size()))
+                signaturePrefix = first.prefix;
+            const bool kept = signaturePrefix || isKeptLine(b, p, keptParts);
+            pe = std::min(kept ? b.endOfLine(p) : paragraphEnd(b, first, p, keptParts), last);
             used += pe - p + 1;
             if (available != 0 && used > available) {
                 reportNoMemory();
                 return;
             }
-            paragraphs.push_back(kept ? keepLine(b, p, pe) : collect(b, p, pe));
+            paragraphs.push_back(kept ? keepLine(b, p, pe) : collect(b, first, p, pe));
             if (pe < last) p = b.startOfLine(b.lineAfter(pe));
         } while (pe < last);
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "editor/comment_lines.hpp"
 #include "editor/foreign_store.hpp"
 #include "editor/undo_history.hpp"
 #include "platform/message_file.hpp"
@@ -181,6 +182,8 @@ class TextBuffer {
     // Where the header block that a draft starts with ends: the lines before it are header lines,
     // coloured as such and never reformatted. A plain text has none.
     virtual TextPos headerBlockEnd() const { return 0; }
+    // The comment lines of a git message; a plain text has none.
+    virtual CommentLines commentLines() const { return {}; }
 
     // Storage. The plain buffer has the fixed capacity given to the constructor.
     virtual bool allocStore();

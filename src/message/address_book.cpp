@@ -20,6 +20,7 @@
 #include "message/address_list.hpp"
 #include "message/header_address.hpp"
 #include "message/message_commands.hpp"
+#include "message/text_address.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
 #include "platform/paths.hpp"
@@ -273,20 +274,19 @@ class AddressBookDialog : public Dialog {
 
     void fromText() {
         if (editor_ == nullptr) return;
-        std::string field;
-        if (!findFromField(*editor_, field)) {
+        std::optional<AddressEntry> found = addressFromText(*editor_);
+        if (!found) {
             showMessage("\x03Kein \"From:\" im Text gefunden.", {}, mfInformation | mfOKButton);
             return;
         }
-        if (auto entry = editEntry("Neue Adresse", addressFromField(field), list_))
-            addEntry(*entry);
+        if (auto entry = editEntry("Neue Adresse", *found, list_)) addEntry(*entry);
     }
 
     void insertIntoText(std::string_view field) {
         if (editor_ == nullptr || list_.count() == 0) return;
         const AddressEntry& entry = list_.at(view_->focused);
         if (entry.address.empty()) return;
-        insertAddress(*editor_, field, entry.address);
+        insertAddress(*editor_, field, entry.name, entry.address);
         endModal(cmdCancel);
     }
 

@@ -4,6 +4,7 @@
 
 #include "editor/text_buffer.hpp"
 #include "framework/object_stream.hpp"
+#include "message/display_name.hpp"
 #include "platform/transliteration.hpp"
 
 namespace pelto {
@@ -122,14 +123,18 @@ AddressEntry addressFromField(std::string_view field) {
     const size_t closeParen = field.find(')');
     if (openParen != std::string_view::npos && closeParen != std::string_view::npos) {
         auto [name, address] = splitEnclosed(field, openParen, closeParen);
-        return AddressEntry(std::move(name), std::move(address));
+        return AddressEntry(displayName(name), std::move(address));
     }
     const size_t openAngle = field.find('<');
     const size_t closeAngle = field.find('>');
     if (openAngle != std::string_view::npos && closeAngle != std::string_view::npos) {
         auto [address, name] = splitEnclosed(field, openAngle, closeAngle);
-        return AddressEntry(std::move(name), std::move(address));
+        return AddressEntry(displayName(name), std::move(address));
     }
+    const std::string_view bare = trimBlanks(field);
+    if (bare.find('@') != std::string_view::npos &&
+        bare.find_first_of(" \t") == std::string_view::npos)
+        return AddressEntry({}, std::string(bare));
     return AddressEntry({}, {});
 }
 

@@ -70,7 +70,8 @@ void registerAddressTypes();
 std::unique_ptr<AddressList> readAddressList(IStream& in);
 
 // The name and address that a "From:" field text gives: a name in parentheses with the address
-// around it, else an address in angle brackets with the name around it, else neither.
+// around it, else an address in angle brackets with the name around it, else a bare address
+// alone. The name is taken as displayName gives it.
 AddressEntry addressFromField(std::string_view field);
 
 // The text behind the first "From:" of the text up to its line end (at most 255 characters);

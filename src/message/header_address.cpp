@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor.hpp"
+#include "message/display_name.hpp"
 #include "message/header_block.hpp"
 
 namespace pelto {
@@ -42,8 +43,10 @@ void insertFieldLine(Editor& editor, TextPos at, std::string_view field, std::st
 
 }  // namespace
 
-void insertAddress(Editor& editor, std::string_view field, std::string_view address) {
+void insertAddress(Editor& editor, std::string_view field, std::string_view name,
+                   std::string_view address) {
     const TextPos blockEnd = headerBlockEnd(editor);
+    const TextPos markedEnd = behindMarkedHeaderLines(editor);
     const TextPos fieldStart = blockEnd > 0 ? findHeaderField(editor, blockEnd, field) : -1;
     editor.lockUpdates();
     if (fieldStart >= 0) {
@@ -58,8 +61,11 @@ void insertAddress(Editor& editor, std::string_view field, std::string_view addr
             at = editor.cursor;
         }
         insertFieldLine(editor, at, field, address);
+    } else if (markedEnd > 0) {
+        insertFieldLine(editor, markedEnd, field, address);
     } else {
-        insertFieldLine(editor, behindMarkedHeaderLines(editor), field, address);
+        const std::string recipient = mailbox(name, address);
+        editor.typeText(recipient.data(), static_cast<int32_t>(recipient.size()));
     }
     editor.followCursor(true);
     editor.unlockUpdates();

@@ -6,6 +6,7 @@
 #include "framework/application.hpp"
 #include "message/address_book.hpp"
 #include "message/char_table.hpp"
+#include "message/git_message.hpp"
 #include "message/header_block.hpp"
 #include "message/insert_file.hpp"
 #include "message/message_commands.hpp"
@@ -58,6 +59,10 @@ TextPos MailEditor::headerBlockEnd() const {
     return isClipboardEditor() ? 0 : pelto::headerBlockEnd(*this);
 }
 
+CommentLines MailEditor::commentLines() const {
+    return gitCommentLines(*this, gitCommentMarker_);
+}
+
 void MailEditor::applyEditorOptions() {
     const Options& o = pelto::options();
     autoIndent = (o.optEditorFlags & editorAutoIndent) != 0;
@@ -70,6 +75,9 @@ void MailEditor::applyEditorOptions() {
 
 bool MailEditor::loadFromFile() {
     const bool result = FileEditor::loadFromFile();
+    gitCommentMarker_ = isGitMessageFile(fileName) && !isClipboardEditor()
+                            ? gitCommentMarker(systemPath(fileName), *this)
+                            : std::string();
     // Declining the conversion of a drawing leaves the cursor at the start of the text.
     if (result && !convertWindowsText(*this, 0, textLength, form)) return result;
     skipHeaderLines();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "editor/file_editor.hpp"
@@ -24,6 +25,8 @@ class MailEditor : public FileEditor {
     virtual bool isClipboardEditor() const;
     // The header block of the draft; the clipboard holds none.
     TextPos headerBlockEnd() const override;
+    // The comment lines when the text is a git message.
+    CommentLines commentLines() const override;
 
     // Takes over the global editor options: indent, insert mode with its cursor, line length.
     void applyEditorOptions();
@@ -34,6 +37,7 @@ class MailEditor : public FileEditor {
     void replaceSpecialCharsCommand();
     void quoteCommand();
 
+    std::string gitCommentMarker_;   // what starts a comment line of a git message; else empty
     SpellCheckMark spellCheckMark_;  // the word the last spelling check selected
 };
 

@@ -1,5 +1,6 @@
 #include "platform/child_process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,49 @@ int runShell(Terminal& terminal) noexcept {
     if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
     const char* argv[] = {shell, nullptr};
     return runChild(terminal, shell, argv, "Type exit to return...\n");
+}
+
+std::optional<std::string> outputOf(const std::vector<std::string>& argv,
+                                    const std::string& directory) noexcept {
+    try {
+        if (argv.empty()) return std::nullopt;
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, STDIN_FILENO);
+            dup2(nothing, STDERR_FILENO);
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            if (chdir(directory.c_str()) == 0) execvp(args[0], args.data());
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string output;
+        if (pid > 0) {
+            char chunk[4096];
+            ssize_t n;
+            while ((n = read(pipeEnds[0], chunk, sizeof chunk)) != 0) {
+                if (n > 0)
+                    output.append(chunk, static_cast<size_t>(n));
+                else if (errno != EINTR)
+                    break;
+            }
+        }
+        close(pipeEnds[0]);
+        if (pid < 0) return std::nullopt;
+        int raw = 0;
+        pid_t done;
+        while ((done = waitpid(pid, &raw, 0)) < 0 && errno == EINTR) {
+        }
+        if (done != pid || !WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return std::nullopt;
+        return output;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace pelto

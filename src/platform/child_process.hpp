@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal.hpp"
 
@@ -15,5 +18,11 @@ int runCommand(Terminal& terminal, std::string_view commandLine) noexcept;
 // Starts the user's shell ($SHELL, else /bin/sh) interactively after the line
 // "Type exit to return..."; returns like runCommand.
 int runShell(Terminal& terminal) noexcept;
+
+// Runs argv[0] (searched in PATH) with the arguments in directory, away from the terminal: no
+// input, its errors discarded. Returns what it wrote to its standard output when it exited with
+// status 0, nothing otherwise (not started, failed, killed).
+std::optional<std::string> outputOf(const std::vector<std::string>& argv,
+                                    const std::string& directory) noexcept;
 
 }  // namespace pelto

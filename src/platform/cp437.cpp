@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/utf8.hpp"
+
 namespace pelto::cp437 {
 
 char32_t glyphOf(uint8_t ch) { return detail::glyphTable[ch]; }
@@ -29,54 +31,11 @@ uint8_t upperCase(uint8_t c) {
     }
 }
 
-char32_t decodeUtf8(std::string_view text, size_t& pos) {
-    auto b = static_cast<unsigned char>(text[pos]);
-    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || pos + n > text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (size_t k = 1; k < n; ++k) {
-        auto c = static_cast<unsigned char>(text[pos + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    pos += n;
-    return cp;
-}
+char32_t decodeUtf8(std::string_view text, size_t& pos) { return utf8::next(text, pos); }
 
-size_t encodeUtf8(char32_t cp, char* out) {
-    const auto byte = [](char32_t v) { return static_cast<char>(v); };
-    if (cp < 0x80) {
-        out[0] = byte(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = byte(0xC0 | (cp >> 6));
-        out[1] = byte(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = byte(0xE0 | (cp >> 12));
-        out[1] = byte(0x80 | ((cp >> 6) & 0x3F));
-        out[2] = byte(0x80 | (cp & 0x3F));
-        return 3;
-    }
-    out[0] = byte(0xF0 | (cp >> 18));
-    out[1] = byte(0x80 | ((cp >> 12) & 0x3F));
-    out[2] = byte(0x80 | ((cp >> 6) & 0x3F));
-    out[3] = byte(0x80 | (cp & 0x3F));
-    return 4;
-}
+size_t encodeUtf8(char32_t cp, char* out) { return utf8::encode(cp, out); }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    char bytes[4];
-    out.append(bytes, encodeUtf8(cp, bytes));
-}
+void appendUtf8(std::string& out, char32_t cp) { utf8::append(out, cp); }
 
 std::string fromUtf8(std::string_view utf8) {
     std::string out;

@@ -16,26 +16,26 @@ TEST(CommandLine, OptionsLineNumbersAndTheFile) {
     struct Case {
         std::vector<std::string_view> args;
         Action action;
-        std::string file;
+        std::vector<std::string> files;
         int32_t line;
     };
     const Case cases[] = {
-        {{}, Action::edit, "", 0},
-        {{"brief.txt"}, Action::edit, "brief.txt", 0},
-        {{"+12", "brief.txt"}, Action::edit, "brief.txt", 12},
-        {{"brief.txt", "+3"}, Action::edit, "brief.txt", 3},
-        {{"+0", "brief.txt"}, Action::edit, "brief.txt", 1},
-        {{"+99999999999", "a"}, Action::edit, "a", 0x7FFFFFFF},
-        {{"--", "-x"}, Action::edit, "-x", 0},
-        {{"--", "+5"}, Action::edit, "+5", 0},
-        {{"-"}, Action::edit, "-", 0},
-        {{"+abc"}, Action::edit, "+abc", 0},
-        {{"--help"}, Action::help, "", 0},
-        {{"brief.txt", "--version"}, Action::version, "", 0},
-        {{"--", "--help"}, Action::edit, "--help", 0},
-        {{"-x"}, Action::usageError, "", 0},
-        {{"--hilfe", "brief.txt"}, Action::usageError, "", 0},
-        {{"a.txt", "b.txt"}, Action::edit, "a.txt", 0},
+        {{}, Action::edit, {}, 0},
+        {{"brief.txt"}, Action::edit, {"brief.txt"}, 0},
+        {{"+12", "brief.txt"}, Action::edit, {"brief.txt"}, 12},
+        {{"brief.txt", "+3"}, Action::edit, {"brief.txt"}, 3},
+        {{"+0", "brief.txt"}, Action::edit, {"brief.txt"}, 1},
+        {{"+99999999999", "a"}, Action::edit, {"a"}, 0x7FFFFFFF},
+        {{"--", "-x"}, Action::edit, {"-x"}, 0},
+        {{"--", "+5"}, Action::edit, {"+5"}, 0},
+        {{"-"}, Action::edit, {"-"}, 0},
+        {{"+abc"}, Action::edit, {"+abc"}, 0},
+        {{"--help"}, Action::help, {}, 0},
+        {{"brief.txt", "--version"}, Action::version, {}, 0},
+        {{"--", "--help"}, Action::edit, {"--help"}, 0},
+        {{"-x"}, Action::usageError, {}, 0},
+        {{"--hilfe", "brief.txt"}, Action::usageError, {}, 0},
+        {{"a.txt", "+3", "b.txt"}, Action::edit, {"a.txt", "b.txt"}, 3},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -43,7 +43,7 @@ TEST(CommandLine, OptionsLineNumbersAndTheFile) {
         SCOPED_TRACE(shown);
         CommandLine result = parseCommandLine(c.args);
         EXPECT_EQ(result.action, c.action);
-        EXPECT_EQ(result.file, c.file);
+        EXPECT_EQ(result.files, c.files);
         EXPECT_EQ(result.line, c.line);
     }
 }

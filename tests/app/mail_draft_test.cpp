@@ -49,14 +49,14 @@ TEST_F(MailDraft, ReformattingTheWholeReplyKeepsHeadersEmptyQuoteLinesAndTheSign
     EXPECT_EQ(test::readBytes(file("msg.txt")),
               headerBlock +
                   "\n"
-                  "On Mon, Dec 14, 2026 at 06:00:00PM +0100, Erika Mustermann wrote: \n"
-                  "> Hallo Hans, \n"
+                  "On Mon, Dec 14, 2026 at 06:00:00PM +0100, Erika Mustermann wrote:\n"
+                  "> Hallo Hans,\n"
                   "> \n"
-                  "> können wir uns am Donnerstag um 18 Uhr im Café „Zur Brücke“ treffen?\n"
-                  "> Ich bringe die Unterlagen mit – die Rechnung über 45 € habe ich \n"
-                  "> schon bezahlt. \n"
+                  "> können wir uns am Donnerstag um 18 Uhr im Café „Zur Brücke“ \n"
+                  "> treffen? Ich bringe die Unterlagen mit – die Rechnung über 45 € \n"
+                  "> habe ich schon bezahlt.\n"
                   "> \n"
-                  "> Viele Grüße Erika \n"
+                  "> Viele Grüße Erika\n"
                   "> -- \n"
                   "> Erika Mustermann · Beispielweg 1 · 12345 Musterstadt\n");
 }

@@ -40,7 +40,7 @@ struct MessageHelpers : AppFixture {
 
     void startWith(const std::string& bytes) {
         writeBytes(file("msg.txt"), bytes);
-        app = std::make_unique<EditorApp>(terminal, file("msg.txt"));
+        app = std::make_unique<EditorApp>(terminal, std::vector<std::string>{file("msg.txt")});
         app->redrawAll();
         terminal.flush();
         auto* window = dynamic_cast<EditWindow*>(app->desktop->current);

@@ -52,8 +52,9 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     s.send(altB);
     s.send("i");
     ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
-    s.send(altE);  // Einfügen
-    ASSERT_TRUE(s.waitForText("To: hans.muster@example.de")) << s.screenText();
+    s.send(altE);  // Einfügen: a new text has no header, so name and address go to the cursor
+    ASSERT_TRUE(s.waitForText("Hans Muster <hans.muster@example.de>")) << s.screenText();
+    s.send(enter);
 
     s.send(altB);
     s.send("c");  // Zeichen einfügen
@@ -72,7 +73,7 @@ TEST_F(MailDirectory, AddressCharacterPrintAndTranslation) {
     s.send(f8);
     ASSERT_TRUE(s.waitForText("Zu übersetzendes Wort")) << s.screenText();
     // A new message under a UTF-8 locale is a UTF-8 text, and is printed as one.
-    EXPECT_EQ(readFile(printer), "\r\nTo: hans.muster@example.de\r\n\xC3\xA4\r\n");
+    EXPECT_EQ(readFile(printer), "\r\nHans Muster <hans.muster@example.de>\r\n\xC3\xA4\r\n");
 
     s.send("haus");
     s.send(enter);

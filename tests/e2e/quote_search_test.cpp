@@ -126,7 +126,7 @@ TEST_F(ReplyDirectory, QuoteReformatSearchAndReplaceEndUpInTheSavedFile) {
     EXPECT_EQ(readFile(dir / "message.txt"),
               "ERika schrieb:\r\n"
               " > Das ist ein langer Satz, der \r\n"
-              " > umbrochen werden muss. Eine Zeile. \r\n"
+              " > umbrochen werden muss. Eine Zeile.\r\n"
               "\r\n"
               "Antwort\r\n");
 }
@@ -144,7 +144,7 @@ TEST_F(ReplyDirectory, CharactersThatCP437LacksSurviveQuotingReformattingAndRepl
     EXPECT_EQ(readFile(dir / "draft.txt"),
               "Erika schrieb:\n"
               " > > Das kostet 5 € „netto“ – sagt sie \n"
-              " > > 😀. Zweite Zeile mit € und X. \n"
+              " > > 😀. Zweite Zeile mit € und X.\n"
               "\n"
               "Antwort\n");
 }

@@ -26,6 +26,7 @@ inline constexpr const char* f3 = "\x1bOR";
 inline constexpr const char* f4 = "\x1bOS";
 inline constexpr const char* shiftF4 = "\x1b[1;2S";
 inline constexpr const char* shiftF5 = "\x1b[15;2~";
+inline constexpr const char* f6 = "\x1b[17~";
 inline constexpr const char* f7 = "\x1b[18~";
 inline constexpr const char* f8 = "\x1b[19~";
 // Alt+letter: Esc, then the letter.

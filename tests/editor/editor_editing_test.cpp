@@ -95,15 +95,16 @@ TEST_F(EditorEditing, WordWrapAtTheLineLength) {
         std::string after;
     };
     const std::string a14(14, 'a');
-    const std::string b24(24, 'b');
     const std::string b25(25, 'b');
     const WrapCase cases[] = {
         {"a short word moves to the new line", "aaaa xyz|", 'w', "aaaa \r\nxyzw|"},
-        {"a 24-letter word still moves", "aaaaaa " + b24 + "|", 'c', "aaaaaa \r\n" + b24 + "c|"},
-        {"a 25-letter word breaks at the cursor", "aaaa " + b25 + "|", 'c',
-         "aaaa " + b25 + "\r\nc|"},
-        {"a space at the margin only breaks", a14 + " xyz|", ' ', a14 + " xyz\r\n|"},
-        {"a hyphen ends the word that moves", "aaaaaaa-xyz|", 'w', "aaaaaaa-\r\nxyzw|"},
+        {"a long word moves whole", "aaaa " + b25 + "|", 'c', "aaaa \r\n" + b25 + "c|"},
+        {"a word alone on its line stays whole", "https://example.org/x|", 'y',
+         "https://example.org/xy|"},
+        {"an indented word alone stays whole", "  example.org|", 'y', "  example.orgy|"},
+        {"a space at the margin stays at the line end", a14 + " xyz|", ' ', a14 + " xyz \r\n|"},
+        {"no break after a hyphen", "aaa bbb-xyz|", 'w', "aaa \r\nbbb-xyzw|"},
+        {"no break after a dot", "aaa z.B.|", 's', "aaa \r\nz.B.s|"},
         {"before the margin nothing wraps", "aaa xy|", 'z', "aaa xyz|"},
     };
     editor->wrapColumn = 8;

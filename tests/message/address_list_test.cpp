@@ -142,11 +142,19 @@ TEST(FromField, NameAndAddressFollowTheBracketRules) {
     } cases[] = {
         {" erika@example.de (Erika Muster)", "Erika Muster", "erika@example.de"},
         {" Erika Muster <erika@example.de>", "Erika Muster", "erika@example.de"},
-        {" \"Muster, Erika\" <e@x.de> ", "\"Muster, Erika\"", "e@x.de"},
-        {" erika@example.de", "", ""},
+        {" \"Muster, Erika\" <e@x.de> ", "Muster, Erika", "e@x.de"},
+        {" \"Erika \\\"Eri\\\" M.\" <e@x.de>", "Erika \"Eri\" M.", "e@x.de"},
+        {" =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <j@x.de>", "J\x81rgen M\x81ller", "j@x.de"},
+        {" =?iso-8859-1?q?J=FCrgen_?= =?UTF-8?B?TcO8bGxlcg==?= <j@x.de>", "J\x81rgen M\x81ller",
+         "j@x.de"},
+        {" j@x.de (=?UTF-8?Q?=E2=82=AC?=)", "EUR", "j@x.de"},
+        {" =?x-unknown?Q?abc?= <j@x.de>", "=?x-unknown?Q?abc?=", "j@x.de"},
+        // A bare address fills the address.
+        {" erika@example.de ", "", "erika@example.de"},
+        {" Erika Muster", "", ""},
         {"", "", ""},
         // Parentheses win over angle brackets.
-        {" <a@b> ( Hans )", " Hans ", "<a@b>"},
+        {" <a@b> ( Hans )", "Hans", "<a@b>"},
         // Closing before opening: nothing is cut out, the trimmed field is the other value.
         {" a) b (c", "", "a) b (c"},
         {" x> y <z", "x> y <z", ""},
@@ -154,8 +162,7 @@ TEST(FromField, NameAndAddressFollowTheBracketRules) {
         {" Hans (a@b", "", ""},
         {" Hans <a@b", "", ""},
         {" (Hans <a@b>", "(Hans", "a@b"},
-        // Only blanks are trimmed.
-        {"\t<a@b>\t", "\t\t", "a@b"},
+        {"\t<a@b>\t", "", "a@b"},
     };
     for (const auto& c : cases) {
         AddressEntry e = addressFromField(c.field);
@@ -165,12 +172,14 @@ TEST(FromField, NameAndAddressFollowTheBracketRules) {
 }
 
 // The entry dialog says when a value is too long for its field: nothing is cut unseen.
-TEST(FromField, LongValuesAreTakenWhole) {
+TEST(FromField, LongValuesAreTakenWholeAfterDecoding) {
     const std::string longName(60, 'n');
     const std::string longAddress(70, 'a');
     AddressEntry e = addressFromField(longAddress + " (" + longName + ")");
     EXPECT_EQ(e.name, longName);
     EXPECT_EQ(e.address, longAddress);
+    const std::string encoded = "=?UTF-8?Q?" + std::string(46, 'n') + "=C3=BC?= <a@b>";
+    EXPECT_EQ(addressFromField(encoded).name, std::string(46, 'n') + "\x81");
 }
 
 TEST(FromField, TheFirstFromAnywhereUpToItsLineEndIsTaken) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/editor_fixture.hpp"
 #include "message/message_text_fixture.hpp"
 
 namespace pelto {
@@ -27,10 +28,7 @@ TEST_F(HeaderAddress, GoesIntoTheFieldOfTheHeaderBlockOrOnALineBehindTheHeaderLi
          "a\r\n\x01"
          "b\r\n\x01"
          "c\r\nTo: x@y\r\nbody"},
-        {"To", "body", "To: x@y\r\nbody"},
-        {"To", "", "To: x@y\r\n"},
         {"To", "\x01only", "\x01onlyTo: x@y\r\n"},
-        {"Cc", "Hallo: wie geht's\r\n\r\nText", "Cc: x@y\r\nHallo: wie geht's\r\n\r\nText"},
         // A header block: the field takes the address.
         {"To", "To: a@b\r\nSubject: s\r\n\r\nText", "To: a@b, x@y\r\nSubject: s\r\n\r\nText"},
         {"To", "To: \r\nCc: \r\n\r\n", "To: x@y\r\nCc: \r\n\r\n"},
@@ -49,8 +47,30 @@ TEST_F(HeaderAddress, GoesIntoTheFieldOfTheHeaderBlockOrOnALineBehindTheHeaderLi
     for (const auto& c : cases) {
         setText(c.text);
         editor.autoIndent = true;
-        insertAddress(editor, c.field, "x@y");
+        insertAddress(editor, c.field, "Erika Muster", "x@y");
         EXPECT_EQ(text(), c.expected) << c.field << " " << c.text;
+    }
+}
+
+// A draft whose recipients its mail program keeps elsewhere: the address goes where the user
+// writes.
+TEST_F(HeaderAddress, WithoutHeaderLinesOrBlockItGoesToTheCursorWithTheName) {
+    const struct {
+        const char* field;
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"To", "Erika Muster", "Hallo |body", "Hallo Erika Muster <x@y>|body"},
+        {"Cc", "Muster, Erika", "|", "\"Muster, Erika\" <x@y>|"},
+        {"To", "", "a|", "ax@y|"},
+        {"Cc", "Erika", "Hallo: wie geht's\r\n\r\nText|",
+         "Hallo: wie geht's\r\n\r\nTextErika <x@y>|"},
+    };
+    for (const auto& c : cases) {
+        test::loadMarked(editor, c.text);
+        insertAddress(editor, c.field, c.name, "x@y");
+        EXPECT_EQ(test::markedText(editor), c.expected) << c.field << " " << c.text;
     }
 }
 
