@@ -57,25 +57,34 @@ bool holdsAt(const TextBuffer& b, TextPos from, TextPos end, std::string_view te
     return true;
 }
 
-// Whether pos's line is the signature separator "-- ", also quoted ("> -- ").
-bool isSignatureSeparator(const TextBuffer& b, TextPos pos, size_t prefixLength) {
-    const TextPos from = b.startOfLine(pos) + static_cast<TextPos>(prefixLength);
-    const TextPos end = b.endOfLine(pos);
-    return holdsAt(b, from, end, "-- ") || (prefixLength > 0 && holdsAt(b, from, end, " -- "));
+// A line's bounds and the length of its quote prefix, found once for the tests below.
+struct LineBounds {
+    TextPos start;
+    TextPos end;  // its CR, or the text's end
+    size_t prefixLength;
+};
+
+LineBounds boundsOf(const TextBuffer& b, TextPos pos, size_t prefixLength) {
+    return {b.startOfLine(pos), b.endOfLine(pos), prefixLength};
+}
+
+// Whether the line is the signature separator "-- ", also quoted ("> -- ").
+bool isSignatureSeparator(const TextBuffer& b, const LineBounds& line) {
+    const TextPos from = line.start + static_cast<TextPos>(line.prefixLength);
+    return holdsAt(b, from, line.end, "-- ") ||
+           (line.prefixLength > 0 && holdsAt(b, from, line.end, " -- "));
 }
 
 // Lines that end a paragraph and stay as they are: lines of blanks or of a quote prefix alone
 // (">", "> >"), the signature separator, the header lines a draft starts with and git's comment
 // lines. A mail program sending flowed text would join paragraphs across such a line were it
 // rebuilt with a space at its end.
-bool isKeptLine(const TextBuffer& b, TextPos pos, const KeptParts& kept) {
-    const TextPos start = b.startOfLine(pos);
-    const TextPos end = b.endOfLine(pos);
-    if (start == end || start < kept.headerEnd || kept.comments.holds(b, start)) return true;
-    const size_t prefixLength = quotePrefix(b, pos).size();
-    TextPos rest = start + static_cast<TextPos>(prefixLength);
-    while (rest < end && (b.charAt(rest) == ' ' || b.charAt(rest) == TAB)) ++rest;
-    return rest == end || isSignatureSeparator(b, pos, prefixLength);
+bool isKeptLine(const TextBuffer& b, const LineBounds& line, const KeptParts& kept) {
+    if (line.start == line.end || line.start < kept.headerEnd || kept.comments.holds(b, line.start))
+        return true;
+    TextPos rest = line.start + static_cast<TextPos>(line.prefixLength);
+    while (rest < line.end && (b.charAt(rest) == ' ' || b.charAt(rest) == TAB)) ++rest;
+    return rest == line.end || isSignatureSeparator(b, line);
 }
 
 constexpr uint8_t bulletByte = 7;  // code page 437 draws it as the bullet
@@ -119,18 +128,16 @@ size_t listMarkerLength(CharAt charAt, IsBullet isBullet, size_t available) {
     return k < available && charAt(k) != CR ? k : 0;
 }
 
-// Where the text of the list item on pos's line starts, counted from the line start; 0 when the
+// Where the text of the list item on the line starts, counted from the line start; 0 when the
 // line holds no item. The item may stand indented behind the quote prefix.
-TextPos listItemTextOffset(const TextBuffer& b, TextPos pos, size_t prefixLength) {
-    const TextPos start = b.startOfLine(pos);
-    const TextPos end = b.endOfLine(pos);
-    TextPos at = start + static_cast<TextPos>(prefixLength);
-    while (at < end && b.charAt(at) == ' ') ++at;
-    const auto available = static_cast<size_t>(end - at);
+TextPos listItemTextOffset(const TextBuffer& b, const LineBounds& line) {
+    TextPos at = line.start + static_cast<TextPos>(line.prefixLength);
+    while (at < line.end && b.charAt(at) == ' ') ++at;
+    const auto available = static_cast<size_t>(line.end - at);
     const size_t marker = listMarkerLength(
         [&](size_t k) { return b.charAt(at + static_cast<TextPos>(k)); },
         [&](size_t k) { return isBullet(b, at + static_cast<TextPos>(k)); }, available);
-    return marker == 0 ? 0 : at + static_cast<TextPos>(marker) - start;
+    return marker == 0 ? 0 : at + static_cast<TextPos>(marker) - line.start;
 }
 
 // The characters that CP437 lacks in the first n bytes of pos's line.
@@ -151,7 +158,7 @@ struct FirstLine {
 FirstLine firstLine(const TextBuffer& b, TextPos p) {
     FirstLine line{b.startOfLine(p), quotePrefix(b, p), {}, 0};
     if (b.holdsForeign()) line.prefixForeign = foreignAtLineStart(b, p, line.prefix.size());
-    line.itemTextOffset = listItemTextOffset(b, p, line.prefix.size());
+    line.itemTextOffset = listItemTextOffset(b, boundsOf(b, p, line.prefix.size()));
     return line;
 }
 
@@ -159,17 +166,18 @@ FirstLine firstLine(const TextBuffer& b, TextPos p) {
 // for a list item the indentation of the item's text; a list item starts a paragraph of its own.
 bool continuesParagraph(const TextBuffer& b, TextPos q, const FirstLine& first,
                         const KeptParts& kept) {
-    if (isKeptLine(b, q, kept) || quotePrefix(b, q) != first.prefix) return false;
+    const std::string prefix = quotePrefix(b, q);
+    const LineBounds line = boundsOf(b, q, prefix.size());
+    if (prefix != first.prefix || isKeptLine(b, line, kept)) return false;
     // Prefixes that differ only in such characters have the same bytes.
     if (b.holdsForeign() && foreignAtLineStart(b, q, first.prefix.size()) != first.prefixForeign)
         return false;
-    if (listItemTextOffset(b, q, first.prefix.size()) != 0) return false;
+    if (listItemTextOffset(b, line) != 0) return false;
     if (first.itemTextOffset == 0) return true;
-    const TextPos start = b.startOfLine(q);
-    const TextPos textAt = start + first.itemTextOffset;
-    for (TextPos k = start + static_cast<TextPos>(first.prefix.size()); k < textAt; ++k)
+    const TextPos textAt = line.start + first.itemTextOffset;
+    for (TextPos k = line.start + static_cast<TextPos>(first.prefix.size()); k < textAt; ++k)
         if (b.charAt(k) != ' ') return false;
-    return textAt < b.endOfLine(q) && b.charAt(textAt) != ' ';
+    return textAt < line.end && b.charAt(textAt) != ' ';
 }
 
 // The CR (or the text's end) that ends the paragraph starting at p.
@@ -414,9 +422,9 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
         do {
             const FirstLine first = firstLine(b, p);
             if (signaturePrefix && first.prefix != *signaturePrefix) signaturePrefix.reset();
-            if (!signaturePrefix && isSignatureSeparator(b, p, first.prefix.size()))
-                signaturePrefix = first.prefix;
-            const bool kept = signaturePrefix || isKeptLine(b, p, keptParts);
+            const LineBounds line = boundsOf(b, p, first.prefix.size());
+            if (!signaturePrefix && isSignatureSeparator(b, line)) signaturePrefix = first.prefix;
+            const bool kept = signaturePrefix || isKeptLine(b, line, keptParts);
             pe = std::min(kept ? b.endOfLine(p) : paragraphEnd(b, first, p, keptParts), last);
             used += pe - p + 1;
             if (available != 0 && used > available) {
@@ -427,6 +435,8 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
             if (pe < last) p = b.startOfLine(b.lineAfter(pe));
         } while (pe < last);
 
+        // The new text is about as long as the old one; growing it step by step copies it often.
+        result.reserve(static_cast<size_t>(used + used / 8));
         if (b.startOfLine(s) != s) result += lineBreak;
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             if (i > 0) result += lineBreak;
