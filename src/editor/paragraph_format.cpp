@@ -404,6 +404,13 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
     TextBuffer& b = buffer;
     const TextPos s = b.markStart;
     TextPos e = b.markEnd;
+    // A selection that ends inside a word takes the rest of it: a word is never split.
+    const auto inWord = [&b](TextPos pos) {
+        const uint8_t ch = b.charAt(pos);
+        return ch != ' ' && ch != TAB && ch != CR && ch != LF;
+    };
+    if (e > s && inWord(e - 1))
+        while (e < b.textLength && inWord(e)) ++e;
     TextPos last;
     if (b.startOfLine(e) == e) {
         // Whole lines: the line break after the last one stays.

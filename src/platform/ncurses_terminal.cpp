@@ -538,7 +538,8 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
         if (decoder_.next(event)) return true;
         int wait = -1;
         if (decoder_.waiting()) {
-            wait = escapeDelayMs;  // the rest of a sequence is waited for whatever the timeout
+            // The rest of a sequence is waited for whatever the timeout.
+            wait = decoder_.pasting() ? KeyDecoder::pasteSilenceMs : escapeDelayMs;
         } else if (timeoutMs >= 0) {
             auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

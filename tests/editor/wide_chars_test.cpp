@@ -49,6 +49,7 @@ struct WideChars : test::EditorFixtureOf<test::Utf8Editor> {
             press(kb::right);
             run();
             EXPECT_EQ(editor->cursor, positions[i]) << i;
+            EXPECT_EQ(editor->cursorCol, columns[i]) << i;
             EXPECT_EQ(terminal.cursorPosition(), screenOf(columns[i], 0)) << i;
         }
         for (int i = n - 2; i >= 0; --i) {
