@@ -47,6 +47,26 @@ TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     EXPECT_EQ(readFile(dir / "message.txt"), "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
 }
 
+// Text from a Mac writes "ü" as "u" and U+0308: a search for the composed form finds it, and the
+// replacement takes the whole decomposed letter.
+TEST_F(MailDirectory, ADecomposedGreetingIsFoundAndReplaced) {
+    write("Liebe Gru\u0308\u00DFe, bis bald\n");
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("bis bald")) << s.screenText();
+    s.send(ctrlQ);
+    s.send("a");  // the replace dialog
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send("Gr\u00FC\u00DFe\tHallo");
+    s.send(altA);  // "Alles ersetzen"
+    s.send(altB);  // without questions
+    s.send(enter);
+    ASSERT_TRUE(s.waitForText("Liebe Hallo, bis bald")) << s.screenText();
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), "Liebe Hallo, bis bald\n");
+}
+
 // The name is typed as it is; the file system gets its own bytes, never stand-ins.
 TEST_F(MailDirectory, AFileNamedWithAnyCharactersIsOpenedEditedAndSaved) {
     const std::string name = "Gr\u00FC\u00DFe \u2013 \u65E5\u672C.txt";
