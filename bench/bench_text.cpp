@@ -1,5 +1,8 @@
 #include "bench_text.hpp"
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace pelto::bench {
@@ -25,6 +28,20 @@ bool FileStore::load(const std::string& text) {
     std::memcpy(store + storeSize - n, text.data(), n);
     setTextLength(n);
     return true;
+}
+
+void runEachIteration(benchmark::State& state, const std::string& line) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0) state.SkipWithError(("failed: " + line).c_str());
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto seconds = [](const rusage& r) {
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    state.counters["childSeconds"] =
+        (seconds(after) - seconds(before)) / static_cast<double>(state.iterations());
 }
 
 }  // namespace pelto::bench

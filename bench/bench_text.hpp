@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <string>
 
@@ -19,5 +21,9 @@ class FileStore : public TextBuffer {
     // Reads text into the top of the store, as loading a file does; false without memory.
     bool load(const std::string& text);
 };
+
+// Runs a shell command line once per iteration and reports the children's CPU time per
+// iteration as the benchmark's counter "childSeconds" (the process's own time would miss it).
+void runEachIteration(benchmark::State& state, const std::string& line);
 
 }  // namespace pelto::bench

@@ -2,7 +2,6 @@
 // memmem and with the standard tools that do the same job on the same text (sed, fmt).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -166,22 +165,10 @@ void setBytes(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
-// The CPU time of a tool run through the shell, reported as this benchmark's time per
-// iteration (the process's own time would miss the child).
+// A tool run through the shell on the text's file.
 void runTool(benchmark::State& state, const std::string& command,
              const std::string& text = germanText(), const std::string& file = lfFile()) {
-    const std::string line = command + " " + file + " > /dev/null";
-    rusage before{}, after{};
-    getrusage(RUSAGE_CHILDREN, &before);
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0) state.SkipWithError(("failed: " + line).c_str());
-    getrusage(RUSAGE_CHILDREN, &after);
-    const auto seconds = [](const rusage& r) {
-        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-               double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    };
-    state.counters["childSeconds"] =
-        (seconds(after) - seconds(before)) / static_cast<double>(state.iterations());
+    runEachIteration(state, command + " " + file + " > /dev/null");
     setBytes(state, text.size());
 }
 

@@ -33,7 +33,8 @@ Menu fileMenu() {
 }
 
 Menu editMenu() {
-    return Menu::of(item("~R~ückgängig"_cp, cmdUndo, 10),
+    // The editors take Ctrl+U themselves; the menu only names it.
+    return Menu::of(item("~R~ückgängig"_cp, cmdUndo, 10, kb::noKey, "Strg+U"),
                     item("~W~iederherstellen", cmdRedo, 15, kb::ctrlZ, "Strg+Z"),
                     item("~A~usschneiden", cmdCut, 11, kb::shiftDel, "Umschalt+Entf"),
                     item("~K~opieren", cmdCopy, 12, kb::ctrlIns, "Strg+Einfg"),

@@ -1,13 +1,17 @@
 #include "app/run_tool.hpp"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/commands.hpp"
 #include "app/edit_window.hpp"
 #include "app/editor_app.hpp"
 #include "app/message_box.hpp"
+#include "editor/editor_query.hpp"
 #include "framework/desktop.hpp"
 #include "message/mail_editor.hpp"
+#include "message/windows_text.hpp"
 #include "platform/child_process.hpp"
 #include "platform/cp437.hpp"
 
@@ -21,6 +25,49 @@ MailEditor* frontFileEditor(EditorApp& app) {
         static_cast<EditWindow*>(message(app.desktop, evBroadcast, cmdFindEditWindow, nullptr));
     if (window == nullptr || window->editor->isClipboardEditor()) return nullptr;
     return window->editor;
+}
+
+// The text as the tool left its file: an unchanged file leaves text and history alone, a
+// changed one replaces the text as one step that undo takes back, and a file that is gone or
+// cannot be read leaves the text, which then no longer matches any file.
+void takeToolResult(MailEditor& editor) {
+    MessageText file;
+    switch (readMessageFile(editor.fileName, file)) {
+        case MessageReadStatus::ok:
+            break;
+        case MessageReadStatus::outOfMemory:
+            editorQuery(qryOutOfMemory, nullptr);
+            editor.modified = true;
+            return;
+        case MessageReadStatus::missing:
+        case MessageReadStatus::readError:
+            editorQuery(qryReadError, &editor.fileName);
+            editor.modified = true;
+            return;
+    }
+    std::string text(static_cast<size_t>(editor.textLength), '\0');
+    editor.copyOut(text.data(), 0, editor.textLength - 1);
+    if (file.form == editor.form && file.text == text &&
+        file.foreign == editor.foreignIn(0, editor.textLength))
+        return;
+    const TextPos cursor = editor.cursor;
+    ChangeStep step(editor);
+    editor.lockUpdates();
+    editor.setMarks(0, editor.textLength, false);
+    // The new form decides whether characters that CP437 lacks are kept.
+    const MessageForm oldForm = std::exchange(editor.form, file.form);
+    if (!editor.insertMessageText(file.text.data(), static_cast<int32_t>(file.text.size()),
+                                  file.foreign, false)) {
+        editor.form = oldForm;
+    } else {
+        convertWindowsText(editor, 0, editor.textLength, file.form);
+        editor.moveCursor(std::min(cursor, editor.textLength), 0);
+        editor.modified = false;
+        editor.markSaved();
+    }
+    editor.followCursor(false);
+    editor.requestUpdate(updView);
+    editor.unlockUpdates();
 }
 
 }  // namespace
@@ -42,7 +89,7 @@ void runTool(EditorApp& app, int index) {
     }
     runCommand(app.terminal(), toolCommandLine(tool, editor ? editor->fileName : std::string()));
     app.redrawAll();
-    if (editor != nullptr) editor->loadFromFile();
+    if (editor != nullptr) takeToolResult(*editor);
 }
 
 }  // namespace pelto

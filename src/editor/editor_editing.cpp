@@ -315,9 +315,9 @@ void Editor::breakLine() {
 }
 
 void Editor::deleteSpan(TextPos from, TextPos to) {
-    markForChange(cursor, to, true);
-    deleteMarked();
-    markForChange(from, cursor, false);
+    // One change: a question about the history comes before any of the span is gone. The gap
+    // stays where it is unless the span lies on both sides of the cursor.
+    markForChange(from, to, to != cursor);
     deleteMarked();
 }
 

@@ -20,10 +20,12 @@ void EditorIndicator::draw() {
                        std::to_string(int32_t{location.column} + 1) + " ";
     if (overwriteMark) text += std::string("ÜB"_cp) + " ";
     int start = colonCell - static_cast<int>(text.find(':'));
-    // Numbers too long for the cells before the colon lose their leading digits.
-    if (start < 0) {
-        text.erase(0, -start);
-        start = 0;
+    // Numbers too long for the cells before the colon lose their leading blank and digits, never
+    // the modified mark.
+    const int first = modified ? 1 : 0;
+    if (start < first) {
+        text.erase(0, first - start);
+        start = first;
     }
     writeFrameLine(b, start, text);
 }

@@ -1,10 +1,17 @@
 #include "editor/find_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "editor/line_cells.hpp"
 #include "editor/search_replace.hpp"
 #include "editor/word_letters.hpp"
+#include "platform/canonical_text.hpp"
+#include "platform/cp437.hpp"
+#include "platform/grapheme_clusters.hpp"
+#include "platform/text_code.hpp"
 
 namespace pelto {
 
@@ -119,7 +126,99 @@ bool isWordBoundary(const TextBuffer& b, TextPos i, TextPos n) {
            !(i + n < b.textLength && isWordLetter(b.charAt(i + n)));
 }
 
+// --- canonically equal text
+
+char32_t folded(char32_t code, bool exact) {
+    return !exact && code >= 'a' && code <= 'z' ? code - 32 : code;
+}
+
+// The searched text as characters.
+std::u32string codesOf(std::string_view text, std::span<const ForeignChar> foreign) {
+    std::u32string codes;
+    codes.reserve(text.size());
+    auto next = foreign.begin();
+    for (size_t k = 0; k < text.size(); ++k) {
+        while (next != foreign.end() && next->pos < static_cast<int32_t>(k)) ++next;
+        const bool isForeign = next != foreign.end() && next->pos == static_cast<int32_t>(k);
+        codes += isForeign ? next->code : cp437::codeOfByte(static_cast<uint8_t>(text[k]));
+    }
+    return codes;
+}
+
+// Text whose composed form may be written otherwise in a text, so that its bytes cannot be
+// searched for as they are.
+bool mayBeWrittenOtherwise(const std::u32string& codes) {
+    return std::any_of(codes.begin(), codes.end(), canonical::affectsComposition);
+}
+
+// The search for canonically equal text: candidates are found by the first character's base
+// letter (or the character itself, as one byte), then compared as composed clusters.
+class CanonicalSearch {
+  public:
+    CanonicalSearch(const TextBuffer& b, std::u32string codes, bool exact)
+        : b_(b), exact_(exact), wanted_(fold(canonical::composed(codes))) {
+        grapheme::ClusterBreaker breaker;
+        for (char32_t code : wanted_) clusters_ += breaker.startsCluster(code) ? 1 : 0;
+        for (char32_t code : {wanted_[0], canonical::baseOf(wanted_[0])}) {
+            const int byte = cp437::fromUnicode(code);
+            firstBytes_ += static_cast<char>(byte >= 0 ? byte : foreignPlaceholder);
+        }
+    }
+
+    TextMatch from(TextPos pos) const {
+        while (true) {
+            TextPos candidate = -1;
+            for (char byte : firstBytes_) {
+                const TextPos at = findAnywhere(b_, pos, std::string_view(&byte, 1), exact_);
+                if (at >= 0 && (candidate < 0 || at < candidate)) candidate = at;
+            }
+            if (candidate < 0) return {};
+            if (const TextPos end = endOfMatch(candidate); end >= 0) return {candidate, end};
+            pos = candidate + 1;
+        }
+    }
+
+  private:
+    std::u32string fold(std::u32string codes) const {
+        for (char32_t& code : codes) code = folded(code, exact_);
+        return codes;
+    }
+    // Where the clusters from at that match end, or -1.
+    TextPos endOfMatch(TextPos at) const {
+        TextPos end = at;
+        for (int k = 0; k < clusters_ && end < b_.textLength; ++k) end = b_.charAfter(end);
+        std::u32string found;
+        for (TextPos p = at; p < end; ++p) found += codeAt(b_, p);
+        return fold(canonical::composed(found)) == wanted_ ? end : -1;
+    }
+
+    const TextBuffer& b_;
+    const bool exact_;
+    const std::u32string wanted_;  // composed, folded
+    int clusters_ = 0;
+    std::string firstBytes_;
+};
+
 }  // namespace
+
+TextMatch findSpan(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options,
+                   std::span<const ForeignChar> foreign) {
+    const auto plainEnd = [&](TextPos at) {
+        return TextMatch{at, at < 0 ? -1 : at + static_cast<TextPos>(text.size())};
+    };
+    if (text.empty()) return plainEnd(findMatch(buffer, from, text, options, foreign));
+    const std::u32string codes = codesOf(text, foreign);
+    if (!buffer.holdsForeign() || !mayBeWrittenOtherwise(codes))
+        return plainEnd(findMatch(buffer, from, text, options, foreign));
+    const CanonicalSearch search(buffer, codes, (options & efCaseSensitive) != 0);
+    for (TextPos pos = std::max(from, 0);;) {
+        const TextMatch match = search.from(pos);
+        if (match.at < 0 || !(options & efWholeWordsOnly) ||
+            isWordBoundary(buffer, match.at, match.end - match.at))
+            return match;
+        pos = match.at + 1;
+    }
+}
 
 TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options,
                   std::span<const ForeignChar> foreign) {

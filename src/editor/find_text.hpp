@@ -16,4 +16,13 @@ namespace pelto {
 TextPos findMatch(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options,
                   std::span<const ForeignChar> foreign = {});
 
+// A match and where it ends: canonically equal text ("u" with U+0308 for "ü") matches too, and
+// may be longer or shorter than the text searched for.
+struct TextMatch {
+    TextPos at = -1;  // -1: none
+    TextPos end = -1;
+};
+TextMatch findSpan(const TextBuffer& buffer, TextPos from, std::string_view text, uint16_t options,
+                   std::span<const ForeignChar> foreign = {});
+
 }  // namespace pelto

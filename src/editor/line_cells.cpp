@@ -60,6 +60,28 @@ void LineCells::loadChunk(TextPos p) {
     chunkIndex_ = 0;
 }
 
+void LineCells::lookCluster(char32_t first) {
+    const char32_t base = first != 0 ? first : codeAt(text_, pos_);
+    grapheme::ClusterBreaker breaker;
+    breaker.startsCluster(base);
+    grapheme::ClusterWidth width;
+    width.add(base, first != 0 ? widths_.of(base) : 1);
+    cluster_.assign(1, base);
+    for (; next_ < end_ && nextForeign(next_) == next_; ++next_) {
+        if (breaker.startsCluster(aheadCode_)) break;
+        width.add(aheadCode_, widths_.of(aheadCode_));
+        cluster_ += aheadCode_;
+    }
+    width_ = width.cells();
+    if (cluster_.size() == 2 && width.certain()) {
+        // A character with one mark: drawn as the character with the mark over it.
+        foreign_ = first;
+        mark_ = cluster_[1];
+    } else {
+        foreign_ = cluster_.size() == 1 ? first : grapheme::clusterCode(cluster_);
+    }
+}
+
 void LineCells::skipPlain(int32_t cells) {
     if (foreign_ != 0 || mark_ != 0 || cells <= 1) return;
     const int32_t plain = std::min(nextForeign(pos_), end_) - pos_;

@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/text_buffer.hpp"
 #include "platform/foreign_glyph.hpp"
+#include "platform/grapheme_clusters.hpp"
+#include "platform/text_code.hpp"
 
 namespace pelto {
 
-// Steps through one line of a text character by character, counting screen cells. A CP437 byte
-// takes one cell; a character that CP437 lacks takes what the terminal gives it, and the marks of
-// no width after a character belong to it (one at the start of a line joins a blank and takes a
-// cell). Only the characters passed are read, so a walk costs what it covers.
+// The Unicode character at pos of a text: the one CP437 lacks, or the code of its byte.
+inline char32_t codeAt(const TextBuffer& text, TextPos pos) {
+    const char32_t foreign = text.foreignAt(pos);
+    return foreign != 0 ? foreign : cp437::codeOfByte(text.charAt(pos));
+}
+
+// Steps through one line of a text character by character, counting screen cells. A character is
+// a grapheme cluster: a CP437 byte or a character that CP437 lacks, with the marks, joiners and
+// modifiers that belong to it. A CP437 byte takes one cell; a cluster takes what terminals give
+// it (a mark with nothing before it takes a cell of its own). Only the characters passed are
+// read, so a walk costs what it covers.
 class LineCells {
   public:
     // From a line's first position up to lineEnd (the line's end or a position before it).
@@ -25,8 +35,9 @@ class LineCells {
     int32_t column() const { return column_; }
     TextPos lineEnd() const { return end_; }
     bool atEnd() const { return pos_ >= end_; }
-    // The character at pos: the one CP437 lacks (0 for a byte of the text), the first mark that
-    // joins it (0 for none), its cells, and where the next character starts.
+    // The character at pos: the one CP437 lacks (0 for a byte of the text; a cluster code for a
+    // cluster of several characters but one mark), the one mark that joins it (0 for none), its
+    // cells, and where the next character starts.
     char32_t foreign() const { return foreign_; }
     char32_t mark() const { return mark_; }
     int width() const { return width_; }
@@ -74,8 +85,11 @@ class LineCells {
             const TextPos following = from + entries[i + 1].pos;
             // Each width is asked once: as the following character's, then used as its own.
             const int followingWidth = following == pos + 1 ? widths.of(entries[i + 1].code) : 1;
-            if (followingWidth == 0) break;
-            width = std::max(width, 1);
+            // A character that may join this one, or one that may not stand alone, is left to
+            // look().
+            if (width == 0 || (following == pos + 1 &&
+                               !grapheme::startsSurely(entries[i].code, entries[i + 1].code)))
+                break;
             visit(pos, column, width, entries[i].code, char32_t{0});
             column += width;
             ++i;
@@ -96,15 +110,17 @@ class LineCells {
         width_ = 1;
         next_ = pos_;
         if (atEnd()) return;
-        if (nextForeign(pos_) == pos_) {
-            foreign_ = aheadCode_;
-            width_ = std::max(widths_.of(foreign_), 1);
+        const char32_t first = nextForeign(pos_) == pos_ ? aheadCode_ : 0;
+        next_ = pos_ + 1;
+        if (next_ < end_ && nextForeign(next_) == next_) {
+            lookCluster(first);
+            return;
         }
-        for (next_ = pos_ + 1; next_ < end_ && nextForeign(next_) == next_; ++next_) {
-            if (widths_.of(aheadCode_) != 0) break;
-            if (mark_ == 0) mark_ = aheadCode_;
-        }
+        foreign_ = first;
+        if (first != 0) width_ = std::max(widths_.of(first), 1);
     }
+    // look() where a character CP437 lacks follows the one at pos_ (given, 0 for a byte).
+    void lookCluster(char32_t first);
     // Where the next character CP437 lacks stands at or after p (p never goes back), its code in
     // aheadCode_; end_ when there is none. Asked twice for most positions, so the answer is kept.
     TextPos nextForeign(TextPos p) {
@@ -136,6 +152,7 @@ class LineCells {
     char32_t mark_ = 0;
     int width_ = 1;
     TextPos next_;
+    std::u32string cluster_;          // the code points of the last cluster looked at
     std::vector<ForeignChar> chunk_;  // of chunkFrom_ .. chunkTo_-1, positions relative to it
     size_t chunkIndex_ = 0;           // the first entry not before the last position asked
     TextPos chunkFrom_;

@@ -10,6 +10,8 @@
 #include "editor/editor_query.hpp"
 #include "editor/replace_span.hpp"
 #include "platform/foreign_glyph.hpp"
+#include "platform/grapheme_clusters.hpp"
+#include "platform/text_code.hpp"
 
 namespace pelto {
 
@@ -267,19 +269,30 @@ Paragraph keepLine(const TextBuffer& b, TextPos p, TextPos pe) {
 }
 
 // The last byte of a line from `from` that takes at most `cells` screen cells (from itself when
-// even it does not fit); a wide character takes two, a mark joining the one before it none.
+// even it does not fit); a character takes the cells of its grapheme cluster.
 class CellCounter {
   public:
     explicit CellCounter(const Paragraph& para) {
         if (para.textForeign.empty()) return;
         // extra_[i]: the cells of the first i bytes minus i.
         extra_.assign(para.text.size() + 1, 0);
+        // A cluster's cells count at its first byte, so no line ends inside it.
         size_t next = 0;
+        grapheme::ClusterBreaker breaker;
+        grapheme::ClusterWidth cluster;
+        size_t start = 0;
         for (size_t i = 0; i < para.text.size(); ++i) {
-            int32_t add = 0;
+            char32_t foreign = 0;
             if (next < para.textForeign.size() && para.textForeign[next].pos == int32_t(i))
-                add = cellWidth(para.textForeign[next++].code) - 1;
-            extra_[i + 1] = extra_[i] + add;
+                foreign = para.textForeign[next++].code;
+            const char32_t code =
+                foreign != 0 ? foreign : cp437::codeOfByte(static_cast<uint8_t>(para.text[i]));
+            if (breaker.startsCluster(code) || foreign == 0) {
+                cluster = {};
+                start = i;
+            }
+            cluster.add(code, foreign != 0 ? cellWidth(code) : 1);
+            extra_[i + 1] = extra_[start] + cluster.cells() - int32_t(i + 1 - start);
         }
     }
 
@@ -391,6 +404,13 @@ void reformatParagraphs(TextBuffer& buffer, FreeMemoryProbe freeMemory) {
     TextBuffer& b = buffer;
     const TextPos s = b.markStart;
     TextPos e = b.markEnd;
+    // A selection that ends inside a word takes the rest of it: a word is never split.
+    const auto inWord = [&b](TextPos pos) {
+        const uint8_t ch = b.charAt(pos);
+        return ch != ' ' && ch != TAB && ch != CR && ch != LF;
+    };
+    if (e > s && inWord(e - 1))
+        while (e < b.textLength && inWord(e)) ++e;
     TextPos last;
     if (b.startOfLine(e) == e) {
         // Whole lines: the line break after the last one stays.

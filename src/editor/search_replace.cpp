@@ -85,18 +85,21 @@ void Editor::runFindReplace() {
 
 bool Editor::findText(std::string_view text, uint16_t options,
                       std::span<const ForeignChar> foreign) {
-    const TextPos i = findMatch(*this, cursor, text, options, foreign);
-    if (i < 0) return false;
+    const TextMatch match = findSpan(*this, cursor, text, options, foreign);
+    if (match.at < 0) return false;
     lockUpdates();
-    setMarks(i, i + static_cast<TextPos>(text.size()), false);
+    setMarks(match.at, match.end, false);
     followCursor(!cursorInView());
     unlockUpdates();
     return true;
 }
 
 bool Editor::replaceAllAtOnce() {
-    const auto n = static_cast<TextPos>(findString.size());
-    const TextPos first = findMatch(*this, cursor, findString, editorOptions, findForeign);
+    const auto find = [&](TextPos from, uint16_t options) {
+        return findSpan(*this, from, findString, options, findForeign);
+    };
+    const TextMatch firstMatch = find(cursor, editorOptions);
+    const TextPos first = firstMatch.at;
     if (first < 0) return true;
     // A CP437 text gets the stand-ins of what it cannot hold.
     const bool keep = keepsForeign() || replaceForeign.empty();
@@ -109,31 +112,32 @@ bool Editor::replaceAllAtOnce() {
     // before a match is the replacement's last (or, for an empty one, what stood before it).
     const bool wholeWords = (editorOptions & efWholeWordsOnly) != 0;
     const uint16_t anywhere = editorOptions & ~efWholeWordsOnly;
-    const auto standsAlone = [&](TextPos i) {
+    const auto standsAlone = [&](TextMatch m) {
         if (!wholeWords) return true;
-        const TextPos before = i == copied ? first - 1 : i - 1;
-        const bool letterBefore = i == copied && !result.empty()
+        const TextPos before = m.at == copied ? first - 1 : m.at - 1;
+        const bool letterBefore = m.at == copied && !result.empty()
                                       ? isWordLetter(result.back())
                                       : before >= 0 && isWordLetter(charAt(before));
-        return !letterBefore && !(i + n < textLength && isWordLetter(charAt(i + n)));
+        return !letterBefore && !(m.end < textLength && isWordLetter(charAt(m.end)));
     };
     std::optional<CarriedForeign> foreign;
     try {
         foreign.emplace(*this, first, textLength);
-        TextPos i = first;
-        while (i >= 0) {
-            if (!standsAlone(i)) {
-                i = findMatch(*this, i + 1, findString, anywhere, findForeign);
+        TextMatch m = firstMatch;
+        while (m.at >= 0) {
+            if (!standsAlone(m)) {
+                m = find(m.at + 1, anywhere);
                 continue;
             }
+            const TextPos i = m.at;
             const size_t kept = result.size();
             result.resize(kept + (i - copied));
             copyOut(result.data() + kept, copied, i - 1);
             foreign->moved(copied, i, static_cast<int32_t>(kept));
             if (keep) foreign->added(replaceForeign, static_cast<int32_t>(result.size()));
             result += replacement;
-            copied = i + n;
-            i = findMatch(*this, copied, findString, anywhere, findForeign);
+            copied = m.end;
+            m = find(copied, anywhere);
         }
     } catch (const std::bad_alloc&) {
         return false;

@@ -8,7 +8,7 @@
 #include "editor/editor_query.hpp"
 #include "editor/line_cells.hpp"
 #include "editor/word_letters.hpp"
-#include "platform/foreign_glyph.hpp"
+#include "platform/grapheme_clusters.hpp"
 #include "platform/store_memory.hpp"
 
 namespace pelto {
@@ -174,8 +174,14 @@ TextPos TextBuffer::endOfLine(TextPos pos) const {
 TextPos TextBuffer::charAfter(TextPos pos) const {
     if (pos >= textLength) return pos;
     if (pos + 1 < textLength && charAt(pos) == CR && charAt(pos + 1) == LF) return pos + 2;
-    ++pos;
-    while (joinsBefore(pos)) ++pos;
+    if (!holdsForeign()) return pos + 1;
+    grapheme::ClusterBreaker breaker;
+    breaker.startsCluster(codeAt(*this, pos));
+    for (++pos; pos < textLength; ++pos) {
+        // A byte of the text starts a cluster: no CP437 character joins the one before it.
+        const char32_t code = foreignAt(pos);
+        if (code == 0 || breaker.startsCluster(code)) break;
+    }
     return pos;
 }
 
@@ -183,16 +189,22 @@ TextPos TextBuffer::charBefore(TextPos pos) const {
     if (pos <= 0) return pos;
     if (pos >= 2 && charAt(pos - 2) == CR && charAt(pos - 1) == LF) return pos - 2;
     --pos;
-    while (joinsBefore(pos)) --pos;
-    return pos;
+    if (!holdsForeign() || foreignAt(pos) == 0) return pos;
+    // Back to where a cluster surely starts, then forward through the clusters from there.
+    TextPos from = pos;
+    while (from > 0 && foreignAt(from) != 0 &&
+           !grapheme::startsSurely(codeAt(*this, from - 1), foreignAt(from)))
+        --from;
+    grapheme::ClusterBreaker breaker;
+    TextPos start = from;
+    for (TextPos p = from; p <= pos; ++p)
+        if (breaker.startsCluster(codeAt(*this, p))) start = p;
+    return start;
 }
 
 bool TextBuffer::joinsBefore(TextPos pos) const {
-    if (!holdsForeign() || pos <= 0 || pos >= textLength) return false;
-    const uint8_t before = charAt(pos - 1);
-    if (before == CR || (before == LF && pos >= 2 && charAt(pos - 2) == CR)) return false;
-    const char32_t code = foreignAt(pos);
-    return code != 0 && cellWidth(code) == 0;
+    if (!holdsForeign() || pos <= 0 || pos >= textLength || foreignAt(pos) == 0) return false;
+    return charBefore(pos + 1) != pos;
 }
 
 TextPos TextBuffer::lineAfter(TextPos pos) const {

@@ -117,26 +117,76 @@ class AddressListViewer : public ListViewer {
     const AddressList& list_;
 };
 
-// The dialog for one entry; nullopt when cancelled or left with both lines empty.
-std::optional<AddressEntry> editEntry(std::string_view title, const AddressEntry& initial) {
-    Dialog dialog(Rect(0, 0, 50, 9), title);
-    dialog.options |= ofCentered;
-    dialog.helpCtx = hcAddressBook;
-    auto* name = dialog.add(std::make_unique<InputLine>(Rect(13, 2, 43, 3), 50));
-    dialog.insert(std::make_unique<Label>(Rect(2, 2, 12, 3), "~N~ame : ", name));
-    auto* address = dialog.add(std::make_unique<InputLine>(Rect(13, 4, 43, 5), 50));
-    dialog.insert(std::make_unique<Label>(Rect(2, 4, 12, 5), "~A~dresse : ", address));
-    dialog.insert(std::make_unique<Button>(Rect(13, 6, 23, 8), "O~K~", cmdOK, bfDefault));
-    dialog.insert(std::make_unique<Button>(Rect(27, 6, 37, 8), "Abbruch", cmdCancel, bfNormal));
-    // Any character may be typed; the book keeps CP437, so it keeps the stand-ins.
-    for (InputLine* line : {name, address}) line->setKeepsForeign(true);
-    name->setText(initial.name.substr(0, addressFieldLength));
-    address->setText(initial.address.substr(0, addressFieldLength));
-    name->select();
+// The dialog for one entry. Its lines take longer texts than an entry keeps, so that a value
+// too long is said rather than cut; OK on one, or on a name another entry has, keeps the dialog
+// open for the user to mend it.
+class EntryDialog : public Dialog {
+  public:
+    // own: the entry being changed, which may keep its name; -1 for a new one.
+    EntryDialog(std::string_view title, const AddressEntry& initial, const AddressList& list,
+                int own)
+        : Dialog(Rect(0, 0, 50, 9), title), list_(list), own_(own) {
+        options |= ofCentered;
+        helpCtx = hcAddressBook;
+        name_ = add(std::make_unique<InputLine>(Rect(13, 2, 43, 3), lineLength));
+        insert(std::make_unique<Label>(Rect(2, 2, 12, 3), "~N~ame : ", name_));
+        address_ = add(std::make_unique<InputLine>(Rect(13, 4, 43, 5), lineLength));
+        insert(std::make_unique<Label>(Rect(2, 4, 12, 5), "~A~dresse : ", address_));
+        insert(std::make_unique<Button>(Rect(13, 6, 23, 8), "O~K~", cmdOK, bfDefault));
+        insert(std::make_unique<Button>(Rect(27, 6, 37, 8), "Abbruch", cmdCancel, bfNormal));
+        // Any character may be typed; the book keeps CP437, so it keeps the stand-ins.
+        for (InputLine* line : {name_, address_}) line->setKeepsForeign(true);
+        name_->setText(initial.name);
+        address_->setText(initial.address);
+        name_->select();
+    }
+
+    bool valid(uint16_t command) override {
+        if (command != cmdOK || emptied()) return Dialog::valid(command);
+        for (auto [line, tooLong] :
+             {std::pair{name_,
+                        "\x03"
+                        "Der Name ist zu lang: höchstens 50 Zeichen."_cp},
+              std::pair{address_,
+                        "\x03"
+                        "Die Adresse ist zu lang: höchstens 50 Zeichen."_cp}})
+            if (line->textWithStandIns().size() > addressFieldLength) {
+                showMessage(tooLong, {}, mfError | mfOKButton);
+                line->select();
+                return false;
+            }
+        const std::string name = name_->textWithStandIns();
+        const int holder = list_.indexOf(name);
+        if (holder >= 0 && holder != own_) {
+            showMessage("\x03%s steht schon im Adressbuch."_cp, {name}, mfError | mfOKButton);
+            name_->select();
+            return false;
+        }
+        return Dialog::valid(command);
+    }
+
+    // Both lines empty: nothing to keep.
+    bool emptied() const { return name_->text().empty() && address_->text().empty(); }
+    AddressEntry entry() const {
+        return AddressEntry(name_->textWithStandIns(), address_->textWithStandIns());
+    }
+
+  private:
+    static constexpr int lineLength = 255;
+    const AddressList& list_;
+    const int own_;
+    InputLine* name_;
+    InputLine* address_;
+};
+
+// The entry dialog's result; nullopt when cancelled or left with both lines empty.
+std::optional<AddressEntry> editEntry(std::string_view title, const AddressEntry& initial,
+                                      const AddressList& list, int own = -1) {
+    EntryDialog dialog(title, initial, list, own);
     Application* app = Application::instance();
-    if (app == nullptr || app->executeDialog(&dialog) == cmdCancel) return std::nullopt;
-    if (name->text().empty() && address->text().empty()) return std::nullopt;
-    return AddressEntry(name->textWithStandIns(), address->textWithStandIns());
+    if (app == nullptr || app->executeDialog(&dialog) == cmdCancel || dialog.emptied())
+        return std::nullopt;
+    return dialog.entry();
 }
 
 class AddressBookDialog : public Dialog {
@@ -182,7 +232,8 @@ class AddressBookDialog : public Dialog {
     bool handleCommand(uint16_t command) {
         switch (command) {
             case cmdAddressNew:
-                if (auto entry = editEntry("Neue Adresse", AddressEntry({}, {}))) addEntry(*entry);
+                if (auto entry = editEntry("Neue Adresse", AddressEntry({}, {}), list_))
+                    addEntry(*entry);
                 return true;
             case cmdAddressDelete:
                 if (list_.count() > 0) {
@@ -215,8 +266,7 @@ class AddressBookDialog : public Dialog {
     void change() {
         if (list_.count() == 0) return;
         const int index = view_->focused;
-        if (auto entry = editEntry("Adresse ändern"_cp, list_.at(index))) {
-            // A name that another entry holds leaves both entries as they were.
+        if (auto entry = editEntry("Adresse ändern"_cp, list_.at(index), list_, index)) {
             list_.replace(index, std::move(entry->name), std::move(entry->address));
             listChanged();
         }
@@ -229,7 +279,7 @@ class AddressBookDialog : public Dialog {
             showMessage("\x03Kein \"From:\" im Text gefunden.", {}, mfInformation | mfOKButton);
             return;
         }
-        if (auto entry = editEntry("Neue Adresse", *found)) addEntry(*entry);
+        if (auto entry = editEntry("Neue Adresse", *found, list_)) addEntry(*entry);
     }
 
     void insertIntoText(std::string_view field) {

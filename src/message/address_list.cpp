@@ -26,10 +26,6 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string cut(std::string_view text) {
-    return std::string(text.substr(0, addressFieldLength));
-}
-
 // Splits the field at the first open and the first close character: the part between them and
 // the trimmed rest. A close before the open gives an empty part and the whole field as rest.
 std::pair<std::string, std::string> splitEnclosed(std::string_view field, size_t open,
@@ -63,11 +59,16 @@ size_t AddressList::lowerBound(std::string_view name) const {
 }
 
 bool AddressList::insert(std::unique_ptr<AddressEntry> entry) {
+    if (indexOf(entry->name) >= 0) return false;
     const size_t at = lowerBound(entry->name);
-    if (at < entries_.size() && entries_[at]->name == entry->name) return false;
     if (count() >= capacity_) capacity_ += addressListGrowth;
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     return true;
+}
+
+int AddressList::indexOf(std::string_view name) const {
+    const size_t at = lowerBound(name);
+    return at < entries_.size() && entries_[at]->name == name ? static_cast<int>(at) : -1;
 }
 
 void AddressList::remove(int index) {
@@ -77,9 +78,7 @@ void AddressList::remove(int index) {
 
 bool AddressList::replace(int index, std::string name, std::string address) {
     if (index < 0 || index >= count()) return false;
-    const size_t at = lowerBound(name);
-    if (at < entries_.size() && static_cast<int>(at) != index && entries_[at]->name == name)
-        return false;
+    if (const int holder = indexOf(name); holder >= 0 && holder != index) return false;
     remove(index);
     return insert(std::make_unique<AddressEntry>(std::move(name), std::move(address)));
 }
@@ -124,18 +123,18 @@ AddressEntry addressFromField(std::string_view field) {
     const size_t closeParen = field.find(')');
     if (openParen != std::string_view::npos && closeParen != std::string_view::npos) {
         auto [name, address] = splitEnclosed(field, openParen, closeParen);
-        return AddressEntry(cut(displayName(name)), cut(address));
+        return AddressEntry(displayName(name), std::move(address));
     }
     const size_t openAngle = field.find('<');
     const size_t closeAngle = field.find('>');
     if (openAngle != std::string_view::npos && closeAngle != std::string_view::npos) {
         auto [address, name] = splitEnclosed(field, openAngle, closeAngle);
-        return AddressEntry(cut(displayName(name)), cut(address));
+        return AddressEntry(displayName(name), std::move(address));
     }
     const std::string_view bare = trimBlanks(field);
     if (bare.find('@') != std::string_view::npos &&
         bare.find_first_of(" \t") == std::string_view::npos)
-        return AddressEntry({}, cut(bare));
+        return AddressEntry({}, std::string(bare));
     return AddressEntry({}, {});
 }
 

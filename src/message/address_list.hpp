@@ -43,6 +43,8 @@ class AddressList : public Streamable {
     const AddressEntry& at(int index) const { return *entries_[static_cast<size_t>(index)]; }
     // Puts the entry at its place by name; false, changing nothing, when the name is taken.
     bool insert(std::unique_ptr<AddressEntry> entry);
+    // The entry of this name, or -1.
+    int indexOf(std::string_view name) const;
     void remove(int index);
     // Replaces the entry at index by one with the new values; false, changing nothing, when the
     // new name belongs to another entry.

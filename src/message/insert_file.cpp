@@ -4,9 +4,8 @@
 
 #include "editor/editor.hpp"
 #include "editor/editor_query.hpp"
-#include "editor/options.hpp"
 #include "framework/file_dialog.hpp"
-#include "message/special_chars.hpp"
+#include "message/windows_text.hpp"
 #include "platform/cp437.hpp"
 #include "platform/message_file.hpp"
 
@@ -37,22 +36,6 @@ bool readInsertedFile(const std::string& path, MessageText& message) {
         "Fehler beim Lesen der Datei %s.",
         {path}, mfError | mfOKButton);
     return false;
-}
-
-// Converts the Windows umlauts of the inserted part, which lies before the gap, in place; a part
-// that looks like a drawing is converted only when the user agrees.
-void convertInsertedPart(Editor& editor, TextPos start, size_t fileSize) {
-    const TextPos end = editor.cursor;
-    std::string part(static_cast<size_t>(end - start), '\0');
-    editor.copyOut(part.data(), start, end - 1);
-    if (fileSize >= 2 && seemsToHoldGraphics(part) &&
-        showMessage("\x03"
-                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
-                    "Windows-Umlaute trotzdem Ersetzen ?",
-                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
-        return;
-    for (TextPos p = start; p < end; ++p)
-        editor.writeStoreByte(p, convertWindowsUmlaut(editor.readStoreByte(p)));
 }
 
 }  // namespace
@@ -88,9 +71,7 @@ void insertFile(Editor& editor, const std::string& path) {
     if (!editor.insertMessageText(lines.text.data(), static_cast<int32_t>(lines.text.size()),
                                   lines.foreign, false))
         return;
-    // A UTF-8 file has no Windows umlauts to convert.
-    if (!message.form.utf8 && (options().optEditorFlags & editorWindowsConversion))
-        convertInsertedPart(editor, start, message.text.size());
+    convertWindowsText(editor, start, editor.cursor, message.form);
     editor.drawView();
     editor.followCursor(false);
 }

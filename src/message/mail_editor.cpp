@@ -14,6 +14,7 @@
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
 #include "message/special_chars.hpp"
+#include "message/windows_text.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
 #include "platform/system_info.hpp"
@@ -77,37 +78,10 @@ bool MailEditor::loadFromFile() {
     gitCommentMarker_ = isGitMessageFile(fileName) && !isClipboardEditor()
                             ? gitCommentMarker(systemPath(fileName), *this)
                             : std::string();
-    // A UTF-8 file has its umlauts already; its bytes are no Windows text.
-    if (result && !form.utf8 && (pelto::options().optEditorFlags & editorWindowsConversion) &&
-        !convertWindowsText())
-        return result;
+    // Declining the conversion of a drawing leaves the cursor at the start of the text.
+    if (result && !convertWindowsText(*this, 0, textLength, form)) return result;
     skipHeaderLines();
     return result;
-}
-
-bool MailEditor::convertWindowsText() {
-    // Right after loading the text lies whole above the gap.
-    const std::string_view bytes(reinterpret_cast<const char*>(store + gapSize),
-                                 static_cast<size_t>(textLength));
-    // Most texts hold no such code: then one pass is all, with nothing to ask or convert.
-    const size_t first = firstWindowsUmlaut(bytes);
-    if (first == bytes.size()) return true;
-    if (seemsToHoldGraphics(bytes.substr(first)) &&
-        showMessage("\x03"
-                    "Die Datei scheint Grafik-Zeichen zu enthalten !\r\x03"
-                    "Windows-Umlaute trotzdem Ersetzen ?",
-                    {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
-        return false;
-    // One step, so that the user can have the file's own bytes back; the converted text still
-    // counts as the loaded one.
-    const auto from = static_cast<TextPos>(first);
-    const TextPos to = textLength;
-    rewriteSpan(from, to, to - from, {}, [&](uint8_t* span) {
-        convertWindowsUmlauts(span, static_cast<size_t>(to - from));
-    });
-    modified = false;
-    markSaved();
-    return true;
 }
 
 void MailEditor::skipHeaderLines() {

@@ -33,9 +33,6 @@ class MailEditor : public FileEditor {
     void applyEditorOptions();
 
   private:
-    // Converts Windows umlauts unless the user declines for a text that looks like a drawing;
-    // false when declined.
-    bool convertWindowsText();
     void skipHeaderLines();
     void spellCheckCommand();
     void replaceSpecialCharsCommand();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editor/editor.hpp"
 #include "editor/options.hpp"
@@ -103,19 +104,41 @@ bool containsGermanSpecialChars(const TextBuffer& text) {
 }
 
 void replaceGermanSpecialChars(Editor& editor) {
-    walkLines(editor, [&editor](TextPos first) {
-        // The line grows with each replacement, so its end is taken anew.
-        for (TextPos i = first; i <= lastOfLine(editor, first) && i < editor.textLength; ++i) {
-            const std::string_view spelling = spellingOf(editor.charAt(i));
-            if (spelling.empty()) continue;
-            editor.setMarks(i, i + 1, true);
-            editor.deleteMarked();
-            editor.insertText(spelling.data(), static_cast<uint16_t>(spelling.size()), false);
-            editor.followCursor(false);
-            // The loop goes on at the second letter, which is never special.
-        }
+    // Found first, then written in one change: one pass however many there are, and one step
+    // for undo.
+    std::vector<TextPos> places;
+    walkLines(editor, [&editor, &places](TextPos first) {
+        for (TextPos i = first, last = lastOfLine(editor, first); i <= last; ++i)
+            if (isSpecialChar(editor.charAt(i))) places.push_back(i);
         return false;
     });
+    if (places.empty()) return;
+    // Every spelling has two letters: each place makes the text one byte longer.
+    const TextPos from = places.front();
+    const TextPos to = places.back() + 1;
+    const auto grown = static_cast<int32_t>(places.size());
+    // Characters that CP437 lacks move on by the places before them.
+    std::vector<ForeignChar> foreign = editor.foreignIn(from, to);
+    for (size_t k = 0, before = 0; k < foreign.size(); ++k) {
+        while (before < places.size() && places[before] - from < foreign[k].pos) ++before;
+        foreign[k].pos += static_cast<int32_t>(before);
+    }
+    const bool done = editor.rewriteSpan(from, to, to - from + grown, foreign, [&](uint8_t* span) {
+        // From the end, so that each old byte is read before a longer text covers it.
+        auto old = static_cast<size_t>(to - from);
+        auto out = old + places.size();
+        for (size_t k = places.size(); k-- > 0;) {
+            const auto at = static_cast<size_t>(places[k] - from);
+            out -= old - at - 1;
+            std::memmove(span + out, span + at + 1, old - at - 1);
+            const std::string_view spelling = spellingOf(span[at]);
+            out -= 2;
+            std::memcpy(span + out, spelling.data(), 2);
+            old = at;
+        }
+    });
+    if (!done) editor.reportOutOfMemory();
+    editor.followCursor(false);
 }
 
 }  // namespace pelto

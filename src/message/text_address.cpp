@@ -110,10 +110,6 @@ std::string nameBefore(std::string_view text) {
     return displayName(name);
 }
 
-std::string cut(std::string_view text) {
-    return std::string(text.substr(0, addressFieldLength));
-}
-
 // The address on a line (CP437, without its quote prefix), column counted in it.
 std::optional<AddressEntry> addressOnLine(std::string_view line, size_t column) {
     if (const std::optional<size_t> valueStart = recipientValueStart(line)) {
@@ -129,7 +125,7 @@ std::optional<AddressEntry> addressOnLine(std::string_view line, size_t column) 
     const std::string_view address = line.substr(open + 1, close - open - 1);
     if (address.find('@') == std::string_view::npos || address.find(' ') != std::string_view::npos)
         return std::nullopt;
-    return AddressEntry(cut(nameBefore(line.substr(0, open))), cut(address));
+    return AddressEntry(nameBefore(line.substr(0, open)), std::string(address));
 }
 
 }  // namespace

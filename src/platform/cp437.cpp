@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/text_code.hpp"
 #include "platform/utf8.hpp"
 
 namespace pelto::cp437 {
@@ -14,7 +15,6 @@ int fromUnicode(char32_t cp) {
     static const auto reverse = [] {
         std::unordered_map<char32_t, uint8_t> m;
         for (int i = 0x80; i < 256; ++i) m.emplace(detail::glyphTable[i], static_cast<uint8_t>(i));
-        m.emplace(0x03B2, 0xE1);  // Greek beta: often typed for the sharp s glyph
         return m;
     }();
     auto it = reverse.find(cp);
@@ -36,6 +36,8 @@ char32_t decodeUtf8(std::string_view text, size_t& pos) { return utf8::next(text
 size_t encodeUtf8(char32_t cp, char* out) { return utf8::encode(cp, out); }
 
 void appendUtf8(std::string& out, char32_t cp) { utf8::append(out, cp); }
+
+char32_t codeOfByte(uint8_t ch) { return ch < 0x20 ? ch : glyphOf(ch); }
 
 std::string fromUtf8(std::string_view utf8) {
     std::string out;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/grapheme_clusters.hpp"
+
 namespace pelto {
 
 namespace {
@@ -21,8 +23,13 @@ ForeignGlyph foreignGlyph(char32_t code) {
 }
 
 int cellWidth(char32_t code) {
-    const int width = terminalWidth(code);
-    return width < 0 ? 1 : width;
+    return terminalWidth(code) < 0 ? 1 : grapheme::codeWidth(code);
+}
+
+grapheme::ClusterWidth clusterWidth(char32_t code) {
+    grapheme::ClusterWidth width;
+    for (char32_t c : grapheme::codesOf(code)) width.add(c, cellWidth(c));
+    return width;
 }
 
 CellWidths& cellWidths() {

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/grapheme_clusters.hpp"
+
 namespace pelto {
 
 // How the terminal shows a character that CP437 lacks: the character itself where the terminal
@@ -14,13 +16,16 @@ struct ForeignGlyph {
 
 inline constexpr wchar_t foreignStandIn = L'?';
 
-// Decided by wcwidth under the current LC_CTYPE, as cellWidth is.
+// Decided by wcwidth under the current LC_CTYPE: whether the terminal's character set has it.
 ForeignGlyph foreignGlyph(char32_t code);
 
-// The cells such a character takes: 2 for a wide one (East Asian, most emoji), 0 for one that
-// joins the character before it (a combining mark, a zero-width character), 1 for any other,
-// the placeholder included.
+// The cells such a character takes on its own: grapheme::codeWidth where the terminal can draw
+// it, 1 for the placeholder.
 int cellWidth(char32_t code);
+
+// The cells of a character or cluster code as drawing gives them, cellWidth for each of its code
+// points.
+grapheme::ClusterWidth clusterWidth(char32_t code);
 
 // cellWidth remembered for the characters asked before: drawing asks for the same ones row after
 // row, and asking the locale each time would cost more than the rest of a row. What it remembers

@@ -7,6 +7,7 @@
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 #include "platform/pasted_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -194,6 +195,13 @@ constexpr size_t maxSequenceLength = 64;
 constexpr std::string_view pasteEnd = "\x1b[201~";
 constexpr int pasteStartNumber = 200;
 
+// The length of the longest end of bytes that is a start of the paste's end marker.
+size_t partialMarker(std::string_view bytes) {
+    for (size_t n = std::min(bytes.size(), pasteEnd.size() - 1); n > 0; --n)
+        if (pasteEnd.starts_with(bytes.substr(bytes.size() - n))) return n;
+    return 0;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -214,9 +222,10 @@ bool KeyDecoder::next(TerminalEvent& event) {
 
 void KeyDecoder::decode(bool timedOut) {
     size_t pos = 0;
-    while (pos < pending_.size()) {
+    // A paste waits for its end even when no byte waits.
+    while (pos < pending_.size() || (pasting_ && timedOut)) {
         if (pasting_) {
-            if (decodePaste(pos) == Step::incomplete) break;
+            if (decodePaste(pos, timedOut) == Step::incomplete) break;
             continue;
         }
         size_t p = pos;
@@ -348,17 +357,31 @@ KeyDecoder::Step KeyDecoder::decodeSs3(size_t& pos, bool alt) {
     return Step::done;
 }
 
-KeyDecoder::Step KeyDecoder::decodePaste(size_t& pos) {
-    const size_t end = pending_.find(pasteEnd, pos);
-    if (end == std::string::npos) {
-        // The end marker may have come in part: those bytes wait for the rest.
-        const size_t keep = std::min(pending_.size() - pos, pasteEnd.size() - 1);
-        paste_.append(pending_, pos, pending_.size() - pos - keep);
-        pos = pending_.size() - keep;
+KeyDecoder::Step KeyDecoder::decodePaste(size_t& pos, bool timedOut) {
+    const std::string_view rest = std::string_view(pending_).substr(pos);
+    const size_t end = rest.find(pasteEnd);
+    // The end marker may have come in part: those bytes wait for the rest.
+    const size_t content = end != std::string_view::npos ? end : rest.size() - partialMarker(rest);
+    const size_t room = maxPasteBytes - paste_.size();
+    paste_.append(rest.substr(0, std::min(content, room)));
+    if (content > room) {
+        // The bytes past the cap are keys again.
+        pos += room;
+        finishPaste();
+        return Step::done;
+    }
+    pos += content;
+    if (end != std::string_view::npos) {
+        pos += pasteEnd.size();
+    } else if (!timedOut) {
         return Step::incomplete;
     }
-    paste_.append(pending_, pos, end - pos);
-    pos = end + pasteEnd.size();
+    // A cut-off end marker left at a silence is decoded as keys: a lone ESC is the Esc key.
+    finishPaste();
+    return Step::done;
+}
+
+void KeyDecoder::finishPaste() {
     pasting_ = false;
     TerminalEvent event;
     event.kind = TerminalEvent::Kind::paste;
@@ -366,7 +389,6 @@ KeyDecoder::Step KeyDecoder::decodePaste(size_t& pos) {
         pastedTextOf(paste_, byteCharset_ ? &*byteCharset_ : nullptr));
     events_.push_back(std::move(event));
     paste_ = std::string();
-    return Step::done;
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(size_t& pos, bool alt) {
@@ -375,13 +397,10 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(size_t& pos, bool alt) {
         pushTyped((*byteCharset_)[static_cast<uint8_t>(pending_[pos++]) - 0x80], state);
         return Step::done;
     }
-    auto lead = static_cast<uint8_t>(pending_[pos]);
-    size_t length = (lead & 0xE0) == 0xC0   ? 2
-                    : (lead & 0xF0) == 0xE0 ? 3
-                    : (lead & 0xF8) == 0xF0 ? 4
-                                            : 1;
-    if (length > 1 && pos + length > pending_.size()) return Step::incomplete;
-    pushTyped(cp437::decodeUtf8(pending_, pos), state);
+    const utf8::Decoded typed = utf8::decode(pending_, pos);
+    if (typed.status == utf8::Status::incomplete) return Step::incomplete;
+    pos += typed.length;
+    pushTyped(typed.code, state);
     return Step::done;
 }
 

@@ -17,10 +17,16 @@ namespace pelto {
 class KeyDecoder {
   public:
     void feed(std::string_view bytes);
-    // No byte followed within the escape delay: a waiting ESC is a key of its own.
+    // No byte followed within the escape delay (pasteSilenceMs while pasting): a waiting ESC is
+    // a key of its own, a paste whose end marker never came ends with what came.
     void timeoutPassed();
-    // True while the start of a sequence waits for its rest.
-    bool waiting() const { return !pending_.empty(); }
+    // True while the start of a sequence waits for its rest, or a paste for its end.
+    bool waiting() const { return pasting_ || !pending_.empty(); }
+    bool pasting() const { return pasting_; }
+    // A paste ends at this much silence, or at maxPasteBytes, when its end marker does not come:
+    // a cut-off marker must not turn every later key into text.
+    static constexpr int pasteSilenceMs = 500;
+    static constexpr size_t maxPasteBytes = size_t{16} << 20;
     // Takes the oldest decoded event; false when there is none.
     bool next(TerminalEvent& event);
     // Bytes above 0x7F are characters of this single-byte set instead of UTF-8.
@@ -37,8 +43,10 @@ class KeyDecoder {
     Step decodeCsi(size_t& pos, bool alt);
     Step decodeSs3(size_t& pos, bool alt);
     Step decodeUtf8(size_t& pos, bool alt);
-    // Collects a paste up to its end marker, however many reads it takes.
-    Step decodePaste(size_t& pos);
+    // Collects a paste up to its end marker, however many reads it takes; timedOut or the size
+    // cap ends it before.
+    Step decodePaste(size_t& pos, bool timedOut);
+    void finishPaste();
     void pushTyped(char32_t code, uint8_t shiftState);
     void decodeSgrMouse(std::string_view params, bool release);
     void mouseEvent(int code, int x, int y, bool release);

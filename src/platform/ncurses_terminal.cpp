@@ -24,9 +24,11 @@
 #include "platform/byte_charset.hpp"
 #include "platform/cp437.hpp"
 #include "platform/foreign_glyph.hpp"
+#include "platform/grapheme_clusters.hpp"
 #include "platform/message_form.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_features.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -326,57 +328,137 @@ void NcursesTerminal::setCursor(Point where, CursorShape shape) {
 void NcursesTerminal::flush() {
     if (suspended_) return;
     Point size = cells_.size();
+    looseRows_.resize(static_cast<size_t>(size.y), false);
     for (int y = 0; y < size.y; ++y) {
         // A row is drawn whole: a wide character and its neighbours change together.
         bool changed = allChanged_;
         for (int x = 0; x < size.x && !changed; ++x)
             changed = !(shown_.at(x, y) == cells_.at(x, y));
-        if (changed) drawRow(y);
+        if (!changed) continue;
+        // Curses does not know what the terminal made of the row's loose clusters.
+        if (looseRows_[static_cast<size_t>(y)]) wredrawln(stdscr, y, 1);
+        drawRow(y);
     }
     allChanged_ = false;
     drawCursor();
     wnoutrefresh(stdscr);
     doupdate();
+    drawLooseClusters();
     sendCursorStyle();
+}
+
+NcursesTerminal::CellGlyph NcursesTerminal::glyphAt(int x, int y) const {
+    const int width = cells_.size().x;
+    const auto wideAt = [&](int column) {
+        const char32_t code = cells_.at(column, y).foreign;
+        return code != 0 && code != wideRightHalf && clusterWidth(code).cells() == 2;
+    };
+    const Cell cell = cells_.at(x, y);
+    CellGlyph shown;
+    cursesAttributes(cell.attr, shown.attrs, shown.pair);
+    if (cell.underline) shown.attrs |= A_UNDERLINE;
+    shown.text[0] = shownGlyph(cp437::glyphOf(cell.ch));
+    if (cell.foreign == wideRightHalf) {
+        // Drawn with its left half; alone it is a blank.
+        shown.rightHalf = x > 0 && wideAt(x - 1);
+        shown.text[0] = L' ';
+    } else if (wideAt(x) && (x + 1 >= width || cells_.at(x + 1, y).foreign != wideRightHalf)) {
+        // Half a glyph is never drawn.
+        shown.text[0] = L' ';
+    } else if (cell.foreign != 0) {
+        const std::u32string_view codes = grapheme::codesOf(cell.foreign);
+        const ForeignGlyph first = foreignGlyph(codes[0]);
+        shown.text[0] = shownGlyph(first.glyph);
+        if (first.marked) shown.attrs ^= A_REVERSE;
+        const grapheme::ClusterWidth cells = clusterWidth(cell.foreign);
+        shown.cells = cells.cells();
+        if (codes.size() > 1 || !cells.certain()) {
+            if (utf8_ && !first.marked && !cells.certain()) shown.loose = true;
+            // The marks that fit the cell join the character; a character of no width on its
+            // own stands over a blank.
+            size_t n = 0;
+            if (cellWidth(codes[0]) == 0 && !first.marked) shown.text[n++] = L' ';
+            static_assert(CCHARW_MAX < std::size(CellGlyph{}.text));
+            for (char32_t code : codes)
+                if (n < CCHARW_MAX) shown.text[n++] = static_cast<wchar_t>(code);
+        }
+    }
+    // A mark is drawn over the cell's character.
+    if (utf8_ && cell.mark != 0 && cellWidth(cell.mark) == 0 && !foreignGlyph(cell.mark).marked) {
+        shown.text[1] = static_cast<wchar_t>(cell.mark);
+    }
+    return shown;
 }
 
 void NcursesTerminal::drawRow(int y) {
     const int width = cells_.size().x;
-    const auto wideAt = [&](int x) {
-        const char32_t code = cells_.at(x, y).foreign;
-        return code != 0 && code != wideRightHalf && cellWidth(code) == 2;
-    };
+    bool loose = false;
+    bool afterWide = false;  // the cell before was drawn as a wide glyph
     for (int x = 0; x < width; ++x) {
-        Cell cell = cells_.at(x, y);
+        const Cell cell = cells_.at(x, y);
         shown_.write(x, y, &cell, 1);
-        unsigned attrs;
-        short pair;
-        cursesAttributes(cell.attr, attrs, pair);
-        if (cell.underline) attrs |= A_UNDERLINE;
-        wchar_t glyph[3] = {shownGlyph(cp437::glyphOf(cell.ch)), 0, 0};
-        if (cell.foreign == wideRightHalf) {
-            // Drawn with its left half; alone it is a blank.
-            if (x > 0 && wideAt(x - 1)) continue;
-            glyph[0] = L' ';
-        } else if (wideAt(x) && (x + 1 >= width || cells_.at(x + 1, y).foreign != wideRightHalf)) {
-            // Half a glyph is never drawn.
-            glyph[0] = L' ';
-        } else if (cell.foreign != 0) {
-            const ForeignGlyph shown = foreignGlyph(cell.foreign);
-            glyph[0] = shownGlyph(shown.glyph);
-            if (shown.marked) attrs ^= A_REVERSE;
+        CellGlyph shown = glyphAt(x, y);
+        if (shown.rightHalf && afterWide) {
+            afterWide = false;
+            continue;
         }
-        // A mark is drawn over the cell's character; one standing alone, over a blank.
-        const char32_t mark = cell.mark != 0 ? cell.mark : cell.foreign;
-        if (utf8_ && mark != 0 && mark != wideRightHalf && cellWidth(mark) == 0 &&
-            !foreignGlyph(mark).marked) {
-            if (mark == cell.foreign) glyph[0] = L' ';
-            glyph[1] = static_cast<wchar_t>(mark);
+        afterWide = shown.cells == 2;
+        if (shown.loose) {
+            // Curses holds blanks; the cluster itself is written after them.
+            loose = true;
+            afterWide = false;
+            shown.text[0] = L' ';
+            shown.text[1] = 0;
         }
         cchar_t cc;
-        setcchar(&cc, glyph, attrs, pair, nullptr);
+        setcchar(&cc, shown.text, shown.attrs, shown.pair, nullptr);
         mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports ERR but is drawn
     }
+    looseRows_[static_cast<size_t>(y)] = loose;
+}
+
+void NcursesTerminal::drawLooseClusters() {
+    const Point size = cells_.size();
+    bool wrote = false;
+    for (int y = 0; y < size.y; ++y) {
+        if (!looseRows_[static_cast<size_t>(y)]) continue;
+        for (int x = 0; x < size.x; ++x) {
+            const CellGlyph cluster = glyphAt(x, y);
+            if (!cluster.loose) continue;
+            mvcur(-1, -1, y, x);
+            writeRaw(cluster);
+            // However many cells the terminal gave the cluster, the cells after it are addressed
+            // anew and drawn again over whatever it spilled there.
+            const int spill =
+                static_cast<int>(2 * grapheme::codesOf(cells_.at(x, y).foreign).size());
+            const int after = x + cluster.cells;
+            if (after < size.x) mvcur(-1, -1, y, after);
+            for (int k = after; k < std::min(size.x - (y == size.y - 1 ? 1 : 0), after + spill);) {
+                const CellGlyph next = glyphAt(k, y);
+                if (next.loose) break;
+                writeRaw(next);
+                k += std::max(next.cells, 1);
+            }
+            wrote = true;
+        }
+    }
+    if (!wrote) return;
+    int cursorY;
+    int cursorX;
+    getyx(curscr, cursorY, cursorX);
+    vid_attr(A_NORMAL, 0, nullptr);
+    mvcur(-1, -1, cursorY, cursorX);
+    fflush(stdout);
+}
+
+void NcursesTerminal::writeRaw(const CellGlyph& glyph) {
+    vid_attr(glyph.attrs, glyph.pair, nullptr);
+    std::string bytes;
+    for (wchar_t c : glyph.text) {
+        if (c == 0) break;
+        utf8::append(bytes, static_cast<char32_t>(c));
+    }
+    putp(bytes.c_str());
 }
 
 wchar_t NcursesTerminal::shownGlyph(char32_t glyph) const {
@@ -457,7 +539,8 @@ bool NcursesTerminal::readEvent(TerminalEvent& event, int timeoutMs) {
         if (decoder_.next(event)) return true;
         int wait = -1;
         if (decoder_.waiting()) {
-            wait = escapeDelayMs;  // the rest of a sequence is waited for whatever the timeout
+            // The rest of a sequence is waited for whatever the timeout.
+            wait = decoder_.pasting() ? KeyDecoder::pasteSilenceMs : escapeDelayMs;
         } else if (timeoutMs >= 0) {
             auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

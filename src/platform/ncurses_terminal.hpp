@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cell_grid.hpp"
 #include "platform/key_decoder.hpp"
@@ -46,7 +47,22 @@ class NcursesTerminal : public Terminal {
     // The curses attribute and colour pair that show a text attribute.
     void cursesAttributes(uint8_t attr, unsigned& attrs, short& pair) const;
     void takeWindowSize();
+    // What a cell shows: its characters, curses attributes and colour pair, its cells, and
+    // whether it is a cluster whose width terminals disagree on ("loose"), written after curses
+    // is done so that it cannot shift what follows.
+    struct CellGlyph {
+        wchar_t text[6]{};  // curses holds up to five per cell
+        unsigned attrs = 0;
+        short pair = 0;
+        int cells = 1;
+        bool rightHalf = false;  // the right half of a wide character
+        bool loose = false;
+    };
+    CellGlyph glyphAt(int x, int y) const;
     void drawRow(int y);
+    void drawLooseClusters();
+    // Writes past curses, at the terminal's cursor.
+    void writeRaw(const CellGlyph& glyph);
     // The glyph as the terminal can show it: itself, or its ASCII stand-in where the locale's
     // character set lacks it.
     wchar_t shownGlyph(char32_t glyph) const;
@@ -57,10 +73,11 @@ class NcursesTerminal : public Terminal {
 
     screen* screen_ = nullptr;
     ScreenKind kind_ = ScreenKind::monochrome;
-    bool boldForBright_ = false;  // the terminal has only 8 colours
-    CellGrid cells_;              // as written
-    CellGrid shown_;              // as on the terminal
-    bool allChanged_ = true;      // shown_ is not to be trusted
+    bool boldForBright_ = false;   // the terminal has only 8 colours
+    CellGrid cells_;               // as written
+    CellGrid shown_;               // as on the terminal
+    std::vector<bool> looseRows_;  // rows drawn with loose clusters on them
+    bool allChanged_ = true;       // shown_ is not to be trusted
     Point cursor_;
     CursorShape shape_ = CursorShape::underline;
     int cursorVisibility_ = -1;  // as last sent to curses; -1 unknown

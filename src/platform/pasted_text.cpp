@@ -1,6 +1,7 @@
 #include "platform/pasted_text.hpp"
 
 #include "platform/cp437.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -13,7 +14,7 @@ constexpr char tab = 9;
 // The next character of the paste; U+FFFD for a broken one.
 char32_t nextChar(std::string_view bytes, size_t& pos, const ByteCharset* charset) {
     const auto b = static_cast<uint8_t>(bytes[pos]);
-    if (b < 0x80 || charset == nullptr) return cp437::decodeUtf8(bytes, pos);
+    if (b < 0x80 || charset == nullptr) return utf8::next(bytes, pos);
     ++pos;
     const char32_t code = (*charset)[b - 0x80];
     return code != 0 ? code : U'\uFFFD';

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "editor/quote_line.hpp"
 #include "editor/word_letters.hpp"
+#include "platform/canonical_text.hpp"
+#include "platform/cp437.hpp"
 #include "platform/message_form.hpp"
+#include "platform/text_code.hpp"
 
 namespace pelto {
 
@@ -50,6 +54,8 @@ WordScanner::WordScanner(const TextBuffer& text, const WordWalk& walk)
 
 bool WordScanner::isLetter(TextPos pos) const {
     const uint8_t ch = at(pos);
+    // A mark belongs to the letter before it: "u" with U+0308 is "ü".
+    if (ch == foreignPlaceholder && text_.joinsBefore(pos)) return isLetter(pos - 1);
     if (!letters_[ch]) return false;
     return ch != foreignPlaceholder || !walk_.wideLetters || isForeignLetter(text_.foreignAt(pos));
 }
@@ -68,14 +74,37 @@ TextPos WordScanner::wordStart(TextPos pos) const {
 TextPos WordScanner::wordEnd(TextPos pos) {
     wordLength_ = 0;
     foreign_.clear();
+    bool composable = false;
     for (; pos < length_; ++pos) {
         if (!isLetter(pos)) break;
         if (wordLength_ == maxCheckedWord) continue;
         const uint8_t ch = at(pos);
         word_[wordLength_++] = static_cast<char>(ch);
-        if (ch == foreignPlaceholder && walk_.wideLetters) foreign_.push_back(text_.foreignAt(pos));
+        if (ch != foreignPlaceholder) continue;
+        const char32_t code = text_.foreignAt(pos);
+        if (code == 0) continue;
+        foreign_.push_back(code);
+        composable = composable || canonical::affectsComposition(code);
     }
+    if (composable) compose();
     return pos;
+}
+
+void WordScanner::compose() {
+    std::u32string codes;
+    size_t next = 0;
+    for (size_t i = 0; i < wordLength_; ++i) {
+        const auto ch = static_cast<uint8_t>(word_[i]);
+        codes += ch == foreignPlaceholder && next < foreign_.size() ? foreign_[next++]
+                                                                    : cp437::codeOfByte(ch);
+    }
+    wordLength_ = 0;
+    foreign_.clear();
+    for (char32_t code : canonical::composed(codes)) {
+        const int byte = cp437::fromUnicode(code);
+        word_[wordLength_++] = static_cast<char>(byte >= 0 ? byte : foreignPlaceholder);
+        if (byte < 0) foreign_.push_back(code);
+    }
 }
 
 bool WordScanner::isSkipped(TextPos pos) {

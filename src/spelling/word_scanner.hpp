@@ -33,7 +33,8 @@ class WordScanner {
     TextPos nextWordStart(TextPos pos) const;
     // The first letter of the word whose letter pos is (pos itself when it is no letter).
     TextPos wordStart(TextPos pos) const;
-    // Past the letters from pos on; with the word's first 255 letters kept for word().
+    // Past the letters from pos on; with the word's first 255 letters kept for word(), in
+    // composed form (NFC): a decomposed "ü" is the letter ü.
     TextPos wordEnd(TextPos pos);
     std::string_view word() const { return {word_, wordLength_}; }
     // The characters CP437 lacks at the placeholders of word(), in order.
@@ -45,6 +46,8 @@ class WordScanner {
   private:
     uint8_t at(TextPos pos) const { return pos < cursor_ ? store_[pos] : store_[pos + gapSize_]; }
     bool isLetter(TextPos pos) const;
+    // word() and wordForeign() in composed form.
+    void compose();
 
     const TextBuffer& text_;
     const uint8_t* store_;

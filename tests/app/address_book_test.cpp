@@ -21,7 +21,15 @@ std::string bookWith(const std::string& name, const std::string& address) {
            static_cast<char>(address.size()) + address + '\0';
 }
 
-struct AddressBook : test::MessageHelpers {};
+struct AddressBook : test::MessageHelpers {
+    // Keys that add an entry of this name alone and close the book.
+    void addEntryAndClose(std::string_view name) {
+        terminal.key(kb::altN);
+        typeKeys(name);
+        terminal.key(kb::enter);
+        terminal.key(kb::esc);
+    }
+};
 
 TEST_F(AddressBook, SenderIsTakenFromTheTextAndInsertedAsToLineBehindTheHeader) {
     const std::string reply = test::readBytes(std::string(PELTO_FIXTURES_DIR) + "/reply.txt");
@@ -104,13 +112,38 @@ TEST_F(AddressBook, ChangeEditsTheFocusedEntryAndDoesNothingOnAnEmptyBook) {
     EXPECT_TRUE(terminal.probesDone());
 }
 
+// A value longer than its field, or a name the book has, is said; the entry dialog stays open
+// and nothing is cut or dropped unseen.
+TEST_F(AddressBook, ATooLongValueOrATakenNameIsSaidAndTheEntryDialogStaysOpen) {
+    test::writeBytes(file("inet.adr"), bookWith("Zoe", "z@x"));
+    start();
+    const struct {
+        std::string name, address;
+        const char* message;
+    } cases[] = {
+        {std::string(51, 'n'), "n@x", "Der Name ist zu lang: höchstens 50 Zeichen."},
+        {"Neu", std::string(51, 'a'), "Die Adresse ist zu lang: höchstens 50 Zeichen."},
+        {"Zoe", "neu@x", "Zoe steht schon im Adressbuch."},
+    };
+    for (const auto& c : cases) {
+        terminal.key(kb::altN);
+        typeKeys(c.name);
+        terminal.key(kb::tab);
+        typeKeys(c.address);
+        terminal.key(kb::enter);
+        answer(c.message, kb::enter);
+        answer("Neue Adresse", kb::esc);
+    }
+    terminal.key(kb::esc);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", "z@x"));
+}
+
 TEST_F(AddressBook, BookThatCannotBeWrittenIsReportedAndWrittenByALaterClose) {
     fs::create_directory(file("inet.adr"));  // not writable as a file, also for root
     start();
-    terminal.key(kb::altN);
-    typeKeys("Zoe");
-    terminal.key(kb::enter);
-    terminal.key(kb::esc);
+    addEntryAndClose("Zoe");
     answer("Fehler beim Schreiben der Datei inet.adr.", kb::enter);
     command(cmdAddressBook);
     EXPECT_TRUE(terminal.probesDone());
@@ -130,16 +163,36 @@ TEST_F(AddressBook, DamagedBookIsKeptAsBackupAndTheNewBookIsWritten) {
     test::writeBytes(file("inet.adr.bak"), "alt");
     startWith("Hallo\r\n");
     answer("Gesichert als inet.adr.bak.1.", kb::enter);
-    terminal.key(kb::altN);
-    typeKeys("Zoe");
-    terminal.key(kb::enter);
-    terminal.key(kb::esc);
+    addEntryAndClose("Zoe");
     command(cmdAddressBook);
     EXPECT_TRUE(terminal.probesDone());
     EXPECT_EQ(test::readBytes(file("inet.adr")), bookWith("Zoe", ""));
     EXPECT_EQ(test::readBytes(file("inet.adr.bak.1")), damaged);
     EXPECT_EQ(test::readBytes(file("inet.adr.bak")), "alt");
     EXPECT_NE(app->desktop->current, nullptr) << "the program goes on";
+}
+
+// A damaged book that cannot be moved aside is never written over, neither when it is opened
+// nor when it is closed. Here the backup's name is one byte too long for a path, which stops
+// the move also for root; the book's own name still fits.
+TEST_F(AddressBook, ADamagedBookThatCannotBeMovedAsideIsKept) {
+    fs::path deep = home;
+    while (deep.string().size() < 3850) deep /= std::string(200, 'd');
+    deep /=
+        std::string(4096 - 1 - 1 - std::string("inet.adr.bak").size() - deep.string().size(), 'd');
+    fs::create_directories(deep);
+    setenv("PELTO_HOME", deep.c_str(), 1);
+    const std::string book = (deep / "inet.adr").string();
+    ASSERT_EQ(book.size() + 4, 4096u);  // with ".bak" and its terminating zero, too long
+    const std::string damaged = "\xF3\x03\x05\x00\x0A\x00\x05\x00\xF4\x03\x01x"s;
+    test::writeBytes(book, damaged);
+    startWith("Hallo\r\n");
+    answer("Fehler beim Lesen der Datei inet.adr.", kb::enter);
+    addEntryAndClose("Zoe");
+    answer("Fehler beim Schreiben der Datei inet.adr.", kb::enter);
+    command(cmdAddressBook);
+    EXPECT_TRUE(terminal.probesDone());
+    EXPECT_EQ(test::readBytes(book), damaged);
 }
 
 TEST_F(AddressBook, OptionsFileHoldingAnAddressListCountsAsMissing) {

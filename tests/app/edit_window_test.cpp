@@ -203,6 +203,11 @@ TEST_F(EditWindows, WindowsUmlautsAreConvertedOnLoadingWithoutModifying) {
     EXPECT_EQ(text.find('\xE4'), std::string::npos);
     EXPECT_FALSE(w->editor->modified);
     EXPECT_EQ(w->editor->cursor, 0);
+    // The conversion is no step: Ctrl+U finds nothing to take back, and the text stays unchanged.
+    EXPECT_FALSE(w->editor->canUndo());
+    w->editor->undoLast();
+    EXPECT_FALSE(w->editor->modified);
+    EXPECT_EQ(textOf(*w->editor), text);
 }
 
 TEST_F(EditWindows, ADrawingAsksBeforeTheConversion) {

@@ -57,7 +57,7 @@ const std::vector<MenuRow>& expectedMenus() {
           {"~B~eenden", "Alt+X", kb::altX, cmdQuit, 8}}},
         {"~B~earbeiten",
          9,
-         {{"~R~ückgängig", "", 0, cmdUndo, 10},
+         {{"~R~ückgängig", "Strg+U", 0, cmdUndo, 10},
           {"~W~iederherstellen", "Strg+Z", kb::ctrlZ, cmdRedo, 15},
           {"~A~usschneiden", "Umschalt+Entf", kb::shiftDel, cmdCut, 11},
           {"~K~opieren", "Strg+Einfg", kb::ctrlIns, cmdCopy, 12},

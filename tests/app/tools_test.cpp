@@ -131,6 +131,47 @@ TEST_F(Tools, AnUnsavedTextIsNeverHandedToATool) {
     EXPECT_TRUE(terminal.probesDone());
 }
 
+// After a tool: an unchanged file leaves text and history alone; a changed one becomes the text
+// in one step that Ctrl+U takes back; a file the tool removed leaves the text, with a message.
+TEST_F(Tools, TheTextFollowsItsFileAfterAToolAndLosesNothing) {
+    const struct {
+        const char* tool;
+        const char* message;  // shown after the tool, or null
+        std::string text;     // after the tool
+        bool modified;
+        std::string undone;  // after Ctrl+U
+    } cases[] = {
+        {"exit 3;", nullptr, "Ja, Hallo\r\n", false, "Hallo\r\n"},
+        {"true", nullptr, "Ja, Hallo\r\n", false, "Hallo\r\n"},
+        {"printf 'Neu\\r\\n' >", nullptr, "Neu\r\n", false, "Ja, Hallo\r\n"},
+        {": >", nullptr, "", false, "Ja, Hallo\r\n"},
+        {"rm", "Fehler beim Lesen der Datei", "Ja, Hallo\r\n", true, "Hallo\r\n"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        write("brief.txt", "Hallo\r\n");
+        EditWindow* window = openEditWindow(*app, file("brief.txt"));
+        typeKeys("Ja, ");
+        test::pump(*app, terminal);
+        app->toolTable[0] = {"", c.tool, "$EDITOR 2>/dev/null"};
+        terminal.key(kb::shiftF5);
+        if (c.message != nullptr) {
+            terminal.probe([&] { EXPECT_TRUE(shows(c.message)); });
+            terminal.key(kb::enter);
+        }
+        test::pump(*app, terminal);
+        EXPECT_TRUE(terminal.probesDone());
+        EXPECT_EQ(textOf(*window->editor), c.text);
+        EXPECT_EQ(window->editor->modified, c.modified);
+        press(0x1615);  // Ctrl+U
+        EXPECT_EQ(textOf(*window->editor), c.undone);
+        EXPECT_TRUE(window->editor->modified);
+        window->editor->modified = false;
+        window->close();
+    }
+}
+
 TEST_F(Tools, TheScreenWaitsForAKeyOnlyAfterAFailedTool) {
     start();
     struct Case {

@@ -49,6 +49,24 @@ struct Configuration : ::testing::Test {
     void write(const char* name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
+    // Tool 1 set up in its dialog to run the script on the front text's file.
+    static void setUpToolOne(PtySession& s, const std::string& title, const fs::path& script) {
+        s.send(altO);
+        s.send("t");
+        ASSERT_TRUE(s.waitForText("Tool 1:  [frei]       (Umschalt+F5 )")) << s.screenText();
+        s.send(enter);
+        ASSERT_TRUE(s.waitForText("Tool ändern")) << s.screenText();
+        s.send(title);
+        s.send(tab);
+        s.send(script.string());
+        s.send(tab);
+        s.send("$EDITOR");
+        s.send(enter);
+        ASSERT_TRUE(s.waitForText("Tool 1:  " + title)) << s.screenText();
+        s.send(esc);  // closes the tools dialog
+        // A key right behind Esc would make the pair one Alt key.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
 };
 
 // A tool set up in its dialog appends a line to the file it is given: Shift+F5 on the changed
@@ -59,21 +77,7 @@ TEST_F(Configuration, ToolOneRunsOnTheSavedMessageAndItsChangeShows) {
     write("message.txt", "Hallo\r\n");
     PtySession s(PELTO_BINARY, {"message.txt"});
     ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
-    s.send(altO);
-    s.send("t");
-    ASSERT_TRUE(s.waitForText("Tool 1:  [frei]       (Umschalt+F5 )")) << s.screenText();
-    s.send(enter);
-    ASSERT_TRUE(s.waitForText("Tool ändern")) << s.screenText();
-    s.send("Anhang");
-    s.send(tab);
-    s.send((dir / "append.sh").string());
-    s.send(tab);
-    s.send("$EDITOR");
-    s.send(enter);
-    ASSERT_TRUE(s.waitForText("Tool 1:  Anhang")) << s.screenText();
-    s.send(esc);  // closes the tools dialog
-    // A key right behind Esc would make the pair one Alt key.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    setUpToolOne(s, "Anhang", dir / "append.sh");
     s.send("Ja, ");
     ASSERT_TRUE(s.waitForText("Ja, Hallo")) << s.screenText();
     s.send(shiftF5);
@@ -88,6 +92,46 @@ TEST_F(Configuration, ToolOneRunsOnTheSavedMessageAndItsChangeShows) {
     EXPECT_EQ(tools.substr(0, 7),
               "\x06"
               "Anhang");
+}
+
+// A tool that fails leaves the text and its history alone; one that cuts the file short gives
+// a text that Ctrl+U takes back to the one before the tool.
+TEST_F(Configuration, AFailingOrTruncatingToolLosesNoText) {
+    write("fails.sh", "#!/bin/sh\nexit 3\n");
+    write("cuts.sh", "#!/bin/sh\nprintf 'Ja' > \"$1\"\n");
+    for (const char* script : {"fails.sh", "cuts.sh"}) {
+        SCOPED_TRACE(script);
+        chmod((dir / script).c_str(), 0755);
+        write("message.txt", "Hallo\r\n");
+        PtySession s(PELTO_BINARY, {"message.txt"});
+        ASSERT_TRUE(s.waitForText("Hallo")) << s.screenText();
+        setUpToolOne(s, "Werkzeug", dir / script);
+        s.send("Ja, ");
+        ASSERT_TRUE(s.waitForText("Ja, Hallo")) << s.screenText();
+        s.send(shiftF5);
+        if (std::string(script) == "fails.sh") {
+            ASSERT_TRUE(s.waitForText("Weiter mit beliebiger Taste...")) << s.screenText();
+            s.send("x");
+            ASSERT_TRUE(s.waitForText("Ja, Hallo")) << s.screenText();
+            // The typing is still a step of its own: Ctrl+U takes it back.
+            s.send(ctrlU);
+            s.send("!");
+            EXPECT_TRUE(s.waitForText("!Hallo")) << s.screenText();
+            EXPECT_EQ(readFile(dir / "message.txt"), "Ja, Hallo\r\n");
+        } else {
+            // The text read again shows, without "Hallo".
+            const auto shortened = [&s] {
+                const std::string row = s.rowText(2);
+                return row.find("Ja") != std::string::npos &&
+                       row.find("Hallo") == std::string::npos;
+            };
+            for (int i = 0; i < 100 && !shortened(); ++i) s.waitForText("nie gezeigt", 50);
+            EXPECT_TRUE(shortened()) << s.screenText();
+            s.send(ctrlU);
+            EXPECT_TRUE(s.waitForText("Ja, Hallo")) << s.screenText();
+            EXPECT_EQ(readFile(dir / "message.txt"), "Ja");
+        }
+    }
 }
 
 TEST_F(Configuration, XPointPresetIsShownAndSavedWithTheOptions) {

@@ -134,6 +134,27 @@ TEST(RescueFile, ASignalLeavesAnEarlierRescueFileAloneAndWritesTheNextName) {
     }
 }
 
+// A text whose folder was removed meanwhile is rescued into the program's directory.
+TEST(RescueFile, WhenTheFilesFolderIsGoneTheRescueGoesToTheProgramDirectory) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        test::TempDirectory dir;
+        fs::create_directory(dir.dir() + "weg");
+        std::ofstream(dir.dir() + "weg/brief.txt", std::ios::binary) << "Zeile\n";
+        PtySession s(PELTO_BINARY, {"weg/brief.txt"});
+        ASSERT_TRUE(s.waitForText("Zeile")) << s.screenText();
+        s.send("Neu: ");
+        ASSERT_TRUE(s.waitForText("Neu: Zeile")) << s.screenText();
+        fs::remove_all(dir.dir() + "weg");
+        s.signal(sig);
+        EXPECT_EQ(s.waitForExit(), 128 + sig);
+        const std::string rescue = (fs::path(s.home()) / "brief.txt.save").string();
+        EXPECT_NE(s.screenText().find("gesichert in " + rescue), std::string::npos)
+            << s.screenText();
+        EXPECT_EQ(readFile(rescue), "Neu: Zeile\n");
+    }
+}
+
 // The next opening of the file offers its rescue, whatever script the file's name is in.
 TEST(RescueFile, TheRescueIsOfferedWhenTheFileIsOpenedAgain) {
     for (const std::string name : {"brief.txt", "日本.txt"}) {

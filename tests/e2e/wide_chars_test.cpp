@@ -14,6 +14,17 @@
 namespace pelto::e2e {
 namespace {
 
+// Replaces every match of find without questions.
+void replaceAll(PtySession& s, const std::string& find, const std::string& replacement) {
+    s.send(ctrlQ);
+    s.send("a");  // the replace dialog
+    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
+    s.send(find + "\t" + replacement);
+    s.send(altA);  // "Alles ersetzen"
+    s.send(altB);  // without questions
+    s.send(enter);
+}
+
 TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     // 日本 😀 e+U+0301 tab, then two euro signs.
     write("\u65E5\u672C\U0001F600e\u0301\tz 5 \u20AC 7 \u20AC\n");
@@ -32,19 +43,27 @@ TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
         EXPECT_TRUE(cursorReaches({column, 2})) << column << " " << s.cursor().x;
     }
 
-    s.send(ctrlQ);
-    s.send("a");  // the replace dialog
-    ASSERT_TRUE(s.waitForText("Text ersetzen")) << s.screenText();
-    s.send("\u20AC\tEuro");
-    s.send(altA);  // "Alles ersetzen"
-    s.send(altB);  // without questions
-    s.send(enter);
+    replaceAll(s, "\u20AC", "Euro");
     ASSERT_TRUE(s.waitForText("7 Euro")) << s.screenText();
     s.send(f2);
     s.send(altX);
     if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
+}
+
+// Text from a Mac writes "ü" as "u" and U+0308: a search for the composed form finds it, and the
+// replacement takes the whole decomposed letter.
+TEST_F(MailDirectory, ADecomposedGreetingIsFoundAndReplaced) {
+    write("Liebe Gru\u0308\u00DFe, bis bald\n");
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("bis bald")) << s.screenText();
+    replaceAll(s, "Gr\u00FC\u00DFe", "Hallo");
+    ASSERT_TRUE(s.waitForText("Liebe Hallo, bis bald")) << s.screenText();
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), "Liebe Hallo, bis bald\n");
 }
 
 // The name is typed as it is; the file system gets its own bytes, never stand-ins.

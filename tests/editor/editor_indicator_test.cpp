@@ -30,7 +30,10 @@ TEST_F(EditorIndicatorView, ShowsLineAndColumnAroundTheColonInCellSeven) {
         {11, 4, true, "\x0F\xCD\xCD\xCD 12:5 \xCD\xCD\xCD\xCD"},
         {0, 0, false, "\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD\xCD"},
         {123455, 149, false, " 123456:150 \xCD\xCD"},
-        {12345677, 0, true, "2345678:1 \xCD\xCD\xCD\xCD"},  // leading digits give way
+        {12345677, 0, false, "2345678:1 \xCD\xCD\xCD\xCD"},  // leading digits give way
+        {120000, 1, true,
+         "\x0F"
+         "120001:2 \xCD\xCD\xCD\xCD"},  // but not the mark
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

@@ -94,5 +94,48 @@ TEST(FindText, ARealBlackSquareNeverMatchesACharacterThatCP437Lacks) {
     }
 }
 
+// Canonically equal text is equal: a decomposed "ü" (u and U+0308) is found for "ü" and the other
+// way round, and the match covers the whole characters.
+TEST(FindText, DecomposedAndComposedFormsFindEachOther) {
+    struct Case {
+        const char* name;
+        const char* text;  // UTF-8
+        const char* find;  // UTF-8
+        uint16_t options;
+        TextPos at, end;
+    };
+    const Case cases[] = {
+        {"composed finds decomposed",
+         "Liebe Gru\xCC\x88\xC3\x9F"
+         "e",
+         "Grüße", 0, 6, 12},
+        {"decomposed finds composed", "€ Grüße",
+         "Gru\xCC\x88\xC3\x9F"
+         "e",
+         0, 2, 7},
+        {"folded", "€ GRU\xCC\x88SSE", "grüsse", 0, -1, -1},  // Ü is no folded ü
+        {"folded a-z", "€ gru\xCC\x88sse", "GRüSSE", 0, 2, 9},
+        {"whole word", "€ Gru\xCC\x88ße Gru\xCC\x88ßen", "Grüßen", efWholeWordsOnly, 9, 16},
+        {"a mark never matches half",
+         "€ u\xCC\x88"
+         "ber",
+         "uber", 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        FixedBuffer b(512);
+        test::loadMarkedUtf8(b, c.text);
+        FixedBuffer pattern(512);
+        test::loadMarkedUtf8(pattern, c.find);
+        std::string bytes(static_cast<size_t>(pattern.textLength), ' ');
+        pattern.copyOut(bytes.data(), 0, pattern.textLength - 1);
+        const TextMatch match =
+            findSpan(b, 0, bytes, c.options, pattern.foreignIn(0, pattern.textLength));
+        EXPECT_EQ(match.at, c.at) << c.name;
+        if (c.at >= 0) {
+            EXPECT_EQ(match.end, c.end) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pelto

@@ -28,6 +28,7 @@ TEST_F(Cp437Typing, TransliteratesOrRefusesWithABeep) {
          "a-b", 0},                               // –
         {"\xE4\xB8\xAD", "", 1},                  // a CJK character has no stand-in
         {"\xC3\xA4\xF0\x9F\x98\x80", "\x84", 1},  // ä is CP437's own; the emoji is refused
+        {"\xCE\xB2\xCE\xBC", "\xE1\xE6", 0},      // β μ: the look-alikes CP437 draws them as
     };
     for (const auto& c : cases) {
         load("|");
@@ -38,6 +39,16 @@ TEST_F(Cp437Typing, TransliteratesOrRefusesWithABeep) {
         EXPECT_FALSE(editor->holdsForeign()) << c.typed;
         EXPECT_EQ(terminal.beepCount() - beepsBefore, c.beeps) << c.typed;
     }
+}
+
+// A character keeps its identity, even where CP437 draws it like one of its own.
+TEST_F(Utf8Typing, LookAlikesStayThemselves) {
+    load("|");
+    terminal.pushUtf8("\xCE\xB2\xCE\xBC\xE2\x84\xA6\xC3\x9F");  // β μ Ω(ohm) ß
+    run();
+    EXPECT_EQ(test::textOf(*editor), "\xFE\xFE\xFE\xE1");
+    const std::vector<ForeignChar> expected = {{0, U'β'}, {1, U'μ'}, {2, U'\u2126'}};
+    EXPECT_EQ(editor->foreignIn(0, editor->textLength), expected);
 }
 
 TEST_F(Utf8Typing, KeepsTheCharactersThroughOverwriteAndWrap) {

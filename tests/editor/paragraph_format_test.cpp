@@ -74,6 +74,8 @@ TEST(ReformatParagraphs, BreaksKeepsPrefixesAndTheTextAroundTheBlock) {
         {"quoted and unquoted stay apart", 70, "[> a\r\n> b\r\nc\r\nd\r\n]", "> a b\r\nc d|\r\n"},
         {"block inside lines", 70, "vorher [eins zwei\r\ndrei] nachher",
          "vorher \r\neins zwei drei\r\n| nachher"},
+        {"block ending inside a word", 70, "[wir t]reffen uns", "wir treffen\r\n| uns"},
+        {"block ending before a word", 70, "[wir ]treffen uns", "wir \r\n|treffen uns"},
         {"block inside quoted lines", 70, "> vorher [eins\r\n> zwei] nachher",
          "> vorher \r\n> eins zwei\r\n>| nachher"},
         {"block inside a list item's text", 70, "- vorher [eins\r\n  zwei]",

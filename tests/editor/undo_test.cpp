@@ -112,6 +112,15 @@ TEST_F(Undo, RedoGivesTheChangedTextAndANewChangeDropsIt) {
     EXPECT_EQ(marked(), "one twq|xo");
 }
 
+TEST_F(Undo, BackspaceRightAfterTypingIsAStepOfItsOwn) {
+    load("|");
+    pressAll({{letter('a')}, {letter('b')}, {kb::back}});
+    pressAll({ctrlU});
+    EXPECT_EQ(marked(), "ab|");
+    pressAll({ctrlU});
+    EXPECT_EQ(marked(), "|");
+}
+
 TEST_F(Undo, TypingBreaksIntoStepsWhereTheCursorMovesOrALineEnds) {
     load("|");
     pressAll({{letter('a')},
@@ -232,6 +241,42 @@ TEST(UndoMemory, OldestStepsGoFirstAndAStepOverTheBoundIsAskedFor) {
     EXPECT_TRUE(b.modified);
 }
 
+namespace {
+
+// An editor whose memory for an unrecordable step is short and whose user answers No.
+class ShortOfMemoryEditor : public Editor {
+  public:
+    using Editor::Editor;
+    bool undoMemoryAvailable(uint64_t) const override { return false; }
+    bool confirmWithoutUndo() const override {
+        ++questions;
+        return false;
+    }
+    mutable int questions = 0;
+};
+
+}  // namespace
+
+// A text of 20 MB in one line, in an editor whose memory for an unrecordable step is short.
+struct UndoWithoutMemory : test::EditorFixtureOf<ShortOfMemoryEditor> {
+    UndoWithoutMemory() : EditorFixtureOf(Rect(0, 0, 80, 23), 24 * megabyte) {}
+};
+
+// Ctrl+Y deletes on both sides of the cursor in one change: a line is never half gone, and
+// Ctrl+U brings it back whole.
+TEST_F(UndoWithoutMemory, DeletingALineIsOneChange) {
+    const std::string line = std::string(20 * megabyte, 'x') + "\r\n";
+    test::loadText(*editor, line);
+    editor->setMarks(10 * megabyte, 10 * megabyte, false);
+    press(kb::ctrlY);
+    run();
+    EXPECT_EQ(editor->textLength, 0);
+    press(0x1615);  // Ctrl+U
+    run();
+    EXPECT_EQ(editor->textLength, static_cast<TextPos>(line.size()));
+    EXPECT_EQ(editor->questions, 0);
+}
+
 // Random changes of every kind through keys and commands, in a UTF-8 text with characters that
 // CP437 lacks; saved now and then, undone and redone in between. Undoing all gives the loaded
 // text, redoing all the last one, and `modified` tells at every step whether the text is the
@@ -244,7 +289,7 @@ struct UndoModel : test::ClipboardFixtureOf<test::Utf8Editor> {
     };
     std::vector<State> states;  // every text a step leads to, the loaded one first
     size_t current = 0;         // the state the editor shows
-    size_t saved = 0;  // the state last saved, or outOfReach
+    size_t saved = 0;           // the state last saved, or outOfReach
     static constexpr size_t outOfReach = SIZE_MAX;
     std::mt19937 rng{20261217};
 

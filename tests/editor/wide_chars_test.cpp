@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <span>
 #include <string>
 
 #include "editor/paragraph_format.hpp"
 #include "foreign_text.hpp"
+#include "platform/grapheme_clusters.hpp"
 #include "platform/keys.hpp"
 
 namespace pelto {
@@ -30,6 +32,31 @@ struct WideChars : test::EditorFixtureOf<test::Utf8Editor> {
         editor->drawView();
         app.redrawAll();
         run();
+    }
+
+    void clickAt(int column) {
+        const Point p = screenOf(column, 0);
+        terminal.pushMouse(TerminalEvent::Kind::mouseDown, p.x, p.y);
+        terminal.pushMouse(TerminalEvent::Kind::mouseUp, p.x, p.y);
+        run();
+    }
+
+    // Steps right from the line's start, where each step must reach the next text position and
+    // screen column, then back left through the same positions.
+    void stepRightAndBack(std::span<const int> positions, std::span<const int> columns) {
+        const int n = static_cast<int>(positions.size());
+        for (int i = 0; i < n; ++i) {
+            press(kb::right);
+            run();
+            EXPECT_EQ(editor->cursor, positions[i]) << i;
+            EXPECT_EQ(editor->cursorCol, columns[i]) << i;
+            EXPECT_EQ(terminal.cursorPosition(), screenOf(columns[i], 0)) << i;
+        }
+        for (int i = n - 2; i >= 0; --i) {
+            press(kb::left);
+            run();
+            EXPECT_EQ(editor->cursor, positions[i]) << i;
+        }
     }
 };
 
@@ -87,17 +114,7 @@ TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
     // After each step right: the text position and the screen column.
     const int positions[] = {1, 2, 3, 4, 6, 7, 8};
     const int columns[] = {1, 3, 5, 7, 8, 9, 10};
-    for (int i = 0; i < 7; ++i) {
-        press(kb::right);
-        run();
-        EXPECT_EQ(editor->cursor, positions[i]) << i;
-        EXPECT_EQ(terminal.cursorPosition(), screenOf(columns[i], 0)) << i;
-    }
-    for (int i = 5; i >= 0; --i) {
-        press(kb::left);
-        run();
-        EXPECT_EQ(editor->cursor, positions[i]) << i;
-    }
+    stepRightAndBack(positions, columns);
     // Deleting the accented letter takes its mark with it.
     press(kb::right);
     press(kb::right);
@@ -107,14 +124,50 @@ TEST_F(WideChars, TheCursorStepsOverEachCharacterAsOne) {
     EXPECT_EQ(test::markedTextUtf8(*editor), "a\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80|\tz");
 }
 
+// Emoji sequences are one character each: a family joined by U+200D, a flag, a skin tone.
+TEST_F(WideChars, AnEmojiSequenceIsOneCharacterOnTheScreenAndUnderTheKeys) {
+    const std::string family =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+    test::loadMarkedUtf8(*editor, "|a" + family + "b" + flag + "c" + thumb + "d");
+    show();
+    const struct {
+        int x;
+        std::u32string codes;  // empty: a byte of the text
+    } cells[] = {
+        {1, U"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {4, U"\U0001F1E9\U0001F1EA"},
+        {7, U"\U0001F44D\U0001F3FD"},
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(grapheme::codesOf(editorCell(c.x, 0).foreign), c.codes) << c.x;
+        EXPECT_EQ(editorCell(c.x + 1, 0).foreign, wideRightHalf) << c.x;
+    }
+    EXPECT_EQ(editorCell(3, 0).ch, 'b');
+    EXPECT_EQ(editorCell(9, 0).ch, 'd');
+    const int positions[] = {1, 6, 7, 9, 10, 12, 13};
+    const int columns[] = {1, 3, 4, 6, 7, 9, 10};
+    stepRightAndBack(positions, columns);
+    // A click on the flag's right half lands before the flag.
+    clickAt(5);
+    EXPECT_EQ(editor->cursor, 7);
+    // Backspace behind the skin tone and Del on the family take them whole.
+    press(kb::end);
+    press(kb::left);
+    press(kb::back);
+    press(kb::home);
+    press(kb::right);
+    press(kb::del);
+    run();
+    EXPECT_EQ(test::markedTextUtf8(*editor), "a|b" + flag + "cd");
+}
+
 TEST_F(WideChars, TheMouseAndTheLineBelowFindTheCharacterUnderACell) {
     test::loadMarkedUtf8(*editor, std::string("|") + line + "\r\n0123456789");
     show();
     // The right half of 本 is in the character.
-    const Point p = screenOf(4, 0);
-    terminal.pushMouse(TerminalEvent::Kind::mouseDown, p.x, p.y);
-    terminal.pushMouse(TerminalEvent::Kind::mouseUp, p.x, p.y);
-    run();
+    clickAt(4);
     EXPECT_EQ(editor->cursor, 2);
     // Down keeps the screen column: 3 cells in, the line below is at "3".
     press(kb::down);

@@ -28,7 +28,10 @@ bool sameEvents(const std::vector<TerminalEvent>& a, const std::vector<TerminalE
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].kind != b[i].kind || a[i].keyCode != b[i].keyCode ||
             a[i].shiftState != b[i].shiftState || a[i].where.x != b[i].where.x ||
-            a[i].where.y != b[i].where.y || a[i].buttons != b[i].buttons)
+            a[i].where.y != b[i].where.y || a[i].buttons != b[i].buttons ||
+            (a[i].pasted == nullptr) != (b[i].pasted == nullptr) ||
+            (a[i].pasted && (a[i].pasted->text != b[i].pasted->text ||
+                             a[i].pasted->foreign != b[i].pasted->foreign)))
             return false;
     return true;
 }

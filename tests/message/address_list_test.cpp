@@ -171,12 +171,13 @@ TEST(FromField, NameAndAddressFollowTheBracketRules) {
     }
 }
 
-TEST(FromField, ValuesAreCutToFiftyCharactersAfterDecoding) {
+// The entry dialog says when a value is too long for its field: nothing is cut unseen.
+TEST(FromField, LongValuesAreTakenWholeAfterDecoding) {
     const std::string longName(60, 'n');
     const std::string longAddress(70, 'a');
     AddressEntry e = addressFromField(longAddress + " (" + longName + ")");
-    EXPECT_EQ(e.name, longName.substr(0, 50));
-    EXPECT_EQ(e.address, longAddress.substr(0, 50));
+    EXPECT_EQ(e.name, longName);
+    EXPECT_EQ(e.address, longAddress);
     const std::string encoded = "=?UTF-8?Q?" + std::string(46, 'n') + "=C3=BC?= <a@b>";
     EXPECT_EQ(addressFromField(encoded).name, std::string(46, 'n') + "\x81");
 }

@@ -40,7 +40,25 @@ TEST_F(SpecialChars, ReplacementSpellsEachCharacterWithTwoLetters) {
         replaceGermanSpecialChars(editor);
         EXPECT_EQ(text(), cp437::fromUtf8(c.expected)) << c.text;
         EXPECT_EQ(editor.modified, std::string(c.text) != c.expected) << c.text;
+        // One step, however many places changed.
+        if (editor.modified) {
+            editor.undo();
+            EXPECT_EQ(text(), cp437::fromUtf8(c.text)) << c.text;
+        }
     }
+}
+
+TEST_F(SpecialChars, CharactersThatCP437LacksMoveWithTheirText) {
+    const std::string placeholder(1, static_cast<char>(foreignPlaceholder));
+    const std::string before =
+        cp437::fromUtf8("ä") + placeholder + cp437::fromUtf8("üß") + placeholder;
+    const ForeignChar foreign[] = {{1, U'\u20ac'}, {4, U'\U0001F600'}};
+    editor.insertTextWithForeign(before.data(), static_cast<int32_t>(before.size()), foreign,
+                                 false);
+    replaceGermanSpecialChars(editor);
+    EXPECT_EQ(text(), "ae" + placeholder + "uess" + placeholder);
+    EXPECT_EQ(editor.foreignIn(0, editor.textLength),
+              (std::vector<ForeignChar>{{2, U'\u20ac'}, {7, U'\U0001F600'}}));
 }
 
 TEST_F(SpecialChars, TestFindsSpecialCharactersOutsideLeftOutQuoteLines) {

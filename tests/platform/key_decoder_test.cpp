@@ -254,7 +254,7 @@ TEST(KeyDecoder, APasteArrivesAsOneTextWhateverItsBytes) {
     KeyDecoder decoder;
     // Split anywhere, end marker included; Enter, Ctrl+Y and ESC sequences inside are text.
     const std::string bytes =
-        "x\x1b[200~  a\r\n\x19"
+        "x\x1b[200~  a\r\n\x19\x7f"
         "b\x1b[A\n\xc3\xa4\xe2\x82\xac\tc\x1b[201~y";
     for (char c : bytes) decoder.feed(std::string_view(&c, 1));
     auto events = decodeAll(decoder);
@@ -265,6 +265,40 @@ TEST(KeyDecoder, APasteArrivesAsOneTextWhateverItsBytes) {
     EXPECT_EQ(events[1].pasted->text, "  a\r\nb[A\r\n\x84\xfe\tc");
     EXPECT_EQ(events[1].pasted->foreign, (std::vector<ForeignChar>{{11, U'\u20ac'}}));
     EXPECT_EQ(events[2].keyCode, 0x1579);
+}
+
+// A paste whose end marker does not come ends at a silence or at the size cap with what came;
+// the bytes after it are keys again, a late end marker does nothing.
+TEST(KeyDecoder, APasteWithoutItsEndEndsAtASilenceOrTheCap) {
+    const std::string overCap = std::string(KeyDecoder::maxPasteBytes, 'p') + "\x1bx";
+    struct Case {
+        std::string beforeSilence, afterSilence;
+        size_t pasted;
+        std::vector<uint16_t> keys;  // after the paste
+    } cases[] = {
+        {"\x1b[200~ab", "\x1bOQ\x1bx\x1b[201~", 2, {kb::f2, kb::altX}},
+        // The start of an end marker left at the silence: a lone ESC is the Esc key.
+        {"\x1b[200~ab\x1b", "", 2, {kb::esc}},
+        {"\x1b[200~" + overCap + "\x1b", "", KeyDecoder::maxPasteBytes, {kb::altX, kb::esc}},
+        {"\x1b[200~" + overCap + "\x1b[201~\x1b",
+         "",
+         KeyDecoder::maxPasteBytes,
+         {kb::altX, kb::esc}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        decoder.feed(c.beforeSilence);
+        EXPECT_TRUE(decoder.waiting());
+        decoder.timeoutPassed();
+        decoder.feed(c.afterSilence);
+        decoder.timeoutPassed();
+        EXPECT_FALSE(decoder.waiting());
+        auto events = decodeAll(decoder);
+        ASSERT_EQ(events.size(), c.keys.size() + 1);
+        ASSERT_EQ(events[0].kind, Kind::paste);
+        EXPECT_EQ(events[0].pasted->text.size(), c.pasted);
+        for (size_t i = 0; i < c.keys.size(); ++i) EXPECT_EQ(events[i + 1].keyCode, c.keys[i]);
+    }
 }
 
 TEST(KeyDecoder, ReadsASingleByteCharsetWhenGivenOne) {

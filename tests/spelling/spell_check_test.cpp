@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+
 #include "editor/editor_fixture.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/learning.hpp"
+#include "spelling/system_dictionary.hpp"
+#include "support/temp_directory.hpp"
 
 namespace pelto {
 namespace {
@@ -83,6 +88,28 @@ TEST_F(SpellingFixture, StopsAtTheFirstUnknownWordBehindTheCursor) {
                                        : std::vector<std::string>{})
             << c.text;
     }
+}
+
+// Each character that CP437 lacks reaches the dictionary as itself, also the second in a word.
+TEST_F(SpellingFixture, EveryCharacterThatCP437LacksInAWordIsItself) {
+    test::TempDirectory dir;
+    std::ofstream(dir.dir() + "polnisch.aff", std::ios::binary) << "SET UTF-8\n";
+    std::ofstream(dir.dir() + "polnisch.dic", std::ios::binary) << "1\n\u0141\u00f3d\u017a\n";
+    std::string trouble;
+    const std::shared_ptr<SystemDictionary> system(
+        SystemDictionary::open("polnisch", {dir.dir()}, trouble));
+    ASSERT_NE(system, nullptr) << trouble;
+    // Łódź Łódł: ó is in CP437, Ł ź ł are not.
+    load(
+        "|\xFE\xA2"
+        "d\xFE \xFE\xA2"
+        "d\xFE");
+    editor->setForeignChars({{0, U'\u0141'}, {3, U'\u017a'}, {5, U'\u0141'}, {8, U'\u0142'}});
+    spellCheck(*editor, KnownWords(dictionary, system), mark);
+    EXPECT_EQ(marked(),
+              "\xFE\xA2"
+              "d\xFE [|\xFE\xA2"
+              "d\xFE]");
 }
 
 TEST_F(SpellingFixture, RunningAgainGoesOnBehindTheWordFoundBefore) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -121,6 +122,22 @@ TEST(SystemDictionary, AMissingOrDamagedPairIsRefusedNamingTheFile) {
     EXPECT_FALSE(good->accepts("Gatren"));
 }
 
+// Words go in and come out as UTF-8 whatever the dictionary's own character set.
+TEST(SystemDictionary, ADictionaryInLatin1IsAskedInItsOwnCharacterSet) {
+    test::TempDirectory dir;
+    std::ofstream(dir.dir() + "latin.aff", std::ios::binary) << "SET ISO8859-1\nTRY \xE4"
+                                                                "aeu\n";
+    std::ofstream(dir.dir() + "latin.dic", std::ios::binary) << "1\nH\xE4user\n";
+    std::string trouble;
+    const auto latin = SystemDictionary::open("latin", {dir.dir()}, trouble);
+    ASSERT_NE(latin, nullptr) << trouble;
+    EXPECT_TRUE(latin->accepts("H\xC3\xA4user"));
+    EXPECT_FALSE(latin->accepts("Hauser"));
+    const std::vector<std::string> found = latin->suggest("Hauser", maxSuggestions);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "H\xC3\xA4user");
+}
+
 TEST(SystemDictionary, TheSettingKeepsAValidNameAndFallsBackToGerman) {
     test::TempDirectory dir;
     EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "de_DE");
@@ -136,13 +153,25 @@ TEST(SystemDictionary, TheSettingKeepsAValidNameAndFallsBackToGerman) {
 TEST(SuggestionWorker, HandsOutTheListOfTheWordAskedForAndNothingOnceCancelled) {
     ASSERT_NE(german(), nullptr);
     SuggestionWorker worker;
+    const auto listFor = [&worker](const std::string& word) {
+        std::optional<std::vector<std::string>> list;
+        for (int i = 0; i < 500 && !(list = worker.take(word)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return list;
+    };
     worker.request(german(), "falsh");
-    std::optional<std::vector<std::string>> list;
-    for (int i = 0; i < 500 && !(list = worker.take("falsh")); ++i)
+    for (int i = 0; i < 500 && worker.busy(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(worker.take("Halo"));  // a ready list is only for its own word
+    auto list = listFor("falsh");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->front(), "falsch");
-    EXPECT_FALSE(worker.take("Halo"));
+    // The next word gets its own list, never the one before.
+    worker.request(german(), "Hasu");
+    list = listFor("Hasu");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(std::count(list->begin(), list->end(), "falsch"), 0);
+    EXPECT_EQ(std::count(list->begin(), list->end(), "Haus"), 1);
 
     // Cancelled while it runs: the list is never handed out.
     worker.request(german(), "Zusammenhangg");
