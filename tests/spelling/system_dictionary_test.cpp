@@ -53,10 +53,10 @@ TEST(SystemDictionary, WordsAgainstTheLearnedAndTheSystemDictionary) {
          true, false},  // Übermut
         {"Stra\xE1"
          "e",
-         true, false},          // Straße
-        {"Pelto", true, true},  // learned words
-        {"xaverl", true, true},
-        {"Halo", false, false},  // typos
+         true, false},            // Straße
+        {"Pelto", true, true},    // learned words
+        {"xaverl", false, true},  // beside the system dictionary only as learned
+        {"Halo", false, false},   // typos
         {"falsh", false, false},
         {"Gr\x81\xE1"
          "e",
