@@ -37,37 +37,73 @@ void LearnedSpellings::clear() {
     canonicals_.clear();
 }
 
-uint32_t LearnedSpellings::append(std::vector<char>& arena, std::string_view word) {
+uint32_t LearnedSpellings::append(std::vector<char>& arena, std::string_view word,
+                                  uint32_t link) {
     const auto ref = static_cast<uint32_t>(arena.size());
     arena.push_back(static_cast<char>(word.size()));
     arena.insert(arena.end(), word.begin(), word.end());
+    arena.resize(arena.size() + 4);
+    setLink(arena, ref, link);
     return ref;
+}
+
+uint32_t LearnedSpellings::linkAt(const std::vector<char>& arena, uint32_t ref) {
+    const size_t at = ref + 1 + static_cast<uint8_t>(arena[ref]);
+    uint32_t link = 0;
+    for (int i = 3; i >= 0; --i) link = link << 8 | static_cast<uint8_t>(arena[at + i]);
+    return link;
+}
+
+void LearnedSpellings::setLink(std::vector<char>& arena, uint32_t ref, uint32_t link) {
+    const size_t at = ref + 1 + static_cast<uint8_t>(arena[ref]);
+    for (int i = 0; i < 4; ++i) arena[at + i] = static_cast<char>(link >> (8 * i));
+}
+
+std::string_view LearnedSpellings::spellingAt(uint32_t ref) const {
+    return {spellingArena_.data() + ref + 1, static_cast<uint8_t>(spellingArena_[ref])};
 }
 
 bool LearnedSpellings::add(std::string_view spelling) {
     spelling = spelling.substr(0, std::min(spelling.size(), maxWordInput));
     if (spelling.empty() || spellings_.contains(spelling)) return false;
-    const uint32_t ref = append(spellingArena_, spelling);
+    char buffer[maxNormalisedWord];
+    const std::string_view canonical(buffer, normaliseWordInto(spelling, buffer));
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    const uint32_t next =
+        canonicalRef < 0 ? 0 : linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef));
+    const uint32_t ref = append(spellingArena_, spelling, next);
     spellings_.add(ref);
     order_.push_back(ref);
-    std::string canonical(spelling);
-    NormaliseWord(canonical);
-    if (!canonicals_.contains(canonical)) canonicals_.add(append(canonicalArena_, canonical));
+    if (canonicalRef < 0)
+        canonicals_.add(append(canonicalArena_, canonical, ref + 1));
+    else
+        setLink(canonicalArena_, static_cast<uint32_t>(canonicalRef), ref + 1);
     return true;
 }
 
 void LearnedSpellings::removeSpellingsOf(std::string_view canonical) {
-    if (!canonicals_.contains(canonical)) return;
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    if (canonicalRef < 0) return;
+    std::vector<uint32_t> dropped;
+    for (uint32_t link = linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef)); link != 0;
+         link = linkAt(spellingArena_, link - 1)) {
+        spellings_.remove(spellingAt(link - 1));
+        dropped.push_back(link - 1);
+    }
     canonicals_.remove(canonical);
     std::erase_if(order_, [&](uint32_t ref) {
-        const std::string_view spelling(spellingArena_.data() + ref + 1,
-                                        static_cast<uint8_t>(spellingArena_[ref]));
-        std::string normalised(spelling);
-        NormaliseWord(normalised);
-        if (normalised != canonical) return false;
-        spellings_.remove(spelling);
-        return true;
+        return std::find(dropped.begin(), dropped.end(), ref) != dropped.end();
     });
+}
+
+std::vector<std::string_view> LearnedSpellings::spellingsOf(std::string_view canonical) const {
+    std::vector<std::string_view> found;
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    if (canonicalRef < 0) return found;
+    for (uint32_t link = linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef)); link != 0;
+         link = linkAt(spellingArena_, link - 1))
+        found.push_back(spellingAt(link - 1));
+    return found;
 }
 
 bool LearnedSpellings::accepts(std::string_view word) const {
@@ -96,9 +132,7 @@ bool LearnedSpellings::accepts(std::string_view word) const {
 std::vector<std::string_view> LearnedSpellings::all() const {
     std::vector<std::string_view> words;
     words.reserve(order_.size());
-    for (uint32_t ref : order_)
-        words.emplace_back(spellingArena_.data() + ref + 1,
-                           static_cast<uint8_t>(spellingArena_[ref]));
+    for (uint32_t ref : order_) words.push_back(spellingAt(ref));
     return words;
 }
 

@@ -24,18 +24,26 @@ class LearnedSpellings {
     bool accepts(std::string_view word) const;
     // Whether any spelling of that canonical form is known.
     bool hasSpellingOf(std::string_view canonical) const { return canonicals_.contains(canonical); }
+    // The spellings of that canonical form, the latest learned first.
+    std::vector<std::string_view> spellingsOf(std::string_view canonical) const;
     // Every spelling, in the order learned.
     std::vector<std::string_view> all() const;
     size_t size() const { return order_.size(); }
     size_t memoryBytes() const;
 
   private:
-    static uint32_t append(std::vector<char>& arena, std::string_view word);
+    // Both arenas hold entries of a length byte, the word's bytes and a link of 4 bytes: in
+    // spellingArena_ to the next spelling of the same canonical form, in canonicalArena_ to its
+    // first spelling; a link is a reference + 1, 0 for none.
+    static uint32_t append(std::vector<char>& arena, std::string_view word, uint32_t link);
+    static uint32_t linkAt(const std::vector<char>& arena, uint32_t ref);
+    static void setLink(std::vector<char>& arena, uint32_t ref, uint32_t link);
+    std::string_view spellingAt(uint32_t ref) const;
 
-    std::vector<char> spellingArena_;  // length byte and bytes, back to back
+    std::vector<char> spellingArena_;
     WordIndex spellings_{spellingArena_};
-    std::vector<uint32_t> order_;       // the spellings' references, in the order learned
-    std::vector<char> canonicalArena_;  // likewise for the canonical forms that have a spelling
+    std::vector<uint32_t> order_;  // the spellings' references, in the order learned
+    std::vector<char> canonicalArena_;
     WordIndex canonicals_{canonicalArena_};
 };
 

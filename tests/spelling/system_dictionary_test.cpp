@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "spelling/dictionary.hpp"
+#include "spelling/german_dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/near_words.hpp"
 #include "spelling/suggestion_worker.hpp"
@@ -18,15 +19,7 @@
 namespace pelto {
 namespace {
 
-// The German dictionary that scripts/setup installs.
-std::shared_ptr<SystemDictionary> german() {
-    static const std::shared_ptr<SystemDictionary> d = [] {
-        std::string trouble;
-        return std::shared_ptr<SystemDictionary>(
-            SystemDictionary::open("de_DE", {"/usr/share/hunspell/"}, trouble));
-    }();
-    return d;
-}
+using test::german;
 
 TEST(SystemDictionary, WordsAgainstTheLearnedAndTheSystemDictionary) {
     ASSERT_NE(german(), nullptr);
@@ -191,7 +184,21 @@ TEST(Suggestions, LearnedWordsOneOrTwoEditsAwayJoinTheList) {
     learned.Reset("NONAME.WOB");
     for (const char* w : {"Meier", "Maier", "Mayer", "Hausmeister"}) learned.Insert(w);
     EXPECT_EQ(nearLearnedWords(learned, "Meir", 10), (std::vector<std::string>{"Meier", "Maier"}));
-    EXPECT_EQ(nearLearnedWords(learned, "meir", 1), (std::vector<std::string>{"meier"}));
+    // In the spelling learned: a name keeps its capital.
+    EXPECT_EQ(nearLearnedWords(learned, "meir", 1), (std::vector<std::string>{"Meier"}));
+    // Offered as learned, not in the canonical form: also for the very spelling the canonical
+    // form stands for.
+    learned.Insert(
+        "Br\x81ggemannstra\xE1"
+        "e");
+    learned.Insert(
+        "Stra\xE1"
+        "e");
+    EXPECT_EQ(nearLearnedWords(learned, "Br\x81gemannstrasse", 10),
+              (std::vector<std::string>{"Br\x81ggemannstra\xE1"
+                                        "e"}));
+    EXPECT_EQ(nearLearnedWords(learned, "Strasse", 1), (std::vector<std::string>{"Stra\xE1"
+                                                                                 "e"}));
 
     const std::vector<std::string> ten{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
     EXPECT_EQ(mergeSuggestions(ten, {"b", "x", "y", "z", "w"}),
