@@ -91,29 +91,31 @@ bool takeOver(int fd, const struct stat& old) {
     return fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
-bool readWhole(int fd, std::string& bytes) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) return false;
-    bytes.resize(static_cast<size_t>(st.st_size));
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t got =
-            pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        done += static_cast<size_t>(got);
+// Calls transfer(done) for the bytes from done on until all size bytes went through.
+template <class Transfer>
+bool transferWhole(size_t size, Transfer transfer) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t moved = transfer(done);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) return false;
+        done += static_cast<size_t>(moved);
     }
     return true;
 }
 
+bool readWhole(int fd, std::string& bytes) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    return transferWhole(bytes.size(), [&](size_t done) {
+        return pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    });
+}
+
 bool writeWhole(int fd, std::string_view bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t put =
-            pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
+    return transferWhole(bytes.size(), [&](size_t done) {
+        return pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    });
 }
 
 // A rename reaches the disk only with its directory.
