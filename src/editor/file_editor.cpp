@@ -92,7 +92,7 @@ bool FileEditor::loadFromFile() {
     if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
     form = loaded.form;
     setTextLength(loaded.textLength);
-    setForeignChars(std::move(loaded.foreign));
+    setForeignCharsFromEnd(std::move(loaded.foreign));
     return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
 }
 
@@ -146,8 +146,26 @@ bool FileEditor::writeRescueFile(std::string_view path) {
     return out.openNew(path, rescueFileMode(fileName)) == FileStatus::ok && writeText(out);
 }
 
+namespace {
+
+// The text's foreign characters looked up as a writer goes, rather than listed: a CJK text
+// holds millions.
+class TextForeign final : public ForeignLookup {
+  public:
+    explicit TextForeign(const FileEditor& text) : text_(text) {}
+    char32_t foreignAt(int64_t pos) const noexcept override {
+        return text_.foreignAt(static_cast<TextPos>(pos), hint_);
+    }
+
+  private:
+    const FileEditor& text_;
+    mutable ForeignStore::Hint hint_;
+};
+
+}  // namespace
+
 bool FileEditor::writeText(FileWriter& out) {
-    const std::vector<ForeignChar> foreign = foreignIn(0, textLength);
+    const TextForeign foreign(*this);
     MessageWriter writer(out, form, foreign);
     return writer.write(store, static_cast<size_t>(cursor)) &&
            writer.write(store + cursor + gapSize, static_cast<size_t>(textLength - cursor)) &&
@@ -155,16 +173,6 @@ bool FileEditor::writeText(FileWriter& out) {
 }
 
 bool FileEditor::writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept {
-    class TextForeign final : public ForeignLookup {
-      public:
-        explicit TextForeign(const FileEditor& text) : text_(text) {}
-        char32_t foreignAt(int64_t pos) const noexcept override {
-            return text_.foreignAt(static_cast<TextPos>(pos));
-        }
-
-      private:
-        const FileEditor& text_;
-    };
     return writeNewFileAfterCrash(
         systemPath, mode, {store, static_cast<size_t>(cursor)},
         {store + cursor + gapSize, static_cast<size_t>(textLength - cursor)}, form,
