@@ -94,7 +94,7 @@ void chooseSystemDictionary(const std::string& name, const std::string& settings
     SystemDictionaryState& s = systemState();
     const std::string affixFile = name == noSystemDictionary
                                       ? std::string()
-                                      : findAffixFile(name, systemDictionaryFolders(settingsDir));
+                                      : affixFilesOf(name, systemDictionaryFolders(settingsDir));
     // The same files again: what is loaded, or being loaded, stays.
     if (!affixFile.empty() && affixFile == s.affixFile && (s.dictionary || s.loading.valid()))
         return;
