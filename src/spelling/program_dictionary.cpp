@@ -3,7 +3,7 @@
 #include <future>
 #include <utility>
 
-#include "platform/signal_free_thread.hpp"
+#include "platform/helper_thread.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/suggestion_worker.hpp"
@@ -49,13 +49,14 @@ void startSystemDictionaryLoad() {
     if (!s.chosen || !s.firstScreenUp) return;
     s.chosen = false;
     if (s.name == noSystemDictionary || s.name.empty()) return;
-    const SignalsHeldBack held;
-    s.loading = std::async(std::launch::async, [name = s.name, dir = s.settingsDir] {
-        LoadedSystemDictionary loaded;
-        loaded.dictionary =
-            SystemDictionary::open(name, systemDictionaryFolders(dir), loaded.trouble);
-        return loaded;
-    });
+    const OutsideSignalsHeldBack held;
+    // The folders are found here: the program's table of file names is for this thread alone.
+    s.loading = std::async(
+        std::launch::async, [name = s.name, folders = systemDictionaryFolders(s.settingsDir)] {
+            LoadedSystemDictionary loaded;
+            loaded.dictionary = SystemDictionary::open(name, folders, loaded.trouble);
+            return loaded;
+        });
 }
 
 void collectSystemDictionary() {

@@ -159,8 +159,7 @@ std::vector<std::string> systemDictionaryNames(std::string_view list) {
 std::string affixFilesOf(std::string_view list, const std::vector<std::string>& folders) {
     std::string files;
     for (const std::string& name : systemDictionaryNames(list))
-        if (const std::string aff = findAffixFile(name, folders); !aff.empty())
-            files += aff + "\n";
+        if (const std::string aff = findAffixFile(name, folders); !aff.empty()) files += aff + "\n";
     return files;
 }
 

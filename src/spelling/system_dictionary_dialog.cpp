@@ -32,8 +32,8 @@ bool runSystemDictionaryDialog(std::string& name) {
         dialog.helpCtx = hcSystemDictionary;
         auto input = std::make_unique<InputLine>(Rect(3, 3, 53, 4), maxNameInput);
         InputLine* line = input.get();
-        dialog.insert(std::make_unique<Label>(Rect(2, 2, 53, 3),
-                                               "~N~ame(n), mit Komma getrennt (none = keines):"_cp, line));
+        dialog.insert(std::make_unique<Label>(
+            Rect(2, 2, 53, 3), "~N~ame(n), mit Komma getrennt (none = keines):"_cp, line));
         dialog.insert(std::move(input));
         dialog.insert(std::make_unique<Button>(Rect(15, 5, 25, 7), "O~K~", cmdOK, bfDefault));
         dialog.insert(std::make_unique<Button>(Rect(30, 5, 40, 7), "Abbruch", cmdCancel, bfNormal));

@@ -173,11 +173,12 @@ TEST(SystemDictionary, TheSettingKeepsAValidChoiceAndFallsBackToGerman) {
 
 TEST(SystemDictionary, SeveralDictionariesKnowTheirWordsAndSuggestTheFirstOnesFirst) {
     std::string trouble;
-    const auto both =
-        SystemDictionary::open("de_DE,en_US", {"/usr/share/hunspell/"}, trouble);
+    const auto both = SystemDictionary::open("de_DE,en_US", {"/usr/share/hunspell/"}, trouble);
     ASSERT_NE(both, nullptr) << trouble;
     EXPECT_EQ(trouble, "");
-    for (const char* known : {"weekend", "sorry", "Wolkenkratzer", "Stra\xC3\x9F" "e"})
+    for (const char* known : {"weekend", "sorry", "Wolkenkratzer",
+                              "Stra\xC3\x9F"
+                              "e"})
         EXPECT_TRUE(both->accepts(known)) << known;
     EXPECT_FALSE(german()->accepts("weekend"));
     EXPECT_FALSE(both->accepts("Wolkenkratzr"));
@@ -224,7 +225,8 @@ TEST(SystemDictionary, APipeOrDeviceAsDictionaryIsRefusedWithoutWaiting) {
         EXPECT_EQ(SystemDictionary::open(c.name, {dir.dir()}, trouble), nullptr) << c.name;
         EXPECT_EQ(trouble, c.trouble) << c.name;
         trouble.clear();
-        const auto rest = SystemDictionary::open(std::string(c.name) + ",gut", {dir.dir()}, trouble);
+        const auto rest =
+            SystemDictionary::open(std::string(c.name) + ",gut", {dir.dir()}, trouble);
         ASSERT_NE(rest, nullptr) << c.name;
         EXPECT_TRUE(rest->accepts("Haus"));
     }
