@@ -92,6 +92,7 @@ EditorApp::EditorApp(Terminal& terminal, const std::vector<std::string>& files, 
     setStreamErrorsFatal(false);
     // A lost terminal or a request to end is taken up in getEvent, after the texts are rescued.
     setEndRequestsTaken(true);
+    setEventGuard(&commandGuard_);
 }
 
 void EditorApp::openCommandLineFiles(const std::vector<std::string>& files, int32_t firstLine) {
@@ -108,6 +109,7 @@ void EditorApp::openCommandLineFiles(const std::vector<std::string>& files, int3
 EditorApp::~EditorApp() {
     // The screen is still there, so the box can tell that the tools of this run were not saved.
     saveToolTable();
+    setEventGuard(nullptr);
     stopCrashRescue();
     setEndRequestsTaken(false);
 }

@@ -169,6 +169,12 @@ class TextBuffer {
     // saved text. False when there is none or, reported, without memory.
     bool undo();
     bool redo();
+    // A mark for takeBackStepsSince.
+    uint64_t stepsMade() const { return history_.stepsMade(); }
+    // Takes back the steps made since the mark, as of a command that failed half-way, and
+    // forgets them, so that redo cannot bring them again. False when one could not be taken
+    // back (reported).
+    bool takeBackStepsSince(uint64_t mark);
     void beginStep(StepKind kind) { history_.beginStep(*this, kind); }
     void endStep() { history_.endStep(*this); }
     // The text as it is now is the saved one.
