@@ -222,16 +222,16 @@ class TextForeign final : public ForeignLookup {
 bool FileEditor::writeText(FileWriter& out) {
     const TextForeign foreign(*this);
     MessageWriter writer(out, form, foreign);
-    return writer.write(store, static_cast<size_t>(cursor)) &&
-           writer.write(store + cursor + gapSize, static_cast<size_t>(textLength - cursor)) &&
-           writer.finish() && out.commit();
+    const Pieces<const uint8_t> text = piecesOf(0, textLength);
+    return writer.write(text.beforeGap.data(), text.beforeGap.size()) &&
+           writer.write(text.afterGap.data(), text.afterGap.size()) && writer.finish() &&
+           out.commit();
 }
 
 bool FileEditor::writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept {
-    return writeNewFileAfterCrash(
-        systemPath, mode, {store, static_cast<size_t>(cursor)},
-        {store + cursor + gapSize, static_cast<size_t>(textLength - cursor)}, form,
-        TextForeign(*this));
+    const Pieces<const uint8_t> text = piecesOf(0, textLength);
+    return writeNewFileAfterCrash(systemPath, mode, text.beforeGap, text.afterGap, form,
+                                  TextForeign(*this));
 }
 
 void FileEditor::reportReadOnly() {
