@@ -9,6 +9,7 @@
 #include "platform/background_prefault.hpp"
 #include "platform/file_io.hpp"
 #include "platform/message_bytes.hpp"
+#include "platform/message_census.hpp"
 #include "platform/message_conversion.hpp"
 #include "platform/system_info.hpp"
 
@@ -161,15 +162,16 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
         const uint8_t* end = bytes + n;
         while (end < bytes + n + next && (*end & 0xC0) == 0x80) ++end;
         uint8_t* textEnd = block + store.size();
-        const uint8_t* start =
-            convertBackwards(begin, end, textEnd - textLength, eventBytes(LF, true, true), block,
-                             textEnd, loaded.foreign);
+        const uint8_t* start = convertBackwards(begin, end, textEnd - textLength, true,
+                                                {UpperBytes::Reading::utf8, EightBitSet::none},
+                                                block, textEnd, loaded.foreign);
         textLength = textEnd - start;
     }
     if (textLength > maxTextLength) return Guess::outOfMemory;
     // Valid UTF-8 without CR LF: whatever its form, its text is the one converted.
     MessageForm& form = loaded.form;
     form.utf8 = leads > 0 || localeIsUtf8();
+    if (!form.utf8) form.eightBit = localeEightBitSet();  // plain ASCII
     form.lfLineEnds = lineFeeds > 0 || !sawCR;
     form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
     loaded.textLength = static_cast<int32_t>(textLength);
@@ -228,9 +230,20 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
             scanner.scan(raw + done, n);
         }
     }
-    const MessageForm form = scanner.form(localeIsUtf8());
-    const int64_t length = scanner.textLength(form);
+    MessageForm form = scanner.form(localeIsUtf8());
+    int64_t length = scanner.textLength(form);
     const int64_t growth = scanner.growth(form);
+    // Not clean UTF-8: the bytes decide between UTF-8 with a few broken bytes, CP437 and the
+    // 8-bit sets.
+    bool broken = false;
+    if (!form.utf8) {
+        const MessageCensus census = takeCensus(raw, static_cast<size_t>(size));
+        form = decideForm(form, census, localeEightBitSet());
+        broken = form.utf8;
+        form.byteOrderMark = form.utf8 && startsWithByteOrderMark(raw, static_cast<size_t>(size));
+        // The byte-order mark is a sequence whose character is dropped too.
+        length = size + growth - (form.utf8 ? census.shrink + (form.byteOrderMark ? 1 : 0) : 0);
+    }
     if (length > maxTextLength) return MessageReadStatus::outOfMemory;
     if (growth > 0) {
         if (static_cast<uint64_t>(growth) > freeMemoryBytes())
@@ -239,7 +252,7 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
         if (block == nullptr) return MessageReadStatus::outOfMemory;
     }
     convertToText(block + top - size, static_cast<size_t>(size), block + store.size(), form,
-                  loaded.foreign);
+                  loaded.foreign, broken);
     loaded.textLength = static_cast<int32_t>(length);
     loaded.form = form;
     return MessageReadStatus::ok;

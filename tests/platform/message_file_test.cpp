@@ -64,13 +64,13 @@ const std::vector<FileCase> fileCases = {
     {"LF with a lone CR", "a\rb\nc", "a\rb\r\nc", {}, cp437Lf},
     {"no line end", "abc", "abc", {}, cp437Lf},
     {"empty", "", "", {}, cp437Lf},
-    {"stray Windows umlaut",
+    {"ISO-8859-1 umlauts",
      "Gr\xFC\xDF"
      "e\n",
-     "Gr\xFC\xDF"
+     "Gr\x81\xE1"
      "e\r\n",
      {},
-     cp437Lf},
+     {.lfLineEnds = true, .eightBit = EightBitSet::latin1}},
     {"overlong two bytes", "\xC0\xAF\n", "\xC0\xAF\r\n", {}, cp437Lf},
     {"overlong three bytes", "\xE0\x80\xAF", "\xE0\x80\xAF", {}, cp437Lf},
     {"surrogate", "\xED\xA0\x80", "\xED\xA0\x80", {}, cp437Lf},
@@ -288,14 +288,13 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
         "Gr\x81\xE1"
         "e\r\n",
         20000);
+    // A UTF-8 file with a broken byte stays UTF-8, the byte kept as it was.
     std::vector<FileCase> cases = {
         {"invalid byte at the start",
          "\xFC\n" + lines,
-         "\xFC\r\n" + repeated("Gr\xC3\xBC\xC3\x9F"
-                               "e\r\n",
-                               20000),
-         {},
-         cp437Lf},
+         "\xFE\r\n" + lineText,
+         {{0, 0xDCFC}},
+         utf8Lf},
         {"CR LF pair at the start",
          "a\r\n" + lines,
          "a\r\n" + repeated("Gr\x81\xE1"
@@ -305,12 +304,9 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
          utf8Crlf},
         {"sequence cut at the end",
          lines + "\xE2\x82",
-         repeated("Gr\xC3\xBC\xC3\x9F"
-                  "e\r\n",
-                  20000) +
-             "\xE2\x82",
-         {},
-         cp437Lf},
+         lineText + "\xFE\xFE",
+         {{140000, 0xDCE2}, {140001, 0xDC82}},
+         utf8Lf},
         {"byte-order mark",
          "\xEF\xBB\xBF" + lines,
          lineText,
