@@ -48,6 +48,9 @@ class FileEditor : public Editor {
     bool writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept;
 
     bool utf8Text() const override { return form.utf8; }
+    EightBitSet eightBitSet() const override {
+        return form.utf8 ? EightBitSet::none : form.eightBit;
+    }
     bool allocStore() override;
     bool resizeStore(int32_t n) override;
 

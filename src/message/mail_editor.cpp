@@ -207,8 +207,9 @@ void MailEditor::refreshCommands() {
 bool MailEditor::valid(uint16_t command) {
     if (command == cmdValid) return TextBuffer::valid;
     bool result = true;
+    // A text in an 8-bit set carries its umlauts.
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
-        containsGermanSpecialChars(*this) &&
+        eightBitSet() == EightBitSet::none && containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
                     "Ersetzen und speichern ?"_cp,
                     {shortFileName(fileName)},

@@ -52,7 +52,7 @@ bool parseArguments(const std::vector<std::string>& args, Arguments& parsed) {
 // as the options say (not in a text that looks like a drawing: there is no one to ask).
 bool readText(const std::string& path, MessageText& text) {
     if (readMessageFile(cp437::fileNameFromUtf8(path), text) != MessageReadStatus::ok) return false;
-    if (!text.form.utf8 && (pelto::options().optEditorFlags & editorWindowsConversion) &&
+    if (text.form.cp437() && (pelto::options().optEditorFlags & editorWindowsConversion) &&
         !seemsToHoldGraphics(text.text))
         convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.text.data()), text.text.size());
     return true;
