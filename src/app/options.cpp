@@ -4,6 +4,7 @@
 
 #include "colours/extra_colours.hpp"
 #include "colours/palette_presets.hpp"
+#include "framework/foreign_history.hpp"
 #include "framework/history_block.hpp"
 #include "framework/message_box_layout.hpp"
 #include "framework/object_stream.hpp"
@@ -86,7 +87,7 @@ void loadOptions(std::string_view dir) {
 void loadHistory(std::string_view dir) {
     FileIStream in(pathIn(dir, "history.dat"));
     if (in.status() == streamInitError) return;
-    historyBlock().read(in);
+    if (historyBlock().read(in)) loadForeignHistory(dir, historyBlock());
 }
 
 bool saveOptions(std::string_view dir, const OptionsReport& report) {
@@ -121,6 +122,9 @@ bool saveOptions(std::string_view dir, const OptionsReport& report) {
     out.close();
     if (!out.ok()) {
         reportWriteError(report, name);
+        ok = false;
+    } else if (!saveForeignHistory(dir, historyBlock())) {
+        reportWriteError(report, pathIn(dir, foreignHistoryFile));
         ok = false;
     }
     return ok;

@@ -1,6 +1,8 @@
 #include "app/rescue.hpp"
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -33,13 +35,18 @@ std::string rescueTarget(const FileEditor& editor) {
                                    : rescueFileOf(editor.fileName);
 }
 
+// Where a titled text goes when the directory of its file takes no new file.
+std::string fallbackRescueTarget(const FileEditor& editor) {
+    PathParts parts = splitPath(editor.fileName);
+    return rescueFileOf(programDir() + parts.name + parts.ext);
+}
+
 // Beside the file first; where that directory takes no new file, in the program's directory.
 std::string rescue(FileEditor& editor) {
     std::string path = freeFileName(rescueTarget(editor));
     if (editor.writeRescueFile(path)) return path;
     if (editor.fileName.empty()) return {};
-    PathParts parts = splitPath(editor.fileName);
-    path = freeFileName(rescueFileOf(programDir() + parts.name + parts.ext));
+    path = freeFileName(fallbackRescueTarget(editor));
     return editor.writeRescueFile(path) ? path : std::string();
 }
 
@@ -47,31 +54,56 @@ std::string rescue(FileEditor& editor) {
 struct CrashSlot {
     const FileEditor* editor;
     mode_t mode;
-    char path[4096];  // file system path of the rescue file, without a number
+    // File system paths of the rescue file, without a number: beside the file, and in the
+    // program's directory (empty for an untitled text, whose first path is there already).
+    std::string path;
+    std::string fallback;
 };
-std::array<CrashSlot, 10> crashSlots;
-volatile int crashSlotCount = 0;
+// Two lists, one of them published to the handler: the other is filled anew on every event, so
+// the handler never reads a list that changes.
+std::array<std::vector<CrashSlot>, 2> crashSlotLists;
+std::atomic<const std::vector<CrashSlot>*> publishedCrashSlots = nullptr;
 
-// Async-signal-safe: tries "PATH", then "PATH.1" … "PATH.9", never replacing a file.
-void rescueAfterCrash() {
-    for (int i = 0; i < crashSlotCount; ++i) {
-        CrashSlot& slot = crashSlots[static_cast<size_t>(i)];
-        char path[sizeof slot.path + 2];
-        size_t length = std::strlen(slot.path);
-        std::memcpy(path, slot.path, length + 1);
-        for (char n = '0'; n <= '9'; ++n) {
-            if (n > '0') {
-                path[length] = '.';
-                path[length + 1] = n;
-                path[length + 2] = '\0';
-            }
-            if (slot.editor->writeRescueFileAfterCrash(path, slot.mode)) {
-                reportAfterCrash("pelto: Änderungen gesichert in ");
-                reportAfterCrash(path);
-                reportAfterCrash("\n");
-                break;
-            }
+// Async-signal-safe: base, followed by "." and the number unless it is 0, into out; false when
+// that does not fit.
+bool numberedPath(const std::string& base, unsigned number, char* out, size_t room) {
+    if (base.size() + 12 > room) return false;
+    std::memcpy(out, base.c_str(), base.size() + 1);
+    if (number == 0) return true;
+    char digits[10];
+    int count = 0;
+    for (; number > 0; number /= 10) digits[count++] = static_cast<char>('0' + number % 10);
+    char* p = out + base.size();
+    *p++ = '.';
+    while (count > 0) *p++ = digits[--count];
+    *p = '\0';
+    return true;
+}
+
+// Async-signal-safe: tries "PATH", then "PATH.1", "PATH.2" …, never replacing a file.
+bool rescueAfterCrashTo(const CrashSlot& slot, const std::string& base) {
+    char path[4096 + 12];
+    for (unsigned n = 0; numberedPath(base, n, path, sizeof path); ++n) {
+        if (slot.editor->writeRescueFileAfterCrash(path, slot.mode)) {
+            reportAfterCrash("pelto: Änderungen gesichert in ");
+            reportAfterCrash(path);
+            reportAfterCrash("\n");
+            return true;
         }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+void rescueAfterCrash() {
+    const std::vector<CrashSlot>* slots = publishedCrashSlots.load();
+    if (slots == nullptr) return;
+    for (const CrashSlot& slot : *slots) {
+        if (rescueAfterCrashTo(slot, slot.path)) continue;
+        if (!slot.fallback.empty() && rescueAfterCrashTo(slot, slot.fallback)) continue;
+        reportAfterCrash("pelto: Änderungen an ");
+        reportAfterCrash(slot.path.c_str());
+        reportAfterCrash(" konnten nicht gesichert werden\n");
     }
 }
 
@@ -97,24 +129,23 @@ void rescueTextsAndEnd(EditorApp& app, int sig) {
 }
 
 void prepareCrashRescue(EditorApp& app) {
-    crashSlotCount = 0;
-    int count = 0;
+    if (crashRescueStarted()) return;
+    const std::vector<CrashSlot>* published = publishedCrashSlots.load();
+    std::vector<CrashSlot>& slots =
+        published == &crashSlotLists[0] ? crashSlotLists[1] : crashSlotLists[0];
+    slots.clear();
     forEachModifiedText(app, [&](FileEditor& editor) {
-        if (count == static_cast<int>(crashSlots.size())) return;
-        std::string path = systemPath(rescueTarget(editor));
-        if (path.size() >= sizeof crashSlots[0].path) return;
-        CrashSlot& slot = crashSlots[static_cast<size_t>(count++)];
-        slot.editor = &editor;
-        slot.mode = rescueFileMode(editor.fileName);
-        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slots.push_back(
+            {&editor, rescueFileMode(editor.fileName), systemPath(rescueTarget(editor)),
+             editor.fileName.empty() ? std::string() : systemPath(fallbackRescueTarget(editor))});
     });
-    crashSlotCount = count;
+    publishedCrashSlots = &slots;
     setCrashRescue(&rescueAfterCrash);
 }
 
 void stopCrashRescue() {
     setCrashRescue(nullptr);
-    crashSlotCount = 0;
+    publishedCrashSlots = nullptr;
 }
 
 }  // namespace pelto

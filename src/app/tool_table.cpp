@@ -5,6 +5,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
+#include "platform/paths.hpp"
 
 namespace pelto {
 
@@ -87,10 +88,13 @@ size_t findEditorPlaceholder(std::string_view arguments) {
 }
 
 std::string toolCommandLine(const ToolEntry& tool, std::string_view fileName) {
-    std::string arguments = tool.arguments;
-    if (size_t at = findEditorPlaceholder(arguments); at != std::string::npos)
-        arguments.replace(at, placeholder.size(), shellQuoted(fileName));
-    return tool.path + " " + arguments;
+    const std::string& arguments = tool.arguments;
+    const size_t at = findEditorPlaceholder(arguments);
+    if (at == std::string::npos) return cp437::fileNameToUtf8(tool.path + " " + arguments);
+    // The file system's own bytes of the name: a name shown with "?" is not the file's.
+    return cp437::fileNameToUtf8(tool.path + " " + arguments.substr(0, at)) +
+           shellQuoted(systemPath(fileName)) +
+           cp437::fileNameToUtf8(arguments.substr(at + placeholder.size()));
 }
 
 }  // namespace pelto

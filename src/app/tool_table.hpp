@@ -36,9 +36,9 @@ bool writeToolTable(std::string_view path, const ToolTable& table);
 
 // Where "$EDITOR" (in any letter case) first appears in the arguments; npos when nowhere.
 size_t findEditorPlaceholder(std::string_view arguments);
-// The shell command line of a tool: its path and arguments as typed, the first "$EDITOR"
-// replaced by fileName in single quotes, so the shell takes the name as one word, whatever its
-// characters.
+// The shell command line of a tool, in the bytes the shell gets: its path and arguments as
+// typed, the first "$EDITOR" replaced by the file system's name of fileName in single quotes, so
+// the shell takes the name as one word, whatever its characters.
 std::string toolCommandLine(const ToolEntry& tool, std::string_view fileName);
 
 }  // namespace pelto

@@ -152,7 +152,8 @@ bool FileDialog::changeTo(std::string_view text) {
     std::string full =
         text.starts_with('/') ? expandPath(text) : expandPath(directory_ + std::string(text));
     std::string dir, pattern;
-    if (hasWildcard(text)) {
+    // A file whose name holds "*" or "?" is that file, as a name from the history must be.
+    if (hasWildcard(text) && !lastWritten(full)) {
         PathParts parts = splitPath(full);
         dir = parts.dir;
         pattern = parts.name + parts.ext;
@@ -215,7 +216,7 @@ bool FileDialog::valid(uint16_t command) {
 void FileDialog::focusedEntryToInput() {
     const FileEntry* entry = fileList->focusedEntry();
     if (entry == nullptr || fileName->getState(sfSelected)) return;
-    fileName->setText(entry->directory ? entry->name + "/" + wildcard_ : entry->name);
+    showName(entry->directory ? entry->name + "/" + wildcard_ : entry->name);
     fileName->drawView();
 }
 
@@ -229,7 +230,7 @@ void FileDialog::enterFocusedEntry() {
         fileName->drawView();
         return;
     }
-    fileName->setText(entry->name);
+    showName(entry->name);
     message(this, evBroadcast, cmdDefault, nullptr);
 }
 
@@ -275,7 +276,13 @@ void FileDialog::getData(void* record) {
 
 void FileDialog::setData(const void* record) {
     fileName->setData(record);
-    if (hasWildcard(fileName->text())) changeTo(fileName->text());
+    const std::string text = fileName->text();
+    if (!hasWildcard(text) || !changeTo(text)) showName(text);
+}
+
+void FileDialog::showName(std::string_view path) {
+    const PastedText typed = pathAsTyped(path);
+    fileName->setText(typed.text, typed.foreign);
 }
 
 void FileDialog::errorBox(std::string_view text) {

@@ -59,6 +59,8 @@ class FileDialog : public Dialog {
     // The name line's text as the program shows a path, its characters that CP437 lacks kept
     // for the file system.
     std::string typedPath() const;
+    // Puts a path into the name line with the characters of its names that CP437 lacks.
+    void showName(std::string_view path);
     void addButtons(uint16_t buttonFlags);
     // Lists dir (ending in "/") with the wildcard; false, changing nothing, when it cannot be
     // read.

@@ -57,6 +57,14 @@ std::string HistoryBlock::entry(uint8_t id, int index) const {
     return {};
 }
 
+bool HistoryBlock::holds(uint8_t id, std::string_view text) const {
+    bool found = false;
+    forEach([&](uint8_t entryId, std::string_view entry) {
+        found = found || (entryId == id && entry == text);
+    });
+    return found;
+}
+
 void HistoryBlock::write(OStream& out) const {
     out.write16(static_cast<uint16_t>(bytes_.size()));
     out.writeBytes(bytes_);

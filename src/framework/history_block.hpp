@@ -29,6 +29,14 @@ class HistoryBlock {
     int count(uint8_t id) const;
     // Entry index of list id, 0 being the newest; empty when there is no such entry.
     std::string entry(uint8_t id, int index) const;
+    // Whether list id holds an entry equal to text.
+    bool holds(uint8_t id, std::string_view text) const;
+    // Calls visit(id, text) for each entry of every list, newest first.
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (size_t pos = 1; pos < bytes_.size(); pos = nextEntry(pos))
+            visit(idAt(pos), textAt(pos));
+    }
     size_t usedBytes() const { return bytes_.size(); }
     // The used part of the block.
     std::string_view bytes() const { return bytes_; }

@@ -122,11 +122,8 @@ void HistoryView::handleEvent(Event& event) {
         openList();
         clearEvent(event);
     } else if (event.what == evBroadcast && event.message.command == cmdRecordHistory && link) {
-        if (link->foreign().empty())
-            historyBlock().add(historyId, link->text());
-        else
-            historyBlock().add(historyId,
-                               rememberForeignEntry(historyId, link->text(), link->foreign()));
+        historyBlock().add(historyId,
+                           rememberForeignEntry(historyId, link->text(), link->foreign()));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/signal_free_thread.hpp"
+#include "platform/helper_thread.hpp"
 #include "platform/store_memory.hpp"
 
 #ifndef MADV_POPULATE_WRITE
@@ -29,7 +29,7 @@ BackgroundPrefault::BackgroundPrefault(uint8_t* block, size_t size, Filling fill
     const uintptr_t begin = (address + page - 1) / page * page;
     const uintptr_t end = (address + size) / page * page;
     try {
-        thread_ = signalFreeThread([this, begin, end, filling] { run(begin, end, filling); });
+        thread_ = helperThread([this, begin, end, filling] { run(begin, end, filling); });
     } catch (const std::system_error&) {
         // Without a thread the pages are faulted in as they are filled.
     }

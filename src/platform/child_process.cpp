@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp437.hpp"
-
 namespace pelto {
 
 namespace {
@@ -67,7 +65,7 @@ int runChild(Terminal& terminal, const char* program, const char* const* argv, c
 
 int runCommand(Terminal& terminal, std::string_view commandLine) noexcept {
     try {
-        std::string command = cp437::fileNameToUtf8(commandLine);
+        const std::string command(commandLine);
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
         return runChild(terminal, "/bin/sh", argv, nullptr);
     } catch (...) {

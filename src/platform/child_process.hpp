@@ -9,10 +9,11 @@
 
 namespace pelto {
 
-// Runs a CP437 command line through "/bin/sh -c" on the program's own terminal, which is handed
-// to the child while it runs and taken back (fully redrawn) afterwards. Returns the exit status,
-// 128 + the signal number when the child was killed, -1 when it could not be started. Unless the
-// status is 0, "Weiter mit beliebiger Taste..." waits for a key before the terminal is taken back.
+// Runs a command line, in the bytes the shell is to get (UTF-8), through "/bin/sh -c" on the
+// program's own terminal, which is handed to the child while it runs and taken back (fully redrawn)
+// afterwards. Returns the exit status, 128 + the signal number when the child was killed, -1 when
+// it could not be started. Unless the status is 0, "Weiter mit beliebiger Taste..." waits for a key
+// before the terminal is taken back.
 int runCommand(Terminal& terminal, std::string_view commandLine) noexcept;
 
 // Starts the user's shell ($SHELL, else /bin/sh) interactively after the line

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -81,10 +82,49 @@ std::string resolvedTarget(const std::string& path) {
     return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// Giving a file away is allowed only to the privileged; keeping the group often works.
-void keepOwner(int fd, const struct stat& old) {
-    if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+// The new file takes the old one's permission bits and owner; false when the system refuses
+// (giving a file away is allowed only to the privileged, a group only to its members).
+bool takeOver(int fd, const struct stat& old) {
+    struct stat now {};
+    if (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &now) != 0) return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// Calls transfer(done) for the bytes from done on until all size bytes went through.
+template <class Transfer>
+bool transferWhole(size_t size, Transfer transfer) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t moved = transfer(done);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) return false;
+        done += static_cast<size_t>(moved);
+    }
+    return true;
+}
+
+bool readWhole(int fd, std::string& bytes) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    return transferWhole(bytes.size(), [&](size_t done) {
+        return pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    });
+}
+
+bool writeWhole(int fd, std::string_view bytes) {
+    return transferWhole(bytes.size(), [&](size_t done) {
+        return pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    });
+}
+
+// A rename reaches the disk only with its directory.
+bool syncDirectoryOf(const std::string& path) {
+    const int fd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return synced;
 }
 
 mode_t defaultFileMode() {
@@ -220,12 +260,36 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::discard() {
+    // What was written over the old bytes gives way to them again.
+    if (fd_ >= 0 && inPlace_ && !created_ && written_ > 0 && writeWhole(fd_, oldBytes_))
+        if (ftruncate(fd_, static_cast<off_t>(oldBytes_.size())) == 0) fsync(fd_);
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    inPlace_ = false;
+    oldBytes_ = std::string();
     if (!temporary_.empty()) unlink(temporary_.c_str());
     temporary_.clear();
     if (created_) unlink(target_.c_str());
     created_ = false;
+}
+
+FileStatus FileWriter::openInPlace(bool exists) {
+    fd_ = openRetrying(target_, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return statusOf(errno);
+    inPlace_ = true;
+    created_ = !exists;
+    int error = 0;
+    try {
+        if (readWhole(fd_, oldBytes_)) return FileStatus::ok;
+        error = errno;
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    // Without its old bytes the file would have no copy left while it is written: refused.
+    close(fd_);
+    fd_ = -1;
+    inPlace_ = false;
+    return statusOf(error);
 }
 
 FileStatus FileWriter::open(std::string_view path) {
@@ -251,13 +315,13 @@ FileStatus FileWriter::open(std::string_view path) {
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ >= 0) {
         temporary_ = pattern;
-        fchmod(fd_, exists ? (old.st_mode & 07777) : defaultFileMode());
-        if (exists) keepOwner(fd_, old);
-        return FileStatus::ok;
+        if (exists ? takeOver(fd_, old) : fchmod(fd_, defaultFileMode()) == 0)
+            return FileStatus::ok;
+        // A new file would change who may read the text: the file itself is written over.
+        discard();
     }
-    // The directory takes no new file: the old way, in place.
-    fd_ = openRetrying(target_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0 ? FileStatus::ok : statusOf(errno);
+    // The directory takes no new file, or not one like the old: in place.
+    return openInPlace(exists);
 }
 
 FileStatus FileWriter::openNew(std::string_view path, mode_t mode) {
@@ -270,6 +334,7 @@ FileStatus FileWriter::openNew(std::string_view path, mode_t mode) {
     fd_ = openRetrying(target_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ < 0) return statusOf(errno);
     created_ = true;
+    // Where this fails the file keeps the bits of its creation, which are never more.
     fchmod(fd_, mode);
     return FileStatus::ok;
 }
@@ -296,15 +361,18 @@ bool FileWriter::write(const void* data, size_t n) {
 }
 
 bool FileWriter::commit() {
+    if (inPlace_ && ftruncate(fd_, static_cast<off_t>(written_)) != 0) return false;
     const bool flushed = fsync(fd_) == 0 || errno == EINVAL;
+    if (!flushed) return false;
+    inPlace_ = false;
     const bool closed = close(fd_) == 0;
     fd_ = -1;
-    if (!flushed || !closed) return false;
+    if (!closed) return false;
     created_ = false;
     if (temporary_.empty()) return true;
     if (rename(temporary_.c_str(), target_.c_str()) != 0) return false;
     temporary_.clear();
-    return true;
+    return syncDirectoryOf(target_);
 }
 
 }  // namespace pelto

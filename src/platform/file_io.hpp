@@ -81,8 +81,9 @@ class FileReader : public ByteSource {
 
 // Writes a file so that the old one survives any failure: the bytes go to a new file beside the
 // target, which replaces the target only in commit(), after every byte reached the disk. Where
-// the directory takes no new file, the target is written in place instead. A writer destroyed
-// without commit() removes its new file.
+// the directory takes no new file, or the new file could not have the old one's permission bits
+// and owner, the target is written in place instead, its old bytes kept in memory and put back
+// when writing fails. A writer destroyed without commit() removes its new file.
 class FileWriter : public ByteSink {
   public:
     FileWriter() = default;
@@ -102,13 +103,16 @@ class FileWriter : public ByteSink {
 
   private:
     void discard();
+    FileStatus openInPlace(bool exists);
 
     static constexpr int64_t writebackStep = int64_t{8} << 20;
 
     int fd_ = -1;
     std::string target_;     // file system path
     std::string temporary_;  // the new file, empty when writing in place
-    bool created_ = false;   // the target is a file of openNew, not committed yet
+    bool created_ = false;   // the target is a file of this writer, not committed yet
+    bool inPlace_ = false;   // writing over the target, whose bytes were oldBytes_
+    std::string oldBytes_;
     int64_t written_ = 0;
     int64_t handedToDisk_ = 0;  // written bytes before this are on their way to the disk
 };

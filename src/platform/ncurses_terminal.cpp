@@ -54,8 +54,7 @@ char resetSequence[512];
 size_t resetLength = 0;
 int wakePipe[2] = {-1, -1};
 
-constexpr int fatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int fatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 struct sigaction previousActions[std::size(fatalSignals) + 1];
 
 void writeAll(const char* data, size_t length) {
@@ -68,23 +67,23 @@ void writeAll(const char* data, size_t length) {
     }
 }
 
-bool isCrash(int sig) {
-    return sig == SIGSEGV || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
-}
-
-// Async-signal-safe. A hangup or a polite end is only noted, for the event loop to take up; any
-// other signal puts the terminal back (reset sequences and the saved modes) and ends the program.
-void onFatalSignal(int sig) {
-    if (sig == SIGHUP || sig == SIGTERM) {
-        requestEnd(sig);
-        return;
-    }
+// Async-signal-safe: the reset sequences and the saved modes.
+void putBackAfterSignal() {
     if (active) {
         active = 0;
         writeAll(resetSequence, resetLength);
         if (haveShellTermios) tcsetattr(inFd, TCSANOW, &shellTermios);
     }
-    if (isCrash(sig)) runCrashRescue();
+}
+
+// Async-signal-safe. A hangup or a polite end is only noted, for the event loop to take up; an
+// interrupt or a quit puts the terminal back and ends the program.
+void onFatalSignal(int sig) {
+    if (sig == SIGHUP || sig == SIGTERM) {
+        requestEnd(sig);
+        return;
+    }
+    putBackAfterSignal();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -111,12 +110,14 @@ void installHandlers() {
     sa.sa_handler = onWindowChange;
     sa.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &sa, &previousActions[std::size(fatalSignals)]);
+    installCrashHandlers(putBackAfterSignal);
 }
 
 void removeHandlers() {
     for (size_t i = 0; i < std::size(fatalSignals); ++i)
         sigaction(fatalSignals[i], &previousActions[i], nullptr);
     sigaction(SIGWINCH, &previousActions[std::size(fatalSignals)], nullptr);
+    removeCrashHandlers();
 }
 
 const char* capability(const char* name) {

@@ -11,6 +11,9 @@
 
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
+#include "platform/pasted_text.hpp"
+#include "platform/typed_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -185,16 +188,17 @@ bool isShownName(std::string_view name) {
 
 std::string pathFromTyped(std::string_view text, std::span<const ForeignChar> foreign) {
     if (foreign.empty()) return std::string(text);
-    std::string utf8;
-    auto next = foreign.begin();
-    for (size_t i = 0; i < text.size(); ++i) {
-        while (next != foreign.end() && static_cast<size_t>(next->pos) < i) ++next;
-        if (next != foreign.end() && static_cast<size_t>(next->pos) == i)
-            cp437::appendUtf8(utf8, next->code);
-        else
-            utf8 += cp437::fileNameToUtf8(text.substr(i, 1));
+    return pathFromSystem(utf8OfTyped(text, foreign));
+}
+
+PastedText pathAsTyped(std::string_view path) {
+    if (hiddenNames().empty()) return {std::string(path), {}};
+    const std::string bytes = systemPath(path);
+    if (utf8::valid(bytes)) {
+        PastedText typed = pastedTextOf(bytes, nullptr);
+        if (pathFromTyped(typed.text, typed.foreign) == path) return typed;
     }
-    return pathFromSystem(utf8);
+    return {std::string(path), {}};
 }
 
 std::string systemPath(std::string_view path) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/message_form.hpp"
+#include "platform/terminal.hpp"
 
 // Paths inside the program are CP437 strings with "/" separators; letter case is never changed.
 namespace pelto {
@@ -48,6 +49,10 @@ bool isShownName(std::string_view name);
 // A typed path holding characters that CP437 lacks (beside it, positions relative to text) as
 // the program shows it; the file system gets those characters themselves.
 std::string pathFromTyped(std::string_view text, std::span<const ForeignChar> foreign);
+// A path as an input line holds it, the inverse of pathFromTyped: the characters of a name shown
+// with "?" stand beside the text as themselves, so that the line shows them and its history keeps
+// them. A name that is not UTF-8 on the file system stays in its shown form.
+PastedText pathAsTyped(std::string_view path);
 // A CP437 path as the file system wants it: UTF-8, or the original bytes of a name that came
 // through pathFromSystem.
 std::string systemPath(std::string_view path);

@@ -3,8 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 namespace pelto {
 
@@ -13,7 +15,20 @@ volatile sig_atomic_t requestedSignal = 0;
 volatile sig_atomic_t wakeFd = -1;
 bool requestsTaken = false;
 volatile CrashRescue crashRescue = nullptr;
-volatile sig_atomic_t crashRescueRunning = 0;
+std::atomic_flag crashRescueRunning = ATOMIC_FLAG_INIT;
+
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousCrashActions[std::size(crashSignals)];
+bool crashHandlersInstalled = false;
+void (*volatile terminalPutBack)() = nullptr;
+
+void onCrash(int sig) {
+    if (auto putBack = terminalPutBack) putBack();
+    runCrashRescue();
+    // Raised while the handler blocks it: it ends the program as soon as the handler returns.
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
 }  // namespace
 
 int endRequest() {
@@ -45,10 +60,37 @@ void setCrashRescue(CrashRescue rescue) {
 }
 
 void runCrashRescue() {
-    // A crash inside the rescue must not start it again.
-    if (crashRescueRunning) return;
-    crashRescueRunning = 1;
+    // A second crash while the rescue writes, on another thread, must not end the program before
+    // the rescue has; the rescuing thread ends it. On the rescuing thread itself every crash
+    // signal is held back, so that a fault inside the rescue ends the program at once.
+    if (crashRescueRunning.test_and_set()) {
+        for (;;) pause();
+    }
     if (CrashRescue rescue = crashRescue) rescue();
+}
+
+bool crashRescueStarted() {
+    return crashRescueRunning.test();
+}
+
+void installCrashHandlers(void (*putBackTerminal)()) {
+    terminalPutBack = putBackTerminal;
+    if (crashHandlersInstalled) return;
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    for (int sig : crashSignals) sigaddset(&sa.sa_mask, sig);
+    sa.sa_handler = onCrash;
+    for (size_t i = 0; i < std::size(crashSignals); ++i)
+        sigaction(crashSignals[i], &sa, &previousCrashActions[i]);
+    crashHandlersInstalled = true;
+}
+
+void removeCrashHandlers() {
+    if (!crashHandlersInstalled) return;
+    for (size_t i = 0; i < std::size(crashSignals); ++i)
+        sigaction(crashSignals[i], &previousCrashActions[i], nullptr);
+    crashHandlersInstalled = false;
+    terminalPutBack = nullptr;
 }
 
 void endBySignal(int sig) {

@@ -21,8 +21,15 @@ bool endRequestsTaken();
 // async-signal-safe calls.
 using CrashRescue = void (*)();
 void setCrashRescue(CrashRescue rescue);
-// Async-signal-safe.
+// Async-signal-safe. Runs once: a thread that crashes while another rescues waits for the end.
 void runCrashRescue();
+// Whether a crash rescue began: what it reads must then stay as it is.
+bool crashRescueStarted();
+
+// From now on a crash on any thread gives the terminal back (putBackTerminal, async-signal-safe,
+// may be null), runs the crash rescue and ends the program by the signal.
+void installCrashHandlers(void (*putBackTerminal)());
+void removeCrashHandlers();
 
 // Ends the program by the signal's default action (a caller learns that it was killed by it).
 [[noreturn]] void endBySignal(int sig);

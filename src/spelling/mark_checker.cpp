@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/signal_free_thread.hpp"
+#include "platform/helper_thread.hpp"
 
 namespace pelto {
 
@@ -110,7 +110,7 @@ void MarkChecker::request(MarkRequest request, const KnownWords& known) {
         s.waiting.push_back({std::move(request), std::make_unique<KnownWords>(known)});
         if (!s.started) {
             try {
-                signalFreeThread([state = state_] { run(state); }).detach();
+                helperThread([state = state_] { run(state); }).detach();
                 s.started = true;
             } catch (const std::system_error&) {
                 s.waiting.clear();  // no thread, no marks

@@ -3,7 +3,7 @@
 #include <future>
 #include <utility>
 
-#include "platform/signal_free_thread.hpp"
+#include "platform/helper_thread.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/suggestion_worker.hpp"
@@ -49,7 +49,7 @@ void startSystemDictionaryLoad() {
     if (!s.chosen || !s.firstScreenUp) return;
     s.chosen = false;
     if (s.name == noSystemDictionary || s.name.empty()) return;
-    const SignalsHeldBack held;
+    const OutsideSignalsHeldBack held;
     s.loading = std::async(std::launch::async, [name = s.name, dir = s.settingsDir] {
         LoadedSystemDictionary loaded;
         loaded.dictionary =

@@ -11,7 +11,7 @@
 #include "editor/editor.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
-#include "platform/signal_free_thread.hpp"
+#include "platform/helper_thread.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/word_scanner.hpp"
 
@@ -87,7 +87,7 @@ class CheckParts {
         std::vector<std::thread> helpers;
         for (size_t i = 1; i < parts; ++i) {
             try {
-                helpers.push_back(signalFreeThread([this, i] { check(i); }));
+                helpers.push_back(helperThread([this, i] { check(i); }));
             } catch (const std::system_error&) {
                 check(i);  // no thread: this part after the others
             }

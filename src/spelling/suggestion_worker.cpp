@@ -1,6 +1,6 @@
 #include "spelling/suggestion_worker.hpp"
 
-#include "platform/signal_free_thread.hpp"
+#include "platform/helper_thread.hpp"
 #include "spelling/system_dictionary.hpp"
 
 namespace pelto {
@@ -23,7 +23,7 @@ void SuggestionWorker::request(std::shared_ptr<SystemDictionary> dictionary,
         word_ = word;
         ready_ = false;
         ++generation_;
-        if (!thread_.joinable()) thread_ = signalFreeThread([this] { run(); });
+        if (!thread_.joinable()) thread_ = helperThread([this] { run(); });
     }
     wake_.notify_all();
 }

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <hunspell/hunspell.hxx>
 
-#include "platform/cp437.hpp"
 #include "platform/encoding_converter.hpp"
+#include "platform/paths.hpp"
 
 namespace pelto {
 
@@ -59,7 +59,7 @@ bool isCompoundPart(const std::string& word) {
 std::vector<std::string> systemDictionaryFolders(std::string_view settingsDir) {
     std::vector<std::string> folders;
     // The settings directory is a name as the program shows it; the others come from the system.
-    std::string dir = cp437::fileNameToUtf8(settingsDir);
+    std::string dir = systemPath(settingsDir);
     if (dir.empty()) dir = "./";
     folders.push_back(dir);
     if (const char* dicPath = std::getenv("DICPATH")) {

@@ -8,6 +8,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/memory_terminal.hpp"
+#include "platform/paths.hpp"
 #include "support/file_contents.hpp"
 #include "support/temp_directory.hpp"
 
@@ -107,6 +108,13 @@ TEST(ToolTable, CommandLineKeepsWhatWasTypedAndQuotesTheFileName) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(toolCommandLine(c.tool, c.fileName), c.expected) << c.tool.arguments;
+}
+
+TEST(ToolTable, ATextNamedWithCharactersCp437LacksIsHandedOverByItsRealName) {
+    const std::string name = pathFromSystem("/tmp/\u65E5\u672C \u20AC.txt");
+    ASSERT_EQ(name, "/tmp/?? ?.txt");
+    EXPECT_EQ(toolCommandLine({"", "wc \x84", "-l $EDITOR \x94"}, name),
+              "wc \u00E4 -l '/tmp/\u65E5\u672C \u20AC.txt' \u00F6");
 }
 
 TEST(ToolTable, TheShellTakesAnyFileNameAsOneWordAndRunsNothingInIt) {

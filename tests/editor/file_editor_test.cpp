@@ -195,47 +195,95 @@ TEST_F(FileEditorTest, SavingThroughALinkReplacesTheFileItPointsTo) {
 }
 
 // A full disk: the child may write only a few bytes; SIGXFSZ ignored turns the excess into a
-// failed write.
+// failed write. Also where the file is written in place, its old bytes come back whole.
 TEST_F(FileEditorTest, AFailedWriteLeavesTheOldFileWholeAndTheTextModified) {
     const std::string old = std::string(3000, 'o') + "\r\nEnde";
-    writeFile(dir.dir() + "m.txt", old);
-    auto editor = open("m.txt");
-    type(*editor, 2000, std::string(5000, 'n'));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const bool saved = editor->saveFile();
-        const bool reported = log.asked.size() == 1 && log.asked[0].first == qryWriteError &&
-                              log.asked[0].second == dir.dir() + "m.txt";
-        _exit(!saved && editor->modified && reported ? 0 : 1);
+    for (const char* folder : {"", "fest/"}) {
+        SCOPED_TRACE(folder);
+        log.asked.clear();
+        const std::string path = dir.dir() + folder + "m.txt";
+        if (*folder != '\0') dir.subdir("fest");
+        writeFile(path, old);
+        auto editor = open(path);
+        type(*editor, 2000, std::string(5000, 'n'));
+        if (*folder != '\0') chmod((dir.dir() + folder).c_str(), 0555);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::FilePermissionsApply asAUser;
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const bool saved = editor->saveFile();
+            const bool reported = log.asked.size() == 1 && log.asked[0].first == qryWriteError &&
+                                  log.asked[0].second == path;
+            _exit(!saved && editor->modified && reported ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        chmod((dir.dir() + folder).c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail as reported";
+        EXPECT_EQ(readFile(path), old);
+        EXPECT_TRUE(strayFiles({"m.txt", "fest"}).empty());
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail as reported";
-    EXPECT_EQ(readFile(dir.dir() + "m.txt"), old);
-    EXPECT_TRUE(strayFiles({"m.txt"}).empty());
 }
 
+// A longer and a shorter text: the file holds the new text and nothing of the old behind it.
 TEST_F(FileEditorTest, WhereTheDirectoryTakesNoNewFileTheFileIsWrittenInPlace) {
+    const struct {
+        const char* old;
+        TextPos from, to;  // replaced by "neu"
+        const char* saved;
+    } cases[] = {
+        {"alt", 0, 0, "neualt"},
+        {"eine lange alte Zeile", 0, 21, "neu"},
+    };
     dir.subdir("fest");
     const std::string path = dir.dir() + "fest/m.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old);
+        log.asked.clear();
+        writeFile(path, c.old);
+        chmod((dir.dir() + "fest").c_str(), 0555);
+        auto editor = open(path);
+        editor->setMarks(c.from, c.to, false);
+        editor->insertText("neu", 3, false);
+        bool saved = false;
+        {
+            test::FilePermissionsApply asAUser;
+            saved = editor->saveFile();
+        }
+        chmod((dir.dir() + "fest").c_str(), 0755);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(readFile(path), c.saved);
+        EXPECT_TRUE(log.asked.empty());
+    }
+}
+
+// A new file beside it would belong to the user who saves: the file keeps its group by being
+// written over instead. Only the privileged can give a file a group of which they are no member.
+TEST_F(FileEditorTest, AFileWhoseGroupANewFileCouldNotHaveIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file a foreign group needs root";
+    const std::string path = dir.dir() + "m.txt";
     writeFile(path, "alt");
-    chmod((dir.dir() + "fest").c_str(), 0555);
+    constexpr gid_t foreignGroup = 4242;
+    ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), foreignGroup), 0);
+    chmod(path.c_str(), 0660);
     auto editor = open(path);
     type(*editor, 0, "neu ");
     bool saved = false;
     {
-        test::FilePermissionsApply asAUser;
+        test::FilePermissionsApply asAUser(test::FilePermissionsApply::alsoOwners);
         saved = editor->saveFile();
     }
-    chmod((dir.dir() + "fest").c_str(), 0755);
     EXPECT_TRUE(saved);
     EXPECT_EQ(readFile(path), "neu alt");
-    EXPECT_TRUE(log.asked.empty());
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, foreignGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_TRUE(strayFiles({"m.txt"}).empty());
 }
 
 TEST_F(FileEditorTest, UncreatableFileIsACreateError) {

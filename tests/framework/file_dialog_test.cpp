@@ -6,10 +6,12 @@
 
 #include "framework/dialog_fixture.hpp"
 #include "framework/file_list.hpp"
+#include "framework/foreign_history.hpp"
 #include "framework/history_block.hpp"
 #include "framework/input_line.hpp"
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
+#include "platform/paths.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
@@ -199,6 +201,22 @@ TEST_F(FileDialogFixture, RecordsItsHistoryDefaultAndTheConfirmedName) {
     EXPECT_FALSE(
         terminal.showed("\x99"
                         "ffnen"));
+}
+
+TEST_F(FileDialogFixture, ANameCp437CannotShowIsTakenFromTheListWithItsCharacters) {
+    tmp.file("\u65E5\u672C.txt");
+    historyBlock().clear();
+    auto d = open("*.txt");
+    ASSERT_EQ(listed(*d)[3], "??.txt");
+    keys({kb::tab, kb::down, kb::down, kb::down, kb::enter});
+    EXPECT_EQ(run(*d), cmdFileOpen);
+    EXPECT_EQ(d->fileName->text(), "\xFE\xFE.txt");
+    EXPECT_EQ(d->fileName->foreign(), (std::vector<ForeignChar>{{0, U'\u65E5'}, {1, U'\u672C'}}));
+    EXPECT_EQ(systemPath(d->getFileName()), tmp.dir() + "\u65E5\u672C.txt");
+    // The history keeps the characters, not a wildcard.
+    const ForeignEntry* entry = foreignEntry(1, historyBlock().entry(1, 0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->foreign, d->fileName->foreign());
 }
 
 }  // namespace pelto

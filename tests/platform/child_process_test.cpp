@@ -15,8 +15,7 @@ TEST(ChildProcess, RunsThroughTheShellAroundASuspendedTerminal) {
     char pattern[] = "/tmp/pelto_child_XXXXXX";
     std::string dir = mkdtemp(pattern);
     MemoryTerminal t(10, 3);
-    // The CP437 "ä" reaches the shell as UTF-8.
-    EXPECT_EQ(runCommand(t, "printf '%s' 'x \x84' > " + dir + "/out; exit 3"), 3);
+    EXPECT_EQ(runCommand(t, "printf '%s' 'x \xc3\xa4' > " + dir + "/out; exit 3"), 3);
     EXPECT_EQ(t.suspendCount(), 1);
     EXPECT_EQ(t.resumeCount(), 1);
     std::ifstream in(dir + "/out");

@@ -10,13 +10,16 @@ namespace pelto::test {
 
 // While it lives, file permission bits bind this thread as they bind an ordinary user, also
 // when the tests run as root (as CI does): the capabilities that override them are taken out
-// of the effective set and put back afterwards.
+// of the effective set and put back afterwards. With alsoOwners, a file's owner and group bind
+// too: giving a file away is refused as it is to an ordinary user.
 class FilePermissionsApply {
   public:
-    FilePermissionsApply() {
+    static constexpr bool alsoOwners = true;
+    explicit FilePermissionsApply(bool owners = false) {
         if (!get(saved_)) throw std::runtime_error("capget failed");
         __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
         dropped[0].effective &= ~(capBit(CAP_DAC_OVERRIDE) | capBit(CAP_DAC_READ_SEARCH));
+        if (owners) dropped[0].effective &= ~(capBit(CAP_CHOWN) | capBit(CAP_FOWNER));
         if (!set(dropped)) throw std::runtime_error("capset failed");
     }
     ~FilePermissionsApply() { set(saved_); }
