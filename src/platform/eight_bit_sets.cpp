@@ -1,7 +1,5 @@
 #include "platform/eight_bit_sets.hpp"
 
-#include <string>
-
 namespace pelto {
 
 namespace {
@@ -37,11 +35,16 @@ std::string_view eightBitSetName(EightBitSet set) {
     return "";
 }
 
-std::optional<EightBitSet> eightBitSetNamed(std::string_view name) {
+std::string plainCharsetName(std::string_view name) {
     std::string plain;
     for (char c : name)
         if (c != '-' && c != '_')
             plain += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return plain;
+}
+
+std::optional<EightBitSet> eightBitSetNamed(std::string_view name) {
+    const std::string plain = plainCharsetName(name);
     if (plain == "iso88591" || plain == "latin1" || plain == "l1") return EightBitSet::latin1;
     if (plain == "iso885915" || plain == "latin9" || plain == "l9") return EightBitSet::latin9;
     if (plain == "cp1252" || plain == "windows1252") return EightBitSet::windows1252;

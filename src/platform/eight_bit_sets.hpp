@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The 8-bit character sets a draft may come in besides CP437 and UTF-8: ISO-8859-1 (Latin-1
@@ -18,6 +19,8 @@ inline constexpr std::array<EightBitSet, 3> eightBitSets = {
 // The set's name as the frame, the dialog and --charset show it: "ISO-8859-1", "ISO-8859-15",
 // "CP1252".
 std::string_view eightBitSetName(EightBitSet set);
+// A character-set name as names are compared: lower case, without "-" and "_".
+std::string plainCharsetName(std::string_view name);
 // The set a name stands for, in any letter case and with or without dashes ("latin1",
 // "iso8859-15", "windows-1252", "cp1252"); none for another name.
 std::optional<EightBitSet> eightBitSetNamed(std::string_view name);

@@ -44,11 +44,24 @@ std::string_view MessageForm::charsetName() const {
     return eightBit == EightBitSet::none ? "CP437" : eightBitSetName(eightBit);
 }
 
+MessageForm withCharsetOf(MessageForm form, const MessageForm& charset) {
+    form.utf8 = charset.utf8;
+    form.eightBit = charset.utf8 ? EightBitSet::none : charset.eightBit;
+    form.byteOrderMark = form.byteOrderMark && form.utf8;
+    return form;
+}
+
+std::optional<MessageForm> charsetNamed(std::string_view name) {
+    const std::string plain = plainCharsetName(name);
+    if (plain == "utf8") return MessageForm{.utf8 = true};
+    if (plain == "cp437" || plain == "ibm437") return MessageForm{};
+    if (const std::optional<EightBitSet> set = eightBitSetNamed(name))
+        return MessageForm{.eightBit = *set};
+    return std::nullopt;
+}
+
 bool localeIsUtf8() {
-    std::string lower;
-    for (char c : localeCodeset())
-        if (c != '-') lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "utf8";
+    return plainCharsetName(localeCodeset()) == "utf8";
 }
 
 EightBitSet localeEightBitSet() {

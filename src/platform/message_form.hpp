@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/eight_bit_sets.hpp"
@@ -36,6 +37,13 @@ struct MessageForm {
     // The name the frame and the character-set dialog show: "UTF-8", "CP437", "ISO-8859-1" …
     std::string_view charsetName() const;
 };
+
+// The form with the character set of another (UTF-8, CP437 or an 8-bit set), its line ends kept;
+// the byte-order mark stays only with UTF-8.
+MessageForm withCharsetOf(MessageForm form, const MessageForm& charset);
+// The character set a name stands for ("UTF-8", "CP437", "ISO-8859-1", "latin9", "cp1252" …, in
+// any letter case), as a form; none for another name.
+std::optional<MessageForm> charsetNamed(std::string_view name);
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) has the UTF-8 codeset, whatever the
 // program itself switched its locale to.

@@ -181,7 +181,8 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
 
 }  // namespace
 
-MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded) {
+MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded,
+                              const MessageForm* charset) {
     loaded = LoadedMessage{};
     FileReader file;
     const FileStatus status = file.open(path);
@@ -190,20 +191,21 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
         return MessageReadStatus::missing;
     }
     if (status != FileStatus::ok) return MessageReadStatus::readError;
-    return loadMessage(file, store, loaded);
+    return loadMessage(file, store, loaded, messageReadBlock, charset);
 }
 
 MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessage& loaded,
-                              size_t readBlock) {
+                              size_t readBlock, const MessageForm* charset) {
     loaded = LoadedMessage{};
     // Blocks are checked in whole lanes.
     readBlock = std::max(laneCount, readBlock / laneCount * laneCount);
     const int64_t size = file.size();
     if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
         return MessageReadStatus::outOfMemory;
-    if (size > 0) {
+    if (size > 0 && (charset == nullptr || charset->utf8)) {
         switch (readGuessingUtf8Lf(file, readBlock, store, loaded)) {
             case Guess::held:
+                if (charset != nullptr) loaded.form = withCharsetOf(loaded.form, *charset);
                 return MessageReadStatus::ok;
             case Guess::readError:
                 loaded = LoadedMessage{};
@@ -234,11 +236,15 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
     int64_t length = scanner.textLength(form);
     const int64_t growth = scanner.growth(form);
     // Not clean UTF-8: the bytes decide between UTF-8 with a few broken bytes, CP437 and the
-    // 8-bit sets.
+    // 8-bit sets, unless the set is given.
     bool broken = false;
-    if (!form.utf8) {
+    if (charset != nullptr && (form.utf8 || !charset->utf8)) {
+        form = withCharsetOf(form, *charset);
+        length = form.utf8 ? length : size + growth;
+    } else if (!form.utf8) {
         const MessageCensus census = takeCensus(raw, static_cast<size_t>(size));
-        form = decideForm(form, census, localeEightBitSet());
+        form = charset != nullptr ? withCharsetOf(form, *charset)
+                                  : decideForm(form, census, localeEightBitSet());
         broken = form.utf8;
         form.byteOrderMark = form.utf8 && startsWithByteOrderMark(raw, static_cast<size_t>(size));
         // The byte-order mark is a sequence whose character is dropped too.
@@ -258,9 +264,10 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
     return MessageReadStatus::ok;
 }
 
-MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
-    return readWhole(message, [path](MessageStore& store, LoadedMessage& loaded) {
-        return loadMessage(path, store, loaded);
+MessageReadStatus readMessageFile(std::string_view path, MessageText& message,
+                                  const MessageForm* charset) {
+    return readWhole(message, [path, charset](MessageStore& store, LoadedMessage& loaded) {
+        return loadMessage(path, store, loaded, charset);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/app_fixture.hpp"
 #include "app/edit_window.hpp"
 #include "app/options.hpp"
+#include "editor/editor_commands.hpp"
 #include "editor/find_text.hpp"
 #include "message/mail_editor.hpp"
 #include "platform/keys.hpp"
@@ -143,6 +144,40 @@ TEST_F(CharsetMessages, OnlyACp437TextAsksToSpellOutItsUmlautsBeforeClosing) {
     terminal.key(kb::esc);  // the question takes it
     cp437.valid(cmdClose);
     EXPECT_TRUE(terminal.inputEmpty());
+}
+
+TEST_F(CharsetMessages, ZeichensatzReadsTheFileAnewInTheSetChosen) {
+    // One letter decides nothing: CP437 ("ⁿ") without an 8-bit locale.
+    MailEditor& editor = open({"short", "\xFC\r\n", "CP437 CRLF", 0});
+    EXPECT_EQ(editor.form, MessageForm{});
+    terminal.key(kb::down);  // from CP437 to ISO-8859-1
+    terminal.key(kb::enter);
+    command(cmdCharset);
+    EXPECT_EQ(textOf(editor), "\x81\r\n");
+    EXPECT_EQ(editor.form, (MessageForm{.eightBit = EightBitSet::latin1}));
+    EXPECT_FALSE(editor.modified);
+    EXPECT_FALSE(editor.canUndo());
+    app->redrawAll();
+    terminal.flush();
+    EXPECT_TRUE(shows("ISO-8859-1 CRLF"));
+    terminal.utf8("\xC3\xA4");
+    pump(*app, terminal);
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(readFile(file("m.txt")), "\xE4\xFC\r\n");
+}
+
+TEST_F(CharsetMessages, ZeichensatzWritesTheTextInAnotherSetWithStandIns) {
+    MailEditor& editor = open({"UTF-8", "5 \xE2\x82\xAC f\xC3\xBCr\n", "UTF-8 LF", 0});
+    terminal.key(kb::down);  // from UTF-8 to ISO-8859-1
+    terminal.key(kb::down);
+    terminal.key(kb::tab);
+    terminal.key(kb::down);  // "Text darin speichern"
+    terminal.key(kb::enter);
+    command(cmdCharset);
+    EXPECT_EQ(editor.form, (MessageForm{.lfLineEnds = true, .eightBit = EightBitSet::latin1}));
+    EXPECT_TRUE(editor.modified);
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(readFile(file("m.txt")), "5 EUR f\xFCr\n");
 }
 
 }  // namespace
