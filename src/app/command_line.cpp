@@ -68,7 +68,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
 std::string_view usageText() {
     return "Aufruf: pelto [+ZEILE] [--charset=ZEICHENSATZ] [--] [DATEI...]\n"
            "       pelto --list-unknown [--dictionary DATEI.WOB]\n"
-           "                            [--system-dictionary NAME|none] DATEI...\n"
+           "                            [--system-dictionary NAME[,NAME...]|none] DATEI...|-\n"
            "Pelto ist ein Editor für E-Mail- und News-Nachrichten.\n"
            "\n"
            "  DATEI       eine Nachricht, die bearbeitet wird, jede in ihrem eigenen Fenster;\n"
@@ -79,6 +79,7 @@ std::string_view usageText() {
            "              Pelto ihn an den Bytes der Datei\n"
            "  --          beendet die Optionen (für Dateinamen, die mit „-“ beginnen)\n"
            "  --list-unknown  listet die Wörter der Dateien, die kein Wörterbuch kennt\n"
+           "              („-“ liest die Standardeingabe)\n"
            "  --help      zeigt diesen Text und endet\n"
            "  --version   zeigt die Versionsnummer und endet\n"
            "\n"

@@ -130,6 +130,13 @@ std::string EditWindow::getTitle(int maxLength) {
 
 // --- window numbers and opening
 
+void forEachText(EditorApp& app, const std::function<void(MailEditor&)>& action) {
+    app.desktop->forEach([&](View* view) {
+        auto* window = dynamic_cast<EditWindow*>(view);
+        if (window != nullptr && window->editor != nullptr) action(*window->editor);
+    });
+}
+
 int nextWindowNumber(EditorApp& app) {
     for (int n = 1; n <= lastWindowNumber; ++n) {
         if (!app.windowNumberInUse[static_cast<size_t>(n)]) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ int nextWindowNumber(EditorApp& app);
 // A new window on the whole desktop area with the next free number, inserted in front when its
 // editor is valid; otherwise destroyed with its number freed again. Null when refused.
 EditWindow* openEditWindow(EditorApp& app, std::string_view name);
+
+// Every text open, the clipboard included.
+void forEachText(EditorApp& app, const std::function<void(MailEditor&)>& action);
 
 // The hidden window whose editor is the clipboard.
 EditWindow* createClipboardWindow(EditorApp& app);

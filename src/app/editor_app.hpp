@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_guard.hpp"
 #include "app/tool_table.hpp"
 #include "framework/application.hpp"
 #include "framework/colour_dialog.hpp"
@@ -70,6 +71,7 @@ class EditorApp : public Application {
     std::chrono::steady_clock::time_point lastInput_{};
     ColourFocusMemory colourFocus_;  // for the whole run
     bool marksDue_ = false;          // something happened since the marks were last brought up
+    CommandGuard commandGuard_{*this};
 };
 
 }  // namespace pelto

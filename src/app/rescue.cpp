@@ -23,10 +23,9 @@ namespace pelto {
 namespace {
 
 void forEachModifiedText(EditorApp& app, const std::function<void(FileEditor&)>& action) {
-    app.desktop->forEach([&](View* view) {
-        auto* window = dynamic_cast<EditWindow*>(view);
-        if (window && window != app.clipWindow && window->editor && window->editor->modified)
-            action(*window->editor);
+    const MailEditor* clipboard = app.clipWindow != nullptr ? app.clipWindow->editor : nullptr;
+    forEachText(app, [&](MailEditor& editor) {
+        if (&editor != clipboard && editor.modified) action(editor);
     });
 }
 

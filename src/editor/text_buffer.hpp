@@ -95,6 +95,17 @@ class TextBuffer {
     // Copies text positions from .. to (both included, clipped to the text) into dest across the
     // gap; returns the number of bytes copied.
     int32_t copyOut(char* dest, TextPos from, TextPos to) const;
+    // Text positions from .. to-1 (clipped to the text) as they lie in the store: the piece before
+    // the gap and the piece after it, either of them empty. For work on blocks of bytes (writing,
+    // searching, converting in place byte for byte) that the gap would otherwise split.
+    template <class Byte>
+    struct Pieces {
+        std::span<Byte> beforeGap;
+        std::span<Byte> afterGap;
+    };
+    Pieces<const uint8_t> piecesOf(TextPos from, TextPos to) const;
+    // The same to rewrite byte for byte, which no history records (a text being loaded).
+    Pieces<uint8_t> piecesToRewrite(TextPos from, TextPos to) { return storePieces(from, to); }
     bool hasMarked() const { return markStart != markEnd; }
 
     // Characters that CP437 lacks, kept beside the text; the text holds foreignPlaceholder there.
@@ -105,6 +116,8 @@ class TextBuffer {
     std::vector<ForeignChar> foreignIn(TextPos from, TextPos to) const;
     // The same into found, whose room is used again.
     void foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& found) const;
+    // foreignAt for positions asked in ascending order, as a writer does; hint starts as made.
+    char32_t foreignAt(TextPos pos, ForeignStore::Hint& hint) const;
     bool holdsForeign() const { return !foreign_.empty(); }
 
     // Changing.
@@ -148,6 +161,8 @@ class TextBuffer {
     void setTextLength(int32_t n);
     // After loading: the characters that CP437 lacks, at absolute positions.
     void setForeignChars(std::vector<ForeignChar> chars);
+    // The same, keyed by their distance from the text's end, as a file is read.
+    void setForeignCharsFromEnd(ForeignRuns fromEnd);
 
     // Undo and redo. Every change is recorded by the replacing primitive into the step that
     // ChangeStep (below) holds open; a change outside any step is a step of its own.
@@ -158,6 +173,12 @@ class TextBuffer {
     // saved text. False when there is none or, reported, without memory.
     bool undo();
     bool redo();
+    // A mark for takeBackStepsSince.
+    uint64_t stepsMade() const { return history_.stepsMade(); }
+    // Takes back the steps made since the mark, as of a command that failed half-way, and
+    // forgets them, so that redo cannot bring them again. False when one could not be taken
+    // back (reported).
+    bool takeBackStepsSince(uint64_t mark);
     void beginStep(StepKind kind) { history_.beginStep(*this, kind); }
     void endStep() { history_.endStep(*this); }
     // The text as it is now is the saved one.
@@ -228,6 +249,7 @@ class TextBuffer {
     bool resizeStoreInSteps(int32_t n);
 
   private:
+    Pieces<uint8_t> storePieces(TextPos from, TextPos to) const;
     // shown: whether the new selection is seen, and must be drawn.
     void placeMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart, bool shown);
     // replaceMarked with the new bytes written by fill at the given store address.

@@ -58,6 +58,15 @@ bool TextBuffer::undo() {
     return true;
 }
 
+bool TextBuffer::takeBackStepsSince(uint64_t mark) {
+    const uint64_t made = history_.stepsMade() - mark;
+    if (made == 0) return true;
+    for (uint64_t n = made; n > 0 && canUndo(); --n)
+        if (!undo()) return false;
+    history_.dropUndone();
+    return true;
+}
+
 bool TextBuffer::redo() {
     UndoStep* step = history_.recording() ? nullptr : history_.stepToRedo();
     if (step == nullptr) return false;

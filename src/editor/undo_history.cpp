@@ -96,14 +96,19 @@ void UndoHistory::endStep(const TextBuffer& buffer) {
     unrecordable_ = false;
 }
 
+void UndoHistory::dropUndone() {
+    while (steps_.size() > done_) {
+        held_ -= steps_.back().held();
+        steps_.pop_back();
+    }
+    if (savedAt_ && *savedAt_ > done_) savedAt_.reset();
+}
+
 UndoStep& UndoHistory::currentStep() {
     if (!stepMade_) {
         // A change after undo drops the steps that redo would have brought back.
-        while (steps_.size() > done_) {
-            held_ -= steps_.back().held();
-            steps_.pop_back();
-        }
-        if (savedAt_ && *savedAt_ > done_) savedAt_.reset();
+        dropUndone();
+        ++made_;
         steps_.emplace_back();
         steps_.back().before = opening_;
         steps_.back().kind = openKind_;

@@ -87,6 +87,10 @@ class UndoHistory {
     bool atSaved() const { return savedAt_ == done_; }
     size_t heldBytes() const { return held_; }
     size_t stepCount() const { return steps_.size(); }
+    // How many steps were ever made: a mark for the steps made after it.
+    uint64_t stepsMade() const { return made_; }
+    // Forgets the steps undone, which redo would have brought back.
+    void dropUndone();
     // A step is open and has changes: undo and redo must wait until it is closed.
     bool recording() const { return depth_ > 0 && stepMade_; }
 
@@ -120,6 +124,7 @@ class UndoHistory {
     size_t done_ = 0;                // steps_[0 .. done_-1] are done, the rest undone
     std::optional<size_t> savedAt_;  // done_ of the saved text; none when out of reach
     size_t held_ = 0;                // sum of held() of every step
+    uint64_t made_ = 0;              // steps made since the history began
     int depth_ = 0;                  // nesting of open steps
     bool stepMade_ = false;          // the open step has been made (steps_.back())
     bool unrecordable_ = false;      // the open step's changes are not recorded

@@ -231,7 +231,17 @@ void Application::getEvent(Event& event) {
 }
 
 void Application::handleEvent(Event& event) {
-    ++handleDepth_;
+    // Views closed during this event go once no handler uses them any more, also after a
+    // handler threw.
+    struct Depth {
+        Application& app;
+        explicit Depth(Application& a) : app(a) { ++app.handleDepth_; }
+        ~Depth() {
+            if (--app.handleDepth_ == 0) app.graveyard_.clear();
+        }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(*this);
     if (event.what == evKeyDown) {
         char c = kb::charOfAltCode(event.key.keyCode);
         if (c >= '1' && c <= '9') {
@@ -259,8 +269,6 @@ void Application::handleEvent(Event& event) {
                 break;
         }
     }
-    // Views closed during this event go once no handler uses them any more.
-    if (--handleDepth_ == 0) graveyard_.clear();
 }
 
 bool Application::waitUntil(const std::function<bool()>& done) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/event_guard.hpp"
+
 namespace pelto {
 
 Group::Group(const Rect& bounds) : View(bounds) {
@@ -165,7 +167,7 @@ uint16_t Group::execute() {
         do {
             Event e;
             getEvent(e);
-            handleEvent(e);
+            handleGuarded(*this, e);
         } while (endState == 0);
     } while (!valid(endState));
     return endState;

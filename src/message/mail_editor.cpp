@@ -29,14 +29,13 @@ namespace pelto {
 
 namespace {
 
-// Loading the system dictionary holds it for a while, and so does computing the corrections for a
-// word: the screen stays alive meanwhile, and a key pressed first drops the command (false).
-bool waitForSystemDictionary(bool alsoForCorrections) {
+// Loading the system dictionary holds it for a while: the screen stays alive meanwhile, and a key
+// pressed first drops the command (false). Corrections still computed are not waited for: they
+// have a Hunspell of their own.
+bool waitForSystemDictionary() {
     finishDictionaryLoad();
     Application* app = Application::instance();
-    return app == nullptr || app->waitUntil([alsoForCorrections] {
-        return systemDictionaryLoaded() && !(alsoForCorrections && suggestionWorker().busy());
-    });
+    return app == nullptr || app->waitUntil([] { return systemDictionaryLoaded(); });
 }
 
 }  // namespace
@@ -123,7 +122,7 @@ void MailEditor::handleEvent(Event& event) {
             spellCheckCommand();
             break;
         case cmdSuggestions:
-            if (waitForSystemDictionary(false))
+            if (waitForSystemDictionary())
                 offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
             break;
         case cmdLearnWord:
@@ -153,7 +152,7 @@ void MailEditor::handleEvent(Event& event) {
 void MailEditor::spellCheckCommand() {
     // The corrections for the word selected before are worthless once the check passes it.
     suggestionWorker().cancel();
-    if (!waitForSystemDictionary(true)) return;
+    if (!waitForSystemDictionary()) return;
     const KnownWords known = knownWords();
     if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
@@ -207,9 +206,9 @@ void MailEditor::refreshCommands() {
 bool MailEditor::valid(uint16_t command) {
     if (command == cmdValid) return TextBuffer::valid;
     bool result = true;
-    // A text in an 8-bit set carries its umlauts.
+    // A UTF-8 or 8-bit text carries its umlauts: only a CP437 text is offered their spellings.
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
-        eightBitSet() == EightBitSet::none && containsGermanSpecialChars(*this) &&
+        form.cp437() && containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
                     "Ersetzen und speichern ?"_cp,
                     {shortFileName(fileName)},

@@ -90,7 +90,7 @@ UpperBytes upperBytesOf(const MessageForm& form, bool brokenUtf8) {
 
 uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bool lines,
                           UpperBytes upper, const uint8_t* floor, const uint8_t* origin,
-                          std::vector<ForeignChar>& foreign) {
+                          ForeignRuns& foreign) {
     using Reading = UpperBytes::Reading;
     constexpr auto lanes = static_cast<ptrdiff_t>(laneCount);
     constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
@@ -163,21 +163,13 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bo
     return w;
 }
 
-void placeForeign(std::vector<ForeignChar>& foreign, size_t first, int32_t textLength) {
-    for (size_t k = first; k < foreign.size(); ++k) foreign[k].pos = textLength - foreign[k].pos;
-    std::reverse(foreign.begin() + static_cast<ptrdiff_t>(first), foreign.end());
-}
-
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       std::vector<ForeignChar>& foreign, bool brokenUtf8) {
+                       ForeignRuns& foreign, bool brokenUtf8) {
     const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
     // A CP437 file with CR LF is its own text, already in place.
     if (!form.lfLineEnds && form.cp437() && textEnd == raw + rawLength) return raw;
-    const size_t firstForeign = foreign.size();
-    uint8_t* start = convertBackwards(begin, raw + rawLength, textEnd, form.lfLineEnds,
-                                      upperBytesOf(form, brokenUtf8), nullptr, textEnd, foreign);
-    placeForeign(foreign, firstForeign, static_cast<int32_t>(textEnd - start));
-    return start;
+    return convertBackwards(begin, raw + rawLength, textEnd, form.lfLineEnds,
+                            upperBytesOf(form, brokenUtf8), nullptr, textEnd, foreign);
 }
 
 }  // namespace pelto

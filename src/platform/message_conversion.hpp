@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/foreign_runs.hpp"
 #include "platform/message_bytes.hpp"
 #include "platform/message_form.hpp"
 
@@ -12,10 +13,10 @@ namespace pelto {
 
 // Converts the file's bytes at raw .. raw+rawLength into the CP437 text of the form, in place:
 // the text ends at textEnd, which lies at least growth() bytes beyond the raw bytes. Foreign
-// characters are appended to `foreign` (positions from the text's start). With brokenUtf8 a UTF-8
-// form may hold invalid bytes. Returns the start of the text.
+// characters are added to `foreign`, keyed by their distance from the text's end (1 for its last
+// byte). With brokenUtf8 a UTF-8 form may hold invalid bytes. Returns the start of the text.
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       std::vector<ForeignChar>& foreign, bool brokenUtf8 = false);
+                       ForeignRuns& foreign, bool brokenUtf8 = false);
 
 // How the bytes from 0x80 on are read: kept as CP437, as UTF-8 known to be valid, as UTF-8 that
 // may hold invalid bytes (each kept as rawByteCode), or as an 8-bit set.
@@ -34,10 +35,6 @@ UpperBytes upperBytesOf(const MessageForm& form, bool brokenUtf8);
 // `floor`.
 uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bool lines,
                           UpperBytes upper, const uint8_t* floor, const uint8_t* origin,
-                          std::vector<ForeignChar>& foreign);
-
-// Foreign characters found backwards, their positions counted back from the text's end: in order,
-// from the text's start.
-void placeForeign(std::vector<ForeignChar>& foreign, size_t first, int32_t textLength);
+                          ForeignRuns& foreign);
 
 }  // namespace pelto

@@ -76,8 +76,15 @@ uint8_t eightBitByteOf(EightBitSet set, uint8_t textByte, char32_t foreign) noex
 
 MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form,
                              std::span<const ForeignChar> foreign, size_t bufferSize)
+    : MessageWriter(out, form, sorted_, bufferSize) {
+    sorted_ = SortedForeign(foreign);
+}
+
+MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form, const ForeignLookup& foreign,
+                             size_t bufferSize)
     : out_(out),
       form_(form),
+      sorted_({}),
       foreign_(foreign),
       capacity_(std::max(smallestWriteBuffer, std::min(firstWriteBufferSize, bufferSize / 4))),
       fullCapacity_(std::max(smallestWriteBuffer, bufferSize)) {
@@ -177,9 +184,8 @@ const uint8_t* MessageWriter::putEvent(const uint8_t* e, const uint8_t* end, int
         return e + (pair ? 2 : 1);
     }
     if (*e == foreignPlaceholder) {
-        while (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos < at) ++nextForeign_;
-        if (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos == at) {
-            const char32_t code = foreign_[nextForeign_].code;
+        const char32_t code = foreign_.foreignAt(at);
+        if (code != 0) {
             if (!form_.utf8)
                 put(eightBitByteOf(form_.eightBit, *e, code));
             else if (isRawByteCode(code))

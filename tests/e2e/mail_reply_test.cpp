@@ -57,9 +57,8 @@ TEST_F(MailDirectory, Utf8DraftKeepsItsFormAndTakesTypedForeignCharacters) {
     s.send("Gr\u00fc\u00dfe, \u20ac \u201egern\u201c");
     ASSERT_TRUE(s.waitForText("Grüße, € „gern“")) << s.screenText();
     s.send(f2);
+    // A UTF-8 text carries its umlauts: closing asks nothing, though the warning is on.
     s.send(altX);
-    ASSERT_TRUE(s.waitForText("message.txt enthält Sonderzeichen.")) << s.screenText();
-    s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), draft + "Gr\u00fc\u00dfe, \u20ac \u201egern\u201c");
 }
