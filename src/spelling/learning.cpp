@@ -37,7 +37,7 @@ bool confirmLearnText(bool skipQuotes) {
 LearnedWords learnWords(const TextBuffer& text, Dictionary& dictionary, bool skipQuotes,
                         const std::function<bool(int32_t)>& goOn, TextPos checkedFrom) {
     LearnedWords result;
-    WordScanner words(text, WordWalk{skipQuotes, false, checkedFrom});
+    WordScanner words(text, WordWalk{skipQuotes, false, checkedFrom, text.commentLines()});
     for (TextPos p = words.nextWordStart(0); p < text.textLength;) {
         const TextPos e = words.wordEnd(p);
         if (!words.isSkipped(p)) {

@@ -168,8 +168,8 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
         std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
         buffer.setTextLength(length);
         buffer.setForeignChars(std::move(text.foreign));
-        const WordWalk walk{skipQuotes, known.system() != nullptr,
-                            checkedFrom ? checkedFrom(buffer) : 0};
+        const WordWalk walk{
+            skipQuotes, known.system() != nullptr, checkedFrom ? checkedFrom(buffer) : 0, {}};
         WordScanner words(buffer, walk);
         for (TextPos p = words.nextWordStart(0); p < length;) {
             const TextPos start = p;

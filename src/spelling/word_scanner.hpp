@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/comment_lines.hpp"
 #include "editor/text_buffer.hpp"
 
 namespace pelto {
@@ -21,6 +22,7 @@ struct WordWalk {
     bool wideLetters = false;
     // Words before this place are left out (a draft's header block).
     TextPos checkedFrom = 0;
+    CommentLines comments;  // their words are left out: the program that handed the text drops them
 };
 
 // Walks the words of a text for the spelling functions: runs of letters, and whether a word
@@ -39,8 +41,9 @@ class WordScanner {
     std::string_view word() const { return {word_, wordLength_}; }
     // The characters CP437 lacks at the placeholders of word(), in order.
     std::span<const char32_t> wordForeign() const { return foreign_; }
-    // Whether the word that starts at pos is left out: any word before checkedFrom, any word of
-    // a quote line when quote lines are skipped, else the initials before the line's first ">".
+    // Whether the word that starts at pos is left out: any word before checkedFrom or in a comment
+    // line, any word of a quote line when quote lines are skipped, else the initials before the
+    // line's first ">".
     bool isSkipped(TextPos pos);
 
   private:
@@ -56,6 +59,7 @@ class WordScanner {
     const bool* letters_;                   // the letter table of the walk
     TextPos lineStart_ = 0, lineEnd_ = -1;  // the line of the last quote test
     TextPos firstQuote_ = -1;               // its first ">" when it is a quote line, else -1
+    bool commentLine_ = false;              // it is one of the walk's comment lines
     char word_[maxCheckedWord];
     size_t wordLength_ = 0;
     std::vector<char32_t> foreign_;
