@@ -34,9 +34,12 @@ namespace {
 bool waitForSystemDictionary(bool alsoForCorrections) {
     finishDictionaryLoad();
     Application* app = Application::instance();
-    return app == nullptr || app->waitUntil([alsoForCorrections] {
-        return systemDictionaryLoaded() && !(alsoForCorrections && suggestionWorker().busy());
-    });
+    return app == nullptr || app->waitFor(
+                                 [alsoForCorrections] {
+                                     return systemDictionaryLoaded() &&
+                                            !(alsoForCorrections && suggestionWorker().busy());
+                                 },
+                                 KeysWhileWaiting::endTheWait, false) == WaitEnd::done;
 }
 
 }  // namespace

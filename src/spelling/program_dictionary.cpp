@@ -141,4 +141,8 @@ SuggestionWorker& suggestionWorker() {
     return worker;
 }
 
+bool dictionaryWorkRunning() {
+    return !systemDictionaryLoaded() || suggestionWorker().busy();
+}
+
 }  // namespace pelto

@@ -16,7 +16,6 @@
 #include "framework/scroll_bar.hpp"
 #include "framework/static_text.hpp"
 #include "platform/cp437.hpp"
-#include "platform/keys.hpp"
 #include "platform/message_form.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/near_words.hpp"
@@ -70,21 +69,17 @@ bool waitForList(SuggestionWorker& worker, const std::string& word,
                                           "Esc zum Abbruch"));
     View* shown = app->insertWindow(std::move(box));
     bool ready = false;
-    for (;;) {
-        if (std::optional<std::vector<std::string>> found = worker.take(word)) {
-            list = std::move(*found);
-            ready = true;
-            break;
-        }
-        if (!worker.isAskedFor(word)) break;
-        app->terminal().flush();
-        TerminalEvent event;
-        if (app->terminal().readEvent(event, suggestionLookMs) &&
-            event.kind == TerminalEvent::Kind::key && event.keyCode == kb::esc) {
-            worker.cancel();
-            break;
-        }
-    }
+    // Keys typed meanwhile go to the list once it shows.
+    const WaitEnd end = app->waitFor(
+        [&] {
+            if (std::optional<std::vector<std::string>> found = worker.take(word)) {
+                list = std::move(*found);
+                ready = true;
+            }
+            return ready || !worker.isAskedFor(word);
+        },
+        KeysWhileWaiting::keptForLater, true);
+    if (end != WaitEnd::done) worker.cancel();
     if (shown != nullptr) app->desktop->remove(shown);
     return ready;
 }
