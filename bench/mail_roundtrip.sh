@@ -10,10 +10,8 @@
 #   bench/mail_roundtrip.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-program=$build/pelto
-[ -x "$program" ] || { echo "missing $program: run scripts/build $build" >&2; exit 1; }
-command -v python3 >/dev/null || { echo "python3 is needed to drive the pseudo-terminal" >&2; exit 1; }
+. "$root/bench/pty_program.sh"
+pty_program "${1:-$root/build}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,8 +38,9 @@ PY
 
 cp "$work/utf8.txt" "$work/utf8.orig"
 
-PELTO_HOME="$work/home" python3 - "$program" "$work" <<'PY'
-import mmap, os, pty, resource, select, statistics, subprocess, sys, time
+PELTO_HOME="$work/home" PYTHONPATH="$root/bench" python3 - "$program" "$work" <<'PY'
+import mmap, os, resource, statistics, subprocess, sys, time
+import pty_program
 
 program, work = sys.argv[1], sys.argv[2]
 rounds = 3
@@ -49,40 +48,9 @@ rounds = 3
 def run(args, keys, wait_for):
     """Starts the program in a pty; sends the keys once wait_for shows; returns
     (seconds to the first screen, seconds in all, CPU seconds, peak RSS in KB, exit code)."""
-    start = time.monotonic()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8")
-        os.execv(program, [program] + args)
-    seen = b""
-    first = None
-    keys_sent = False
-    while True:
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            try:
-                data = os.read(fd, 65536)
-            except OSError:
-                data = b""
-            if not data:
-                break
-            if first is None:
-                first = time.monotonic() - start
-            seen = (seen + data)[-4096:]
-        if not keys_sent and wait_for in seen:
-            # All at once, as typed ahead: the program takes them one by one, so the time in
-            # all is its own, with no pause of the script's in it.
-            os.write(fd, b"".join(keys))
-            keys_sent = True
-        done, status, usage = os.wait4(pid, os.WNOHANG)
-        if done == pid:
-            break
-    if not done:
-        _, status, usage = os.wait4(pid, 0)
-    total = time.monotonic() - start
-    os.close(fd)
-    cpu = usage.ru_utime + usage.ru_stime
-    return first, total, cpu, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    r = pty_program.run([program] + args, {"TERM": "xterm-256color", "LANG": "C.UTF-8"}, keys,
+                        wait_for)
+    return r["first_output"], r["total"], r["cpu"], r["rss_kb"], r["code"]
 
 def dd(message, replacing=False):
     """dd with conv=fsync: saving syncs too, so the durable copy is the fair comparison.

@@ -85,7 +85,7 @@ void MessageFile_convertUtf8(benchmark::State& state) {
     scanner.scan(bytesOf(text), text.size());
     const MessageForm form = scanner.form(true);
     std::vector<uint8_t> block(text.size() + static_cast<size_t>(scanner.growth(form)));
-    std::vector<ForeignChar> foreign;
+    ForeignRuns foreign;
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(block.data(), text.data(), text.size());
@@ -165,7 +165,7 @@ const std::string& utf8AsText() {
         const MessageForm form = scanner.form(true);
         std::string block(raw.size() + static_cast<size_t>(scanner.growth(form)), '\0');
         std::memcpy(block.data(), raw.data(), raw.size());
-        std::vector<ForeignChar> foreign;
+        ForeignRuns foreign;
         auto* start =
             convertToText(reinterpret_cast<uint8_t*>(block.data()), raw.size(),
                           reinterpret_cast<uint8_t*>(block.data()) + block.size(), form, foreign);

@@ -1,5 +1,6 @@
 #include "app/editor_app.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -97,9 +98,27 @@ EditorApp::EditorApp(Terminal& terminal, const std::vector<std::string>& files, 
 
 void EditorApp::openCommandLineFiles(const std::vector<std::string>& files, int32_t firstLine) {
     EditWindow* first = nullptr;
+    std::vector<EditWindow*> opened;
+    FileEditor::beginningFirst = true;
     for (size_t i = 0; i < files.size(); ++i) {
         EditWindow* window = openEditWindow(*this, files[i]);
         if (i == 0) first = window;
+        if (window != nullptr) opened.push_back(window);
+    }
+    FileEditor::beginningFirst = false;
+    // Large files show their beginning while they are read whole, before any key is taken.
+    if (std::ranges::any_of(opened, [](EditWindow* w) { return w->editor->loadPending(); })) {
+        if (first != nullptr) first->select();
+        redrawAll();
+        terminal().flush();
+        for (EditWindow* window : opened) {
+            window->editor->finishLoading();
+            if (!window->editor->valid(cmdValid)) {
+                window->close();
+                if (window == first) first = nullptr;
+            }
+        }
+        drawView();
     }
     if (first == nullptr) return;
     if (firstLine > 0) moveToLine(*first->editor, firstLine);

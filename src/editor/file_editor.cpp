@@ -30,6 +30,10 @@ void FileEditor::initFile() {
     if (!TextBuffer::valid || fileName.empty()) return;
     const std::string rescue = offeredRescueFile();
     if (rescue.empty()) {
+        if (beginningFirst && loadBeginning()) {
+            loadPending_ = true;
+            return;
+        }
         TextBuffer::valid = loadFromFile();
         return;
     }
@@ -92,8 +96,59 @@ bool FileEditor::loadFromFile() {
     if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
     form = loaded.form;
     setTextLength(loaded.textLength);
-    setForeignChars(std::move(loaded.foreign));
+    setForeignCharsFromEnd(std::move(loaded.foreign));
     return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
+}
+
+namespace {
+
+// Files from this size on show their beginning first: reading them whole takes long enough
+// for a blank screen to be seen.
+constexpr int64_t beginningFirstFrom = 4 * 1024 * 1024;
+// The beginning: more than a screen of lines, read in one block.
+constexpr int64_t beginningBytes = 128 * 1024;
+
+// The first bytes of a file up to a line end, as a file of its own.
+class FileBeginning final : public ByteSource {
+  public:
+    FileBeginning(FileReader& file, int64_t size) : file_(file), size_(size) {}
+    int64_t size() const override { return size_; }
+    bool read(void* dest, size_t n) override { return file_.read(dest, n); }
+    bool readAt(void* dest, size_t n, int64_t offset) override {
+        return file_.readAt(dest, n, offset);
+    }
+
+  private:
+    FileReader& file_;
+    int64_t size_;
+};
+
+}  // namespace
+
+bool FileEditor::loadBeginning() {
+    FileReader file;
+    if (file.open(fileName) != FileStatus::ok || file.size() < beginningFirstFrom) return false;
+    std::string bytes(static_cast<size_t>(beginningBytes), '\0');
+    if (!file.readAt(bytes.data(), bytes.size(), 0)) return false;
+    const size_t lineEnd = bytes.rfind('\n');
+    if (lineEnd == std::string::npos) return false;
+    FileBeginning beginning(file, static_cast<int64_t>(lineEnd + 1));
+    setTextLength(0);
+    EditorStore into(*this);
+    LoadedMessage loaded;
+    if (loadMessage(beginning, into, loaded) != MessageReadStatus::ok) {
+        setTextLength(0);
+        return false;
+    }
+    form = loaded.form;
+    setTextLength(loaded.textLength);
+    setForeignCharsFromEnd(std::move(loaded.foreign));
+    return true;
+}
+
+void FileEditor::finishLoading() {
+    if (!std::exchange(loadPending_, false)) return;
+    TextBuffer::valid = loadFromFile();
 }
 
 // --- saving
@@ -146,8 +201,26 @@ bool FileEditor::writeRescueFile(std::string_view path) {
     return out.openNew(path, rescueFileMode(fileName)) == FileStatus::ok && writeText(out);
 }
 
+namespace {
+
+// The text's foreign characters looked up as a writer goes, rather than listed: a CJK text
+// holds millions.
+class TextForeign final : public ForeignLookup {
+  public:
+    explicit TextForeign(const FileEditor& text) : text_(text) {}
+    char32_t foreignAt(int64_t pos) const noexcept override {
+        return text_.foreignAt(static_cast<TextPos>(pos), hint_);
+    }
+
+  private:
+    const FileEditor& text_;
+    mutable ForeignStore::Hint hint_;
+};
+
+}  // namespace
+
 bool FileEditor::writeText(FileWriter& out) {
-    const std::vector<ForeignChar> foreign = foreignIn(0, textLength);
+    const TextForeign foreign(*this);
     MessageWriter writer(out, form, foreign);
     return writer.write(store, static_cast<size_t>(cursor)) &&
            writer.write(store + cursor + gapSize, static_cast<size_t>(textLength - cursor)) &&
@@ -155,16 +228,6 @@ bool FileEditor::writeText(FileWriter& out) {
 }
 
 bool FileEditor::writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept {
-    class TextForeign final : public ForeignLookup {
-      public:
-        explicit TextForeign(const FileEditor& text) : text_(text) {}
-        char32_t foreignAt(int64_t pos) const noexcept override {
-            return text_.foreignAt(static_cast<TextPos>(pos));
-        }
-
-      private:
-        const FileEditor& text_;
-    };
     return writeNewFileAfterCrash(
         systemPath, mode, {store, static_cast<size_t>(cursor)},
         {store + cursor + gapSize, static_cast<size_t>(textLength - cursor)}, form,

@@ -38,6 +38,11 @@ class FileEditor : public Editor {
     // A missing file is an empty new text; a file that cannot be read is reported, leaves the
     // text empty and answers false.
     virtual bool loadFromFile();
+    // While set, initFile reads only the first lines of a large file, so that the screen can
+    // show them at once; finishLoading() then reads it whole, before anything else happens.
+    static inline bool beginningFirst = false;
+    bool loadPending() const { return loadPending_; }
+    void finishLoading();
     bool saveFile();
     bool saveFileAs();
     bool saveToFile();
@@ -66,6 +71,8 @@ class FileEditor : public Editor {
     bool offerSave(bool resultSoFar);
 
   private:
+    bool loadBeginning();
+    bool loadPending_ = false;
     static inline bool changesDropped_ = false;
 
     // The whole text into an opened writer, committed at the end.

@@ -4,47 +4,31 @@
 
 namespace pelto {
 
-namespace {
-
-// A lambda rather than a function, so that every search inlines it.
-constexpr auto posBefore = [](const ForeignChar& c, int32_t pos) { return c.pos < pos; };
-
-}  // namespace
-
 char32_t ForeignStore::at(int32_t pos, int32_t gap, int32_t length) const {
-    if (pos < gap) {
-        auto it = std::lower_bound(before_.begin(), before_.end(), pos, posBefore);
-        return it != before_.end() && it->pos == pos ? it->code : 0;
-    }
-    const int32_t distance = length - pos;
-    auto it = std::lower_bound(after_.begin(), after_.end(), distance, posBefore);
-    return it != after_.end() && it->pos == distance ? it->code : 0;
+    return pos < gap ? before_.find(pos) : after_.find(length - pos);
+}
+
+char32_t ForeignStore::at(int32_t pos, int32_t gap, int32_t length, Hint& hint) const {
+    return pos < gap ? before_.find(pos, hint.before) : after_.find(length - pos, hint.after);
 }
 
 void ForeignStore::in(int32_t from, int32_t to, int32_t gap, int32_t length,
                       std::vector<ForeignChar>& found) const {
     found.clear();
     if (from >= to) return;
-    // The two runs are found first, so that the list is made once at its size.
-    auto before = before_.end(), beforeEnd = before_.end();
-    if (from < gap) {
-        before = std::lower_bound(before_.begin(), before_.end(), from, posBefore);
-        beforeEnd = std::lower_bound(before, before_.end(), to, posBefore);
-    }
-    // Distances shrink as positions grow: the run is walked from its end.
-    auto after = after_.begin(), afterEnd = after_.begin();
-    if (to > gap) {
-        after = std::lower_bound(after_.begin(), after_.end(), length - to + 1, posBefore);
-        afterEnd =
-            std::lower_bound(after, after_.end(), length - std::max(from, gap) + 1, posBefore);
-    }
-    found.reserve(static_cast<size_t>((beforeEnd - before) + (afterEnd - after)));
-    for (; before != beforeEnd; ++before) found.push_back({before->pos - from, before->code});
-    const int32_t end = length - from;
-    while (afterEnd != after) {
-        --afterEnd;
-        found.push_back({end - afterEnd->pos, afterEnd->code});
-    }
+    const int32_t beforeTo = std::min(to, gap);
+    // Distances shrink as positions grow: the span after the gap is keyed
+    // length-to+1 .. length-max(from,gap).
+    const int32_t afterFrom = length - to + 1;
+    const int32_t afterTo = length - std::max(from, gap) + 1;
+    // Counted first, so that the list is made once at its size.
+    found.reserve(before_.count(from, beforeTo) + after_.count(afterFrom, afterTo));
+    before_.visit(from, beforeTo, [&](ForeignChar c) { found.push_back({c.pos - from, c.code}); });
+    const size_t firstAfter = found.size();
+    after_.visit(afterFrom, afterTo, [&](ForeignChar c) {
+        found.push_back({length - c.pos - from, c.code});
+    });
+    std::reverse(found.begin() + static_cast<ptrdiff_t>(firstAfter), found.end());
 }
 
 void ForeignStore::assign(std::vector<ForeignChar> chars, int32_t gap, int32_t length) {
@@ -55,14 +39,20 @@ void ForeignStore::assign(std::vector<ForeignChar> chars, int32_t gap, int32_t l
         std::unique(chars.begin(), chars.end(),
                     [](const ForeignChar& a, const ForeignChar& b) { return a.pos == b.pos; }),
         chars.end());
-    const auto split = std::lower_bound(chars.begin(), chars.end(), gap, posBefore);
-    after_.clear();
+    clear();
+    const auto split = std::partition_point(chars.begin(), chars.end(),
+                                            [gap](const ForeignChar& c) { return c.pos < gap; });
+    for (auto it = chars.begin(); it != split; ++it) before_.push_back(*it);
     for (auto it = chars.end(); it != split;) {
         --it;
         after_.push_back({length - it->pos, it->code});
     }
-    chars.erase(split, chars.end());
-    before_ = std::move(chars);
+}
+
+void ForeignStore::assignFromEnd(ForeignRuns fromEnd, int32_t gap, int32_t length) {
+    before_.clear();
+    after_ = std::move(fromEnd);
+    moveGap(0, gap, length);
 }
 
 void ForeignStore::clear() {
@@ -73,12 +63,14 @@ void ForeignStore::clear() {
 void ForeignStore::moveGap(int32_t gap, int32_t target, int32_t length) {
     if (target > gap) {
         while (!after_.empty() && length - after_.back().pos < target) {
-            before_.push_back({length - after_.back().pos, after_.back().code});
+            const ForeignChar c = after_.back();
+            before_.push_back({length - c.pos, c.code});
             after_.pop_back();
         }
     } else {
         while (!before_.empty() && before_.back().pos >= target) {
-            after_.push_back({length - before_.back().pos, before_.back().code});
+            const ForeignChar c = before_.back();
+            after_.push_back({length - c.pos, c.code});
             before_.pop_back();
         }
     }

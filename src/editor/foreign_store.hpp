@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "platform/foreign_runs.hpp"
 #include "platform/message_file.hpp"
 
 namespace pelto {
@@ -22,6 +24,13 @@ class ForeignStore {
 
     // The code at pos, or 0 when pos holds none.
     char32_t at(int32_t pos, int32_t gap, int32_t length) const;
+    // The same for positions asked in order, as a writer does: the hint remembers where the last
+    // one was found on either side of the gap.
+    struct Hint {
+        size_t before = 0;
+        size_t after = SIZE_MAX;  // ascending positions are descending distances
+    };
+    char32_t at(int32_t pos, int32_t gap, int32_t length, Hint& hint) const;
     // The entries in from .. to-1, positions relative to from, put into found (whose room is used
     // again).
     void in(int32_t from, int32_t to, int32_t gap, int32_t length,
@@ -29,6 +38,9 @@ class ForeignStore {
     // Replaces everything by chars (absolute positions; those outside the text and repeated
     // positions are dropped).
     void assign(std::vector<ForeignChar> chars, int32_t gap, int32_t length);
+    // Replaces everything by the entries of fromEnd, keyed by their distance from the text's end
+    // (1 for its last byte), as a file is read.
+    void assignFromEnd(ForeignRuns fromEnd, int32_t gap, int32_t length);
     void clear();
 
     // The gap moves from `gap` to target; the text does not change.
@@ -40,8 +52,8 @@ class ForeignStore {
     void insertAtGap(std::span<const ForeignChar> chars, int32_t count, int32_t gap);
 
   private:
-    std::vector<ForeignChar> before_;  // pos ascending, every pos < gap
-    std::vector<ForeignChar> after_;   // pos = length - position, ascending: nearest gap last
+    ForeignRuns before_;  // keyed by position, every one < gap
+    ForeignRuns after_;   // keyed by length - position: the entry nearest the gap on top
 };
 
 }  // namespace pelto

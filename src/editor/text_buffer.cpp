@@ -297,8 +297,18 @@ void TextBuffer::foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& f
     foreign_.in(std::max(from, 0), std::min(to, textLength), cursor, textLength, found);
 }
 
+char32_t TextBuffer::foreignAt(TextPos pos, ForeignStore::Hint& hint) const {
+    if (pos < 0 || pos >= textLength) return 0;
+    return foreign_.at(pos, cursor, textLength, hint);
+}
+
 void TextBuffer::setForeignChars(std::vector<ForeignChar> chars) {
     foreign_.assign(std::move(chars), cursor, textLength);
+    requestUpdate(updView);
+}
+
+void TextBuffer::setForeignCharsFromEnd(ForeignRuns fromEnd) {
+    foreign_.assignFromEnd(std::move(fromEnd), cursor, textLength);
     requestUpdate(updView);
 }
 

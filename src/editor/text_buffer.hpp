@@ -105,6 +105,8 @@ class TextBuffer {
     std::vector<ForeignChar> foreignIn(TextPos from, TextPos to) const;
     // The same into found, whose room is used again.
     void foreignIn(TextPos from, TextPos to, std::vector<ForeignChar>& found) const;
+    // foreignAt for positions asked in ascending order, as a writer does; hint starts as made.
+    char32_t foreignAt(TextPos pos, ForeignStore::Hint& hint) const;
     bool holdsForeign() const { return !foreign_.empty(); }
 
     // Changing.
@@ -148,6 +150,8 @@ class TextBuffer {
     void setTextLength(int32_t n);
     // After loading: the characters that CP437 lacks, at absolute positions.
     void setForeignChars(std::vector<ForeignChar> chars);
+    // The same, keyed by their distance from the text's end, as a file is read.
+    void setForeignCharsFromEnd(ForeignRuns fromEnd);
 
     // Undo and redo. Every change is recorded by the replacing primitive into the step that
     // ChangeStep (below) holds open; a change outside any step is a step of its own.

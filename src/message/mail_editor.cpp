@@ -29,17 +29,14 @@ namespace pelto {
 
 namespace {
 
-// Loading the system dictionary holds it for a while, and so does computing the corrections for a
-// word: the screen stays alive meanwhile, and a key pressed first drops the command (false).
-bool waitForSystemDictionary(bool alsoForCorrections) {
+// Loading the system dictionary holds it for a while: the screen stays alive meanwhile, and a key
+// pressed first drops the command (false). Corrections still computed are not waited for: they
+// have a Hunspell of their own.
+bool waitForSystemDictionary() {
     finishDictionaryLoad();
     Application* app = Application::instance();
-    return app == nullptr || app->waitFor(
-                                 [alsoForCorrections] {
-                                     return systemDictionaryLoaded() &&
-                                            !(alsoForCorrections && suggestionWorker().busy());
-                                 },
-                                 KeysWhileWaiting::endTheWait, false) == WaitEnd::done;
+    return app == nullptr || app->waitFor([] { return systemDictionaryLoaded(); },
+                                          KeysWhileWaiting::endTheWait, false) == WaitEnd::done;
 }
 
 }  // namespace
@@ -126,7 +123,7 @@ void MailEditor::handleEvent(Event& event) {
             spellCheckCommand();
             break;
         case cmdSuggestions:
-            if (waitForSystemDictionary(false))
+            if (waitForSystemDictionary())
                 offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
             break;
         case cmdLearnWord:
@@ -156,7 +153,7 @@ void MailEditor::handleEvent(Event& event) {
 void MailEditor::spellCheckCommand() {
     // The corrections for the word selected before are worthless once the check passes it.
     suggestionWorker().cancel();
-    if (!waitForSystemDictionary(true)) return;
+    if (!waitForSystemDictionary()) return;
     const KnownWords known = knownWords();
     if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,

@@ -5,21 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/foreign_lookup.hpp"
 #include "platform/message_file.hpp"
 
 // Writing a message in its file's form from a crash handler, where only async-signal-safe calls
 // may run: no allocation, no locale, no iconv. It writes the same bytes as MessageWriter.
 namespace pelto {
-
-// The characters that CP437 lacks, looked up one position at a time without allocating.
-class ForeignLookup {
-  public:
-    // The character at pos of the whole text, or 0 when pos holds none.
-    virtual char32_t foreignAt(int64_t pos) const noexcept = 0;
-
-  protected:
-    ~ForeignLookup() = default;
-};
 
 // Writes the CP437 text, given in two parts (the halves of a gap buffer), to fd in the form.
 bool writeMessageAfterCrash(int fd, std::span<const uint8_t> first, std::span<const uint8_t> second,

@@ -161,7 +161,8 @@ FileReader::~FileReader() {
 
 FileStatus FileReader::open(std::string_view path) {
     path_ = systemPath(path);
-    fd_ = openRetrying(path_, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer; a regular file ignores the flag.
+    fd_ = openRetrying(path_, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) return statusOf(errno);
     struct stat st {};
     if (fstat(fd_, &st) != 0) return statusOf(errno);

@@ -43,8 +43,7 @@ char32_t decodeValid(const uint8_t* p, size_t length) {
 }  // namespace
 
 uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, EventBytes events,
-                          const uint8_t* floor, const uint8_t* origin,
-                          std::vector<ForeignChar>& foreign) {
+                          const uint8_t* floor, const uint8_t* origin, ForeignRuns& foreign) {
     constexpr auto lanes = static_cast<ptrdiff_t>(laneCount);
     constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
     const bool inPlace = floor == nullptr;
@@ -105,22 +104,13 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, Ev
     return w;
 }
 
-void placeForeign(std::vector<ForeignChar>& foreign, size_t first, int32_t textLength) {
-    for (size_t k = first; k < foreign.size(); ++k) foreign[k].pos = textLength - foreign[k].pos;
-    std::reverse(foreign.begin() + static_cast<ptrdiff_t>(first), foreign.end());
-}
-
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       std::vector<ForeignChar>& foreign) {
+                       ForeignRuns& foreign) {
     const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
     // A CP437 file with CR LF is its own text, already in place.
     if (!form.lfLineEnds && !form.utf8 && textEnd == raw + rawLength) return raw;
-    const size_t firstForeign = foreign.size();
-    uint8_t* start =
-        convertBackwards(begin, raw + rawLength, textEnd,
-                         eventBytes(LF, form.lfLineEnds, form.utf8), nullptr, textEnd, foreign);
-    placeForeign(foreign, firstForeign, static_cast<int32_t>(textEnd - start));
-    return start;
+    return convertBackwards(begin, raw + rawLength, textEnd,
+                            eventBytes(LF, form.lfLineEnds, form.utf8), nullptr, textEnd, foreign);
 }
 
 }  // namespace pelto

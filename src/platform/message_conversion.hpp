@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/foreign_runs.hpp"
 #include "platform/message_bytes.hpp"
 #include "platform/message_form.hpp"
 
@@ -12,10 +13,10 @@ namespace pelto {
 
 // Converts the file's bytes at raw .. raw+rawLength into the CP437 text of the form, in place:
 // the text ends at textEnd, which lies at least growth() bytes beyond the raw bytes. Foreign
-// characters are appended to `foreign` (positions from the text's start). Returns the start
-// of the text.
+// characters are added to `foreign`, keyed by their distance from the text's end (1 for its last
+// byte). Returns the start of the text.
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       std::vector<ForeignChar>& foreign);
+                       ForeignRuns& foreign);
 
 // Converts the bytes begin..r backwards into the text that ends at w; returns the text's new
 // start. With LF events each LF becomes CR LF, with high events each UTF-8 sequence (whole and
@@ -24,10 +25,6 @@ uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const M
 // the room beyond the bytes is), or else into another block, above `floor`.
 uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w,
                           messageBytes::EventBytes events, const uint8_t* floor,
-                          const uint8_t* origin, std::vector<ForeignChar>& foreign);
-
-// Foreign characters found backwards, their positions counted back from the text's end: in order,
-// from the text's start.
-void placeForeign(std::vector<ForeignChar>& foreign, size_t first, int32_t textLength);
+                          const uint8_t* origin, ForeignRuns& foreign);
 
 }  // namespace pelto

@@ -47,7 +47,11 @@ MessageReadStatus readWhole(MessageText& message, Load load) {
     LoadedMessage loaded;
     const MessageReadStatus status = load(store, loaded);
     message.text.erase(0, message.text.size() - static_cast<size_t>(loaded.textLength));
-    message.foreign = std::move(loaded.foreign);
+    message.foreign.reserve(loaded.foreign.size());
+    loaded.foreign.visit(1, loaded.textLength + 1, [&](ForeignChar c) {
+        message.foreign.push_back({loaded.textLength - c.pos, c.code});
+    });
+    std::reverse(message.foreign.begin(), message.foreign.end());
     message.form = loaded.form;
     return status;
 }
@@ -94,6 +98,8 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     // and the three after it (the end of a sequence that crosses its end).
     constexpr size_t before = laneCount;
     constexpr size_t after = 3;
+    // The bytes read before the text's size is guessed.
+    constexpr int64_t prefaultSample = 256 * 1024;
     if (!Utf8BlockValidator::available()) return Guess::wrong;
     const int64_t size = file.size();
     // No bigger than the file: a short mail should not cost a whole block.
@@ -101,8 +107,11 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     std::vector<uint8_t> bounce(before + largestBlock + laneCount);
     uint8_t* block = store.resize(static_cast<size_t>(size));
     if (block == nullptr) return Guess::outOfMemory;
+    // Pages are faulted in ahead for the text the file is likely to give, which the first
+    // blocks tell: a CJK text takes well under half its file, and the rest of the store is
+    // never touched.
     std::optional<BackgroundPrefault> prefault;
-    prefault.emplace(block, store.size(), Filling::downwards);
+    bool prefaultStarted = false;
     file.willReadAll();
     int64_t textLength = 0;  // at the store's end
     int64_t lineFeeds = 0, leads = 0;
@@ -165,6 +174,14 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
             convertBackwards(begin, end, textEnd - textLength, eventBytes(LF, true, true), block,
                              textEnd, loaded.foreign);
         textLength = textEnd - start;
+        if (!prefaultStarted && (size - at >= prefaultSample || at == 0)) {
+            prefaultStarted = true;
+            const int64_t likely =
+                std::min(static_cast<int64_t>(store.size()),
+                         textLength + at * textLength / (size - at) * 17 / 16 + 65536);
+            prefault.emplace(block + store.size() - likely, static_cast<size_t>(likely),
+                             Filling::downwards);
+        }
     }
     if (textLength > maxTextLength) return Guess::outOfMemory;
     // Valid UTF-8 without CR LF: whatever its form, its text is the one converted.
@@ -173,7 +190,6 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     form.lfLineEnds = lineFeeds > 0 || !sawCR;
     form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
     loaded.textLength = static_cast<int32_t>(textLength);
-    placeForeign(loaded.foreign, 0, loaded.textLength);
     return Guess::held;
 }
 

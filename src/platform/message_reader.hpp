@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foreign_runs.hpp"
 #include "platform/message_form.hpp"
 
 // Reading message files into the program's text.
@@ -36,7 +37,7 @@ class MessageStore {
 
 struct LoadedMessage {
     int32_t textLength = 0;  // the text fills the last textLength bytes of the store
-    std::vector<ForeignChar> foreign;
+    ForeignRuns foreign;     // keyed by the distance from the text's end (1 for its last byte)
     MessageForm form;
 };
 

@@ -52,8 +52,15 @@ size_t copyUtf8Form(uint8_t b, char* out) {
 
 MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form,
                              std::span<const ForeignChar> foreign, size_t bufferSize)
+    : MessageWriter(out, form, sorted_, bufferSize) {
+    sorted_ = SortedForeign(foreign);
+}
+
+MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form, const ForeignLookup& foreign,
+                             size_t bufferSize)
     : out_(out),
       form_(form),
+      sorted_({}),
       foreign_(foreign),
       capacity_(std::max(smallestWriteBuffer, std::min(firstWriteBufferSize, bufferSize / 4))),
       fullCapacity_(std::max(smallestWriteBuffer, bufferSize)) {
@@ -149,9 +156,9 @@ const uint8_t* MessageWriter::putEvent(const uint8_t* e, const uint8_t* end, int
         return e + (pair ? 2 : 1);
     }
     if (*e == foreignPlaceholder) {
-        while (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos < at) ++nextForeign_;
-        if (nextForeign_ < foreign_.size() && foreign_[nextForeign_].pos == at) {
-            used_ += cp437::encodeUtf8(foreign_[nextForeign_].code, buffer_.get() + used_);
+        const char32_t code = foreign_.foreignAt(at);
+        if (code != 0) {
+            used_ += cp437::encodeUtf8(code, buffer_.get() + used_);
             return e + 1;
         }
     }

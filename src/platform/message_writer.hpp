@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/foreign_lookup.hpp"
 #include "platform/message_form.hpp"
 
 // Writing the program's text back in a message file's form.
@@ -25,6 +26,12 @@ class MessageWriter {
     // a large block; tests give a small size, so that short texts already fill it.
     MessageWriter(ByteSink& out, const MessageForm& form, std::span<const ForeignChar> foreign,
                   size_t bufferSize = messageWriteBuffer);
+    // The same with the foreign characters looked up as the text goes by, which then outlive
+    // the writer.
+    MessageWriter(ByteSink& out, const MessageForm& form, const ForeignLookup& foreign,
+                  size_t bufferSize = messageWriteBuffer);
+    MessageWriter(const MessageWriter&) = delete;
+    MessageWriter& operator=(const MessageWriter&) = delete;
     bool write(const uint8_t* text, size_t n);
     // Writes what was held back; call it after the last part, before committing the file.
     bool finish();
@@ -39,8 +46,8 @@ class MessageWriter {
 
     ByteSink& out_;
     MessageForm form_;
-    std::span<const ForeignChar> foreign_;
-    size_t nextForeign_ = 0;
+    SortedForeign sorted_;
+    const ForeignLookup& foreign_;
     int64_t pos_ = 0;         // text position of the next byte given
     bool pendingCR_ = false;  // a CR at the end of a part, whose LF may start the next one
     std::unique_ptr<char[]> buffer_;

@@ -50,12 +50,13 @@ void startSystemDictionaryLoad() {
     s.chosen = false;
     if (s.name == noSystemDictionary || s.name.empty()) return;
     const OutsideSignalsHeldBack held;
-    s.loading = std::async(std::launch::async, [name = s.name, dir = s.settingsDir] {
-        LoadedSystemDictionary loaded;
-        loaded.dictionary =
-            SystemDictionary::open(name, systemDictionaryFolders(dir), loaded.trouble);
-        return loaded;
-    });
+    // The folders are found here: the program's table of file names is for this thread alone.
+    s.loading = std::async(
+        std::launch::async, [name = s.name, folders = systemDictionaryFolders(s.settingsDir)] {
+            LoadedSystemDictionary loaded;
+            loaded.dictionary = SystemDictionary::open(name, folders, loaded.trouble);
+            return loaded;
+        });
 }
 
 void collectSystemDictionary() {
@@ -94,7 +95,7 @@ void chooseSystemDictionary(const std::string& name, const std::string& settings
     SystemDictionaryState& s = systemState();
     const std::string affixFile = name == noSystemDictionary
                                       ? std::string()
-                                      : findAffixFile(name, systemDictionaryFolders(settingsDir));
+                                      : affixFilesOf(name, systemDictionaryFolders(settingsDir));
     // The same files again: what is loaded, or being loaded, stays.
     if (!affixFile.empty() && affixFile == s.affixFile && (s.dictionary || s.loading.valid()))
         return;

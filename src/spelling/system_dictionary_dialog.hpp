@@ -4,8 +4,9 @@
 
 namespace pelto {
 
-// The dialog "Systemwörterbuch": the name of the system dictionary, "none" for none. Runs until
-// the input is a valid name or the user cancels; false on Cancel, else name holds the input.
+// The dialog "Systemwörterbuch": the names of the system dictionaries, "none" for none. Runs
+// until the input is a valid choice or the user cancels; false on Cancel, else name holds the
+// choice in its one form.
 bool runSystemDictionaryDialog(std::string& name);
 
 }  // namespace pelto

@@ -113,10 +113,8 @@ TEST(InTmux, ABracketedPasteIsSavedAsCopied) {
         t.paste(pastedLines);
         ASSERT_TRUE(t.waitFor("last \xc3\xa4\xc3\xb6\xc3\xbc \xe2\x82\xac")) << t.screen();
         t.keys("F2");
+        // A UTF-8 text keeps its umlauts: closing asks nothing.
         t.keys("M-x");
-        // Umlauts in the text: the question whether to replace them is answered "Nein".
-        ASSERT_TRUE(t.waitFor("Sonderzeichen")) << t.screen();
-        t.keys("Tab Enter");
         ASSERT_TRUE(t.waitForExit()) << t.screen();
         EXPECT_EQ(readFile(t.file()), c.saved);
     }

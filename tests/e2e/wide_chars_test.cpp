@@ -47,7 +47,6 @@ TEST_F(MailDirectory, WideCharactersShowInTheirCellsAndTheEuroSignIsReplaced) {
     ASSERT_TRUE(s.waitForText("7 Euro")) << s.screenText();
     s.send(f2);
     s.send(altX);
-    if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), "\u65E5\u672C\U0001F600e\u0301\tz 5 Euro 7 Euro\n");
 }
@@ -98,7 +97,6 @@ TEST_F(MailDirectory, AUtf8MessageIsPrintedAsUtf8) {
     ASSERT_TRUE(s.waitForText("Drucken")) << s.screenText();
     s.send(enter);
     s.send(altX);
-    if (s.waitForText("enth\u00E4lt Sonderzeichen", 2000)) s.send("n");
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(printer),
               "\r\n5 \u20AC \u201EGr\u00FC\u00DFe\u201C\r\n\u65E5\u672C\r\n\r\n");

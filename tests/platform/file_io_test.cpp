@@ -1,6 +1,7 @@
 #include "platform/file_io.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
@@ -55,6 +56,16 @@ TEST(CriticalErrorCode, TheFileLayerAsksTheHandlerAndRetriesWhenToldTo) {
 
 // A file of many megabytes is handed to the disk in parts while it is written; the committed
 // file holds every byte, in order, in place of the old one.
+// A pipe without a writer would hold the open for ever (a dictionary named by a pipe).
+TEST(FileReaderTest, APipeOrDeviceIsRefusedWithoutWaiting) {
+    test::TempDirectory dir;
+    ASSERT_EQ(mkfifo((dir.dir() + "rohr.wob").c_str(), 0600), 0);
+    for (const std::string& path : {dir.dir() + "rohr.wob", std::string("/dev/null")}) {
+        FileReader reader;
+        EXPECT_EQ(reader.open(path), FileStatus::notAFile) << path;
+    }
+}
+
 TEST(FileWriterTest, AFileOfManyMegabytesIsCommittedWhole) {
     test::TempDirectory dir;
     const std::string path = dir.dir() + "gross.txt";

@@ -1,10 +1,13 @@
 #include "spelling/system_dictionary.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "spelling/dictionary.hpp"
@@ -138,16 +141,95 @@ TEST(SystemDictionary, ADictionaryInLatin1IsAskedInItsOwnCharacterSet) {
     EXPECT_EQ(found.front(), "H\xC3\xA4user");
 }
 
-TEST(SystemDictionary, TheSettingKeepsAValidNameAndFallsBackToGerman) {
+TEST(SystemDictionary, TheSettingKeepsAValidChoiceAndFallsBackToGerman) {
     test::TempDirectory dir;
     EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "de_DE");
-    ASSERT_TRUE(writeSystemDictionarySetting(dir.dir(), "none"));
+    ASSERT_TRUE(writeSystemDictionarySetting(dir.dir(), "NONE"));
     EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "none");
+    ASSERT_TRUE(writeSystemDictionarySetting(dir.dir(), " de_DE , en_US "));
+    EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "de_DE,en_US");
     ASSERT_TRUE(writeSystemDictionarySetting(dir.dir(), "../../etc/passwd"));
     EXPECT_EQ(readSystemDictionarySetting(dir.dir()), "de_DE");
-    for (const char* name : {"de_DE", "de_CH-frami", "none"})
-        EXPECT_TRUE(isSystemDictionaryName(name)) << name;
-    for (const char* name : {"", "..", "a/b", "de DE"}) EXPECT_FALSE(isSystemDictionaryName(name));
+    const struct {
+        const char* typed;
+        std::optional<std::string> choice;
+    } cases[] = {
+        {"de_DE", "de_DE"},
+        {"de_CH-frami", "de_CH-frami"},
+        {"none", "none"},
+        {"None", "none"},
+        {" NONE\n", "none"},
+        {"de_DE,en_US", "de_DE,en_US"},
+        {"de_DE, en_US", "de_DE,en_US"},
+        {"", std::nullopt},
+        {"..", std::nullopt},
+        {"a/b", std::nullopt},
+        {"de DE", std::nullopt},
+        {"de_DE,none", std::nullopt},
+        {"de_DE,../x", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(systemDictionaryChoice(c.typed), c.choice) << c.typed;
+}
+
+TEST(SystemDictionary, SeveralDictionariesKnowTheirWordsAndSuggestTheFirstOnesFirst) {
+    std::string trouble;
+    const auto both = SystemDictionary::open("de_DE,en_US", {"/usr/share/hunspell/"}, trouble);
+    ASSERT_NE(both, nullptr) << trouble;
+    EXPECT_EQ(trouble, "");
+    for (const char* known : {"weekend", "sorry", "Wolkenkratzer",
+                              "Stra\xC3\x9F"
+                              "e"})
+        EXPECT_TRUE(both->accepts(known)) << known;
+    EXPECT_FALSE(german()->accepts("weekend"));
+    EXPECT_FALSE(both->accepts("Wolkenkratzr"));
+    // "Housse": German offers "Hausse", English "House", "Mousse", ….
+    const std::vector<std::string> all = both->suggest("Housse", maxSuggestions);
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[0], "Hausse");
+    EXPECT_EQ(all[1], "House");
+    EXPECT_EQ(all[2], "Mousse");
+    // A full list of the first keeps room for the best two of the next: "Wint" has six German
+    // corrections and fifteen English ones.
+    EXPECT_EQ(both->suggest("Wint", 5),
+              (std::vector<std::string>{"Wind", "Eint", "Wirt", "Int", "Witt"}));
+
+    // One dictionary of the list missing: the others serve, and the missing one is named.
+    trouble.clear();
+    const auto partly = SystemDictionary::open("fehlt,en_US", {"/usr/share/hunspell/"}, trouble);
+    ASSERT_NE(partly, nullptr);
+    EXPECT_EQ(trouble, "fehlt.aff");
+    EXPECT_TRUE(partly->accepts("weekend"));
+}
+
+// A pipe would hold the load for ever, waiting for a writer: it is refused unread.
+TEST(SystemDictionary, APipeOrDeviceAsDictionaryIsRefusedWithoutWaiting) {
+    test::TempDirectory dir;
+    std::ofstream(dir.dir() + "gut.aff", std::ios::binary) << "SET UTF-8\n";
+    std::ofstream(dir.dir() + "gut.dic", std::ios::binary) << "1\nHaus\n";
+    ASSERT_EQ(mkfifo((dir.dir() + "rohr.aff").c_str(), 0600), 0);
+    std::ofstream(dir.dir() + "rohr.dic", std::ios::binary) << "1\nHaus\n";
+    std::ofstream(dir.dir() + "halb.aff", std::ios::binary) << "SET UTF-8\n";
+    ASSERT_EQ(mkfifo((dir.dir() + "halb.dic").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir.dir() + "null.aff").c_str()), 0);
+    std::ofstream(dir.dir() + "null.dic", std::ios::binary) << "1\nHaus\n";
+    const struct {
+        const char* name;
+        std::string trouble;
+    } cases[] = {
+        {"rohr", dir.dir() + "rohr.aff"},
+        {"halb", dir.dir() + "halb.dic"},
+        {"null", dir.dir() + "null.aff"},
+    };
+    for (const auto& c : cases) {
+        std::string trouble;
+        EXPECT_EQ(SystemDictionary::open(c.name, {dir.dir()}, trouble), nullptr) << c.name;
+        EXPECT_EQ(trouble, c.trouble) << c.name;
+        trouble.clear();
+        const auto rest =
+            SystemDictionary::open(std::string(c.name) + ",gut", {dir.dir()}, trouble);
+        ASSERT_NE(rest, nullptr) << c.name;
+        EXPECT_TRUE(rest->accepts("Haus"));
+    }
 }
 
 TEST(SuggestionWorker, HandsOutTheListOfTheWordAskedForAndNothingOnceCancelled) {
