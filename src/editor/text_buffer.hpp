@@ -185,6 +185,9 @@ class TextBuffer {
     void markSaved() { history_.markSaved(); }
     // The saved text cannot be reached by undo (a rescued text was loaded).
     void forgetSavedState() { history_.forgetSaved(); }
+    // Forgets every step, as for a new text: steps made in another form would bring back bytes
+    // that mean other characters in this one.
+    void forgetSteps() { history_.clear(); }
     const UndoHistory& undoHistory() const { return history_; }
     // Whether a step of this many bytes, over the history's bound, can still be kept.
     virtual bool undoMemoryAvailable(uint64_t bytes) const;

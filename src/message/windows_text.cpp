@@ -11,7 +11,7 @@
 namespace pelto {
 
 bool convertWindowsText(TextBuffer& text, TextPos from, TextPos to, const MessageForm& source) {
-    if (source.utf8 || !(options().optEditorFlags & editorWindowsConversion) || from >= to)
+    if (!source.cp437() || !(options().optEditorFlags & editorWindowsConversion) || from >= to)
         return true;
     // The part lies on one side of the gap (a loaded text, an inserted one) and is read where it
     // stands; only a part around the gap is copied.
