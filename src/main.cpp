@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     // The critical-error handler is the function criticalError; the file layer calls it.
     std::vector<std::string> files;
     for (const std::string& file : commandLine.files) files.push_back(pathFromSystem(file));
+    FileEditor::commandLineCharset = commandLine.charset;
     auto app = std::make_unique<EditorApp>(*terminal, files, commandLine.line);
     registerHelpTypes();
     app->run();

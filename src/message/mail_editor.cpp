@@ -213,9 +213,9 @@ void MailEditor::refreshCommands() {
 bool MailEditor::valid(uint16_t command) {
     if (command == cmdValid) return TextBuffer::valid;
     bool result = true;
-    // A UTF-8 text carries its umlauts: only a CP437 text is offered their spellings.
+    // A UTF-8 or 8-bit text carries its umlauts: only a CP437 text is offered their spellings.
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
-        !utf8Text() && containsGermanSpecialChars(*this) &&
+        form.cp437() && containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
                     "Ersetzen und speichern ?"_cp,
                     {shortFileName(fileName)},

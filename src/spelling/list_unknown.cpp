@@ -68,7 +68,7 @@ bool readText(const std::string& name, MessageText& text) {
     } else if (readMessageFile(pathFromSystem(name), text) != MessageReadStatus::ok) {
         return false;
     }
-    if (!text.form.utf8 && (pelto::options().optEditorFlags & editorWindowsConversion) &&
+    if (text.form.cp437() && (pelto::options().optEditorFlags & editorWindowsConversion) &&
         !seemsToHoldGraphics(text.text))
         convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.text.data()), text.text.size());
     return true;
