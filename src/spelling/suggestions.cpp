@@ -16,7 +16,6 @@
 #include "framework/scroll_bar.hpp"
 #include "framework/static_text.hpp"
 #include "platform/cp437.hpp"
-#include "platform/keys.hpp"
 #include "platform/message_form.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/near_words.hpp"
@@ -47,21 +46,17 @@ bool waitForList(SuggestionWorker& worker, const std::string& word,
                                           "Esc zum Abbruch"));
     View* shown = app->insertWindow(std::move(box));
     bool ready = false;
-    for (;;) {
-        if (std::optional<std::vector<std::string>> found = worker.take(word)) {
-            list = std::move(*found);
-            ready = true;
-            break;
-        }
-        if (!worker.isAskedFor(word)) break;
-        app->terminal().flush();
-        TerminalEvent event;
-        if (app->terminal().readEvent(event, suggestionLookMs) &&
-            event.kind == TerminalEvent::Kind::key && event.keyCode == kb::esc) {
-            worker.cancel();
-            break;
-        }
-    }
+    // Keys typed meanwhile go to the list once it shows.
+    const WaitEnd end = app->waitFor(
+        [&] {
+            if (std::optional<std::vector<std::string>> found = worker.take(word)) {
+                list = std::move(*found);
+                ready = true;
+            }
+            return ready || !worker.isAskedFor(word);
+        },
+        KeysWhileWaiting::keptForLater, true);
+    if (end != WaitEnd::done) worker.cancel();
     if (shown != nullptr) app->desktop->remove(shown);
     return ready;
 }
@@ -157,7 +152,11 @@ void offerSuggestions(Editor& editor, const KnownWords& known, SpellCheckMark& m
     }
     const std::optional<size_t> chosen = chooseSuggestion(shown);
     if (!chosen) return;
-    replaceWord(editor, word.start, word.end, replacements[*chosen]);
+    const Replacement& r = replacements[*chosen];
+    // An abbreviation offered with its stop takes the stop that follows the word: "bzw." for
+    // "bzww." gives "bzw.", not "bzw..".
+    const bool takesStop = r.bytes.ends_with('.') && editor.charAt(word.end) == '.';
+    replaceWord(editor, word.start, word.end + (takesStop ? 1 : 0), r);
     mark = {};
 }
 
