@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,10 +10,12 @@
 #include "app/options.hpp"
 #include "editor/file_editor.hpp"
 #include "framework/help_file.hpp"
-#include "message/header_block.hpp"
+#include "message/spelling_header.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
+#include "spelling/mark_checker.hpp"
+#include "spelling/program_dictionary.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
         registerOptionsType();
         loadOptions(programDir());
         return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr,
-                           [](const TextBuffer& text) { return headerBlockEnd(text); });
+                           [](const TextBuffer& text) { return spellingHeader(text); });
     }
 
     const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
@@ -54,6 +57,14 @@ int main(int argc, char** argv) {
     registerHelpTypes();
     app->run();
     app.reset();
+    terminal.reset();
     // The program that asked for the edit learns that a text was not taken as it was edited.
-    return FileEditor::changesDropped() ? 1 : 0;
+    const int exitCode = FileEditor::changesDropped() ? 1 : 0;
+    // Hunspell cannot be stopped half-way, and what it works on is of no use any more: the
+    // program ends without waiting for it (and without the destructors that would).
+    if (dictionaryWorkRunning() || markChecker().busy()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

@@ -14,6 +14,7 @@
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
 #include "message/special_chars.hpp"
+#include "message/spelling_header.hpp"
 #include "message/windows_text.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -24,6 +25,7 @@
 #include "spelling/spell_check.hpp"
 #include "spelling/suggestion_worker.hpp"
 #include "spelling/suggestions.hpp"
+#include "spelling/synonyms.hpp"
 
 namespace pelto {
 
@@ -35,7 +37,8 @@ namespace {
 bool waitForSystemDictionary() {
     finishDictionaryLoad();
     Application* app = Application::instance();
-    return app == nullptr || app->waitUntil([] { return systemDictionaryLoaded(); });
+    return app == nullptr || app->waitFor([] { return systemDictionaryLoaded(); },
+                                          KeysWhileWaiting::endTheWait, false) == WaitEnd::done;
 }
 
 }  // namespace
@@ -56,6 +59,10 @@ bool MailEditor::isClipboardEditor() const {
 
 TextPos MailEditor::headerBlockEnd() const {
     return isClipboardEditor() ? 0 : pelto::headerBlockEnd(*this);
+}
+
+LeftOutHeader MailEditor::spellingHeaderOfDraft() const {
+    return isClipboardEditor() ? LeftOutHeader{} : spellingHeader(*this);
 }
 
 CommentLines MailEditor::commentLines() const {
@@ -125,11 +132,16 @@ void MailEditor::handleEvent(Event& event) {
             if (waitForSystemDictionary())
                 offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
             break;
+        case cmdSynonyms:
+            if (waitForSystemDictionary())
+                offerSynonyms(*this, wordForSuggestions(*this, knownWords(), spellCheckMark_),
+                              headerBlockEnd(), programDir());
+            break;
         case cmdLearnWord:
             learnWord(*this, dictionary());
             break;
         case cmdLearnText:
-            learnText(*this, dictionary(), headerBlockEnd());
+            learnText(*this, dictionary(), spellingHeaderOfDraft());
             break;
         case cmdAddressBook:
             runAddressBook(this);
@@ -154,7 +166,7 @@ void MailEditor::spellCheckCommand() {
     suggestionWorker().cancel();
     if (!waitForSystemDictionary()) return;
     const KnownWords known = knownWords();
-    if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
+    if (spellCheck(*this, known, spellCheckMark_, spellingHeaderOfDraft()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
                            suggestionWorker());
 }
@@ -171,7 +183,7 @@ void MailEditor::refreshSpellingMarks() {
         return;
     }
     if (spellingMarks_.takeAnswers()) drawView();
-    spellingMarks_.refresh(known, headerBlockEnd(), (flags & spellSkipQuotes) != 0);
+    spellingMarks_.refresh(known, spellingHeaderOfDraft(), (flags & spellSkipQuotes) != 0);
 }
 
 void MailEditor::replaceSpecialCharsCommand() {
@@ -197,7 +209,8 @@ void MailEditor::refreshCommands() {
     for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
                              cmdInsertChar, cmdInsertFile, cmdPrint})
         setCommandState(command, true);
-    for (uint16_t command : {cmdSpellCheck, cmdSuggestions, cmdLearnWord, cmdLearnText})
+    for (uint16_t command :
+         {cmdSpellCheck, cmdSuggestions, cmdSynonyms, cmdLearnWord, cmdLearnText})
         setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());

@@ -115,24 +115,35 @@ class UnknownWords {
     explicit UnknownWords(const KnownWords& known) : known_(known) {}
 
     // True the first time an unknown word is met.
-    bool isNewUnknown(std::string_view word, std::span<const char32_t> foreign) {
-        if (foreign.empty() && known_.learned().Contains(word)) return false;
-        std::string key = wordToUtf8(word, foreign);
-        auto [at, fresh] = systemKnows_.try_emplace(std::move(key), false);
-        if (!fresh) return false;
-        at->second = known_.system() != nullptr && known_.system()->accepts(at->first);
-        return !at->second;
+    bool isNewUnknown(std::string_view word, std::span<const char32_t> foreign,
+                      const WordSurroundings& around) {
+        if (foreign.empty() && known_.learnedKnows(word)) return false;
+        const std::string plain = wordToUtf8(word, foreign);
+        if (verdict(plain, [&] { return known_.contains(word, foreign); })) return false;
+        if (around.any() && verdict(writtenForm(plain, around), [&] {
+                return known_.containsAsWritten(word, foreign, around);
+            }))
+            return false;
+        return listed_.insert(plain).second;
     }
 
   private:
+    template <class Ask>
+    bool verdict(const std::string& key, Ask ask) {
+        const auto [at, fresh] = verdicts_.try_emplace(key, false);
+        if (fresh) at->second = ask();
+        return at->second;
+    }
+
     const KnownWords& known_;
-    std::unordered_map<std::string, bool> systemKnows_;  // every word the learned one lacks
+    std::unordered_map<std::string, bool> verdicts_;  // every word the learned one lacks
+    std::unordered_set<std::string> listed_;
 };
 
 }  // namespace
 
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const CheckedFrom& checkedFrom) {
+                const HeaderOf& headerOf) {
     Arguments parsed;
     if (!parseArguments(args, parsed)) {
         std::fputs(usage, err);
@@ -168,13 +179,17 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
         std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
         buffer.setTextLength(length);
         buffer.setForeignChars(std::move(text.foreign));
-        const WordWalk walk{skipQuotes, known.system() != nullptr,
-                            checkedFrom ? checkedFrom(buffer) : 0};
+        const WordWalk walk{skipQuotes,
+                            known.system() != nullptr,
+                            headerOf ? headerOf(buffer) : LeftOutHeader{},
+                            {}};
         WordScanner words(buffer, walk);
         for (TextPos p = words.nextWordStart(0); p < length;) {
             const TextPos start = p;
-            p = words.nextWordStart(words.wordEnd(start));
-            if (words.isSkipped(start) || !unknown.isNewUnknown(words.word(), words.wordForeign()))
+            const TextPos end = words.wordEnd(start);
+            p = words.nextWordStart(end);
+            if (words.isSkipped(start) || !unknown.isNewUnknown(words.word(), words.wordForeign(),
+                                                                words.surroundings(start, end)))
                 continue;
             writeWord(out, toLocale.encode(wordToUtf8(words.word(), words.wordForeign())));
         }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "editor/text_buffer.hpp"
+#include "spelling/word_scanner.hpp"
 
 namespace pelto {
 
-// Where the words of a text worth checking begin (a draft's header block lies before); the whole
-// text when not given.
-using CheckedFrom = std::function<TextPos(const TextBuffer& text)>;
+// What of a draft's header block the check leaves out; nothing when not given.
+using HeaderOf = std::function<LeftOutHeader(const TextBuffer& text)>;
 
 // The batch check: `--list-unknown [--dictionary FILE.wob] [--system-dictionary
 // NAME[,NAME...]|none] FILE...` (the arguments after "--list-unknown"; file names as the file
@@ -24,6 +24,6 @@ using CheckedFrom = std::function<TextPos(const TextBuffer& text)>;
 // does not stop the others, nor does a system dictionary of the settings, but one named on the
 // command line does.
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const CheckedFrom& checkedFrom = {});
+                const HeaderOf& headerOf = {});
 
 }  // namespace pelto

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -92,25 +93,31 @@ TEST_F(SpellingDirectory, CheckLearnQuitAndTheSavedDictionaryServesAgain) {
     EXPECT_EQ(output(home + " " PELTO_BINARY " --list-unknown message.txt"), "Ein\nFehlr\nhier\n");
 }
 
-// A fresh installation checks with the German system dictionary: F4 stops only at the typo, the
-// suggestion list offers its correction first, Enter puts it in, and the next F4 goes on behind.
+// A fresh installation checks with the German system dictionary: F4 stops only at the typos, the
+// suggestion list offers the correction first, Enter puts it in (an abbreviation without doubling
+// its stop), and the next F4 goes on behind.
 TEST_F(SpellingDirectory, TheSuggestionListReplacesTheTypo) {
-    writeFile("reply.txt", "Das ist falsh und Alltagstrott.\n");
+    writeFile("reply.txt", "Das ist falsh und Alltagstrott, bzww. mehr.\n");
     PtySession s(PELTO_BINARY, {"reply.txt"});
     ASSERT_TRUE(s.waitForText("Das ist falsh")) << s.screenText();
-    s.send(f4);
-    EXPECT_TRUE(waitForCursor(s, {9, 2})) << s.screenText();
-    s.send(shiftF4);
-    ASSERT_TRUE(s.waitForText("falsch")) << s.screenText();
-    s.send(enter);
-    ASSERT_TRUE(s.waitForText("Das ist falsch und")) << s.screenText();
+    // F4 stops at the typo; the first suggestion replaces it.
+    const auto correct = [&](Point at, const char* offered, const char* corrected) {
+        s.send(f4);
+        EXPECT_TRUE(waitForCursor(s, at)) << s.screenText();
+        s.send(shiftF4);
+        ASSERT_TRUE(s.waitForText(offered)) << s.screenText();
+        s.send(enter);
+        ASSERT_TRUE(s.waitForText(corrected)) << s.screenText();
+    };
+    correct({9, 2}, "falsch", "Das ist falsch und");
+    correct({34, 2}, "Vorschläge", "Alltagstrott, bzw. mehr");
     s.send(f4);
     ASSERT_TRUE(s.waitForText("Textende erreicht.")) << s.screenText();
     s.send(enter);
     s.send(f2);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
-    EXPECT_EQ(readFile(dir / "reply.txt"), "Das ist falsch und Alltagstrott.\n");
+    EXPECT_EQ(readFile(dir / "reply.txt"), "Das ist falsch und Alltagstrott, bzw. mehr.\n");
 }
 
 // Typing shows the unknown words in their own colour, underlined: the word being typed only once
@@ -161,6 +168,54 @@ TEST_F(SpellingDirectory, ADamagedSystemDictionaryIsNamedOnceAndTheProgramGoesOn
     s.send(esc);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+}
+
+// A pipe as the system dictionary would hold the load for ever: it is named, and the program
+// goes on with the other dictionary of the list; the screen is there at once and Alt+X works.
+TEST_F(SpellingDirectory, APipeAsSystemDictionaryIsRefusedWithoutWaiting) {
+    const std::string home = homeWithSystemDictionary("rohr,de_DE");
+    ASSERT_EQ(mkfifo((dir / "home" / "rohr.aff").c_str(), 0600), 0);
+    writeFile(dir / "home" / "rohr.dic", "1\nHaus\n");
+    writeFile("reply.txt", "Das ist falsh\n");
+    PtySession s(PELTO_BINARY, {"reply.txt"}, 80, 25, {home});
+    ASSERT_TRUE(s.waitForText("Fehler beim Lesen der Datei")) << s.screenText();
+    EXPECT_NE(s.screenText().find("home/rohr.a"), std::string::npos) << s.screenText();
+    s.send(enter);
+    s.send(f4);
+    EXPECT_TRUE(waitForCursor(s, {9, 2})) << s.screenText();
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+}
+
+// Strg+F8 lists the synonyms of the word at the cursor grouped by meaning, the meaning's own word
+// first; Enter puts the chosen one in (a capital at a sentence's start kept), Esc leaves the text.
+TEST_F(SpellingDirectory, SynonymsReplaceTheWordAtTheCursor) {
+    writeFile("reply.txt", "Schnell lief er. Er lief schnell.\n");
+    PtySession s(PELTO_BINARY, {"reply.txt"});
+    ASSERT_TRUE(s.waitForText("Schnell lief er.")) << s.screenText();
+    const auto chooseThirdLine = [&s] {
+        s.send(ctrlF8);
+        ASSERT_TRUE(s.waitForText("Synonyme")) << s.screenText();
+        // "schnell (Hauptform)" names the meaning; "behänd(e)" and "eilig" follow.
+        EXPECT_NE(s.screenText().find("behänd(e)"), std::string::npos) << s.screenText();
+        s.send(down);
+        s.send(down);
+        s.send(enter);
+    };
+    chooseThirdLine();
+    ASSERT_TRUE(s.waitForText("Eilig lief er.")) << s.screenText();
+    for (int i = 0; i < 18; ++i) s.send(right);
+    chooseThirdLine();
+    ASSERT_TRUE(s.waitForText("Er lief eilig.")) << s.screenText();
+    s.send(ctrlF8);
+    ASSERT_TRUE(s.waitForText("Synonyme")) << s.screenText();
+    s.send(esc);
+    for (int i = 0; i < 50 && s.screenText().find("Synonyme") != std::string::npos; ++i)
+        s.waitForText("\x01", 20);
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "reply.txt"), "Eilig lief er. Er lief eilig.\n");
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ struct ListUnknown : ::testing::Test {
     }
     // Runs the batch check; returns what it printed on standard output and on error.
     std::pair<std::string, std::string> run(const std::vector<std::string>& args, int& code,
-                                            const CheckedFrom& checkedFrom = {}) {
+                                            const HeaderOf& headerOf = {}) {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        code = listUnknown(args, out, err, checkedFrom);
+        code = listUnknown(args, out, err, headerOf);
         return {contents(out), contents(err)};
     }
     static std::string contents(std::FILE* f) {
@@ -234,8 +234,9 @@ TEST_F(ListUnknown, TheCallerSaysWhereCheckingStarts) {
     options().optDictionary = "NONAME.WOB";
     write("draft.txt", "Subject: Kopfzeile\n\nText\n");
     int code = -1;
-    const auto [out, err] = run({"--system-dictionary", "none", "draft.txt"}, code,
-                                [](const TextBuffer& text) { return text.findChar('T', 0, 100); });
+    const auto [out, err] =
+        run({"--system-dictionary", "none", "draft.txt"}, code,
+            [](const TextBuffer& text) { return LeftOutHeader{text.findChar('T', 0, 100)}; });
     EXPECT_EQ(out, "Text\n");
 }
 
