@@ -3,9 +3,10 @@
 # words) and the German system dictionary (de_DE), printed and never judged:
 # - learning the whole list, the memory of the loaded list, F4 over 100 MB, and how soon the
 #   corrections for 100 misspelt words are ready (pelto_bench, see spelling_bench.cpp);
-# - `pelto --list-unknown` on German prose that no one here wrote (the German manual pages,
-#   stripped of markup, at least 1 MB) against `hunspell -d de_DE -l`, in words per second, with
-#   the list learned and with no learned word, and the words pelto lists that hunspell does not;
+# - `pelto --list-unknown` on German prose that no one here wrote (Debian's book on package
+#   management, rich in words, and the German manual pages, each stripped of markup, about 1 MB)
+#   against `hunspell -d de_DE -l`, in words per second, with the list learned and with no learned
+#   word, and the words pelto lists that hunspell does not;
 # - the memory the system dictionary adds, beside what hunspell needs for it;
 # - start-up to the first screen with the list as the options' dictionary, side by side with nano
 #   on the same 1 KB message, with and without the system dictionary, and how long F4 then takes
@@ -36,8 +37,10 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/home" "$work/empty" "$work/nosys"
 echo none > "$work/nosys/systemwb.txt"
 
+"$root/bench/german_prose.sh" "$work/book.txt"
+
 echo "== Learning the list, memory, the check over 100 MB (pelto_bench)"
-PELTO_HOME="$work/home" PELTO_BENCH_DICTIONARY_OUT="$work/deutsch.wob" \
+PELTO_HOME="$work/home" PELTO_BENCH_DICTIONARY_OUT="$work/deutsch.wob" PELTO_BENCH_PROSE="$work/book.txt" \
   "$bench/bench/pelto_bench" --benchmark_filter="${PELTO_SPELLING_BENCH:-Spelling}" --benchmark_color=no
 
 # The German manual pages as plain text: requests, comments and font escapes dropped.
@@ -58,7 +61,6 @@ for path in sorted(glob.glob("/usr/share/man/de/man*/*.gz")):
 open(sys.argv[1], "w", encoding="utf-8").write("".join(out))
 print(f"{size / 1e6:.1f} MB of German manual pages")
 PY
-words=$(wc -w < "$work/prose.txt")
 
 # CPU seconds (user + system) of a command: on a busy machine the wall clock measures the others.
 seconds() { /usr/bin/time -f "%U + %S" -o "$work/time" "$@" >/dev/null; bc -l < "$work/time"; }
@@ -67,29 +69,36 @@ peak_kb() { /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null 2>&1 || true; c
 # A command, not a shell function, so that `time` can run it.
 list=(env PELTO_HOME="$work/home" "$build/pelto" --list-unknown)
 
-learned_s=$(seconds "${list[@]}" --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt")
-none_s=$(seconds env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary de_DE "$work/prose.txt")
-hun_s=$(seconds hunspell -d de_DE -l "$work/prose.txt")
-echo
-echo "== Unknown words of the German manual pages ($words words), CPU time"
-printf 'pelto, list learned       %8.3f s  %12.0f words/s\n' "$learned_s" "$(echo "$words / $learned_s" | bc -l)"
-printf 'pelto, nothing learned    %8.3f s  %12.0f words/s\n' "$none_s" "$(echo "$words / $none_s" | bc -l)"
-printf 'hunspell -d de_DE -l      %8.3f s  %12.0f words/s\n' "$hun_s" "$(echo "$words / $hun_s" | bc -l)"
-printf 'ratio, list learned       %8.1f x   (aim: at least 10)\n' "$(echo "$hun_s / $learned_s" | bc -l)"
-printf 'ratio, nothing learned    %8.1f x   (aim: at least 4)\n' "$(echo "$hun_s / $none_s" | bc -l)"
+# batch_check NAME FILE: the batch check against hunspell on one text.
+batch_check() {
+  local name=$1 text=$2 words learned_s none_s hun_s accepted
+  words=$(wc -w < "$text")
+  learned_s=$(seconds "${list[@]}" --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$text")
+  none_s=$(seconds env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary de_DE "$text")
+  hun_s=$(seconds hunspell -d de_DE -l "$text")
+  echo
+  echo "== Unknown words of $name ($words words), CPU time"
+  printf 'pelto, list learned       %8.3f s  %12.0f words/s\n' "$learned_s" "$(echo "$words / $learned_s" | bc -l)"
+  printf 'pelto, nothing learned    %8.3f s  %12.0f words/s\n' "$none_s" "$(echo "$words / $none_s" | bc -l)"
+  printf 'hunspell -d de_DE -l      %8.3f s  %12.0f words/s\n' "$hun_s" "$(echo "$words / $hun_s" | bc -l)"
+  printf 'ratio, list learned       %8.1f x   (aim: at least 10)\n' "$(echo "$hun_s / $learned_s" | bc -l)"
+  printf 'ratio, nothing learned    %8.1f x   (aim: at least 10)\n' "$(echo "$hun_s / $none_s" | bc -l)"
 
-"${list[@]}" --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$work/prose.txt" | sort -u > "$work/pelto.words"
-hunspell -d de_DE -l "$work/prose.txt" | sort -u > "$work/hunspell.words"
-# hunspell -l reads "E-Mail-Adresse" or "ACP-Tabelle" as one word; asked about each word pelto
-# lists alone, it must reject it too.
-comm -23 "$work/pelto.words" "$work/hunspell.words" > "$work/pelto-only.words"
-hunspell -d de_DE -l < "$work/pelto-only.words" | sort -u > "$work/rejected.words"
-accepted=$(comm -23 "$work/pelto-only.words" "$work/rejected.words")
-echo
-echo "== Distinct words pelto lists ($(wc -l < "$work/pelto.words")) that hunspell -l does not ($(wc -l < "$work/hunspell.words") listed)"
-echo "not listed by hunspell -l, for its own words:   $(wc -l < "$work/pelto-only.words")"
-echo "of those, accepted by hunspell asked alone:     $(printf '%s' "$accepted" | grep -c . || true)   (aim: none)"
-printf '%s\n' "$accepted" | head -20 | sed 's/^/  /'
+  "${list[@]}" --dictionary "$work/deutsch.wob" --system-dictionary de_DE "$text" | sort -u > "$work/pelto.words"
+  hunspell -d de_DE -l "$text" | sort -u > "$work/hunspell.words"
+  # hunspell -l reads "E-Mail-Adresse" or "ACP-Tabelle" as one word; asked about each word pelto
+  # lists alone, it must reject it too.
+  comm -23 "$work/pelto.words" "$work/hunspell.words" > "$work/pelto-only.words"
+  hunspell -d de_DE -l < "$work/pelto-only.words" | sort -u > "$work/rejected.words"
+  accepted=$(comm -23 "$work/pelto-only.words" "$work/rejected.words")
+  echo "distinct words pelto lists ($(wc -l < "$work/pelto.words")) that hunspell -l does not ($(wc -l < "$work/hunspell.words") listed)"
+  echo "not listed by hunspell -l, for its own words:   $(wc -l < "$work/pelto-only.words")"
+  echo "of those, accepted by hunspell asked alone:     $(printf '%s' "$accepted" | grep -c . || true)   (aim: none)"
+  printf '%s\n' "$accepted" | head -20 | sed 's/^/  /'
+}
+
+batch_check "Debian's book on package management" "$work/book.txt"
+batch_check "the German manual pages" "$work/prose.txt"
 
 : > "$work/empty.txt"
 none_kb=$(peak_kb env PELTO_HOME="$work/empty" "$build/pelto" --list-unknown --system-dictionary none "$work/empty.txt")

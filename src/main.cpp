@@ -9,7 +9,7 @@
 #include "app/options.hpp"
 #include "editor/file_editor.hpp"
 #include "framework/help_file.hpp"
-#include "message/header_block.hpp"
+#include "message/spelling_header.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         registerOptionsType();
         loadOptions(programDir());
         return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr,
-                           [](const TextBuffer& text) { return headerBlockEnd(text); });
+                           [](const TextBuffer& text) { return spellingHeader(text); });
     }
 
     const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     // The critical-error handler is the function criticalError; the file layer calls it.
     std::vector<std::string> files;
     for (const std::string& file : commandLine.files) files.push_back(pathFromSystem(file));
+    FileEditor::commandLineCharset = commandLine.charset;
     auto app = std::make_unique<EditorApp>(*terminal, files, commandLine.line);
     registerHelpTypes();
     app->run();

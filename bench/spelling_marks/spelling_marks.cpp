@@ -4,7 +4,8 @@
 //   spelling_marks typing BYTES on|off    instructions of typed characters, read by callgrind
 //   spelling_marks latency BYTES          milliseconds, printed
 //
-// "typing" types `typed` characters into German prose of about BYTES bytes, each followed by
+// "typing" types `typed` characters into German prose of about BYTES bytes (PELTO_BENCH_PROSE
+// names a file of prose to take instead of the letter below), each followed by
 // what an idle moment of the program does for the marks (taking the answers, asking for the
 // changed lines); the checker's own work runs with callgrind's collection off, as it is not the
 // typing's. "latency" prints how long a screen of prose takes from the end of typing until it is
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,9 +86,26 @@ class BenchWindow : public Window {
     Editor* editor;
 };
 
-void fillProse(Editor& e, int64_t bytes) {
+// The prose the text repeats: the file PELTO_BENCH_PROSE names (UTF-8, LF), else the letter above.
+std::string proseBlock() {
     std::string block;
+    if (const char* file = std::getenv("PELTO_BENCH_PROSE")) {
+        std::ifstream in(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);) block += cp437::fromUtf8(line) + "\r\n";
+        if (!block.empty()) return block;
+    }
     for (const char* line : prose) block += cp437::fromUtf8(line) + "\r\n";
+    return block;
+}
+
+void fillProse(Editor& e, int64_t bytes) {
+    std::string block = proseBlock();
+    // A text smaller than the prose takes its first lines.
+    if (static_cast<int64_t>(block.size()) > bytes) {
+        const size_t lineEnd = block.rfind("\r\n", static_cast<size_t>(bytes));
+        block.resize(lineEnd == std::string::npos || lineEnd == 0 ? static_cast<size_t>(bytes)
+                                                                  : lineEnd + 2);
+    }
     const int64_t copies = std::max<int64_t>(bytes / static_cast<int64_t>(block.size()), 1);
     const int64_t length = copies * static_cast<int64_t>(block.size());
     uint8_t* top = e.store + e.storeSize - length;
@@ -103,7 +122,7 @@ void waitForChecker() {
 // What an idle moment of the program does for the marks of one editor.
 void idleMoment(Editor& editor, SpellingMarks& marks, const KnownWords& known) {
     if (marks.takeAnswers()) editor.drawView();
-    marks.refresh(known, 0, true);
+    marks.refresh(known, {}, true);
 }
 
 // Until the lines in sight are checked and drawn, in milliseconds.

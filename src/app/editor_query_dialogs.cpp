@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/charset_dialog.hpp"
 #include "app/find_dialogs.hpp"
 #include "app/message_box.hpp"
 #include "editor/editor_query.hpp"
@@ -69,6 +70,9 @@ uint16_t germanEditorQuery(uint16_t code, void* info) {
                                    : cmdCancel;
         case qryReplacePrompt:
             return askReplaceOccurrence(info != nullptr ? *static_cast<Point*>(info) : Point{});
+        case qryCharset:
+            return info != nullptr ? runCharsetDialog(*static_cast<CharsetChoice*>(info))
+                                   : cmdCancel;
         case qryMessage: {
             if (info == nullptr) return cmdCancel;
             const auto& query = *static_cast<const MessageQuery*>(info);

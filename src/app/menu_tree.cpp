@@ -27,7 +27,8 @@ StatusItem key(std::string_view text, uint16_t keyCode, uint16_t command) {
 Menu fileMenu() {
     return Menu::of(item("~N~eu", cmdNew, 2), item("Ö~f~fnen..."_cp, cmdOpen, 3, kb::f3, "F3"),
                     item("~S~peichern", cmdSave, 4, kb::f2, "F2"),
-                    item("Speichern ~u~nter...", cmdSaveAs, 5), item("~D~rucken", cmdPrint, 6),
+                    item("Speichern ~u~nter...", cmdSaveAs, 5),
+                    item("~Z~eichensatz...", cmdCharset, 60), item("~D~rucken", cmdPrint, 6),
                     MenuItem::separator(), item("D~O~S aufrufen", cmdDosShell, 7),
                     item("~B~eenden", cmdQuit, 8, kb::altX, "Alt+X"));
 }
@@ -98,7 +99,7 @@ CommandSet editorBoundCommands() {
             cmdReplace,       cmdSearchAgain,
             cmdInsertChar,    cmdAddressFromText,
             cmdAddressInsert, cmdRedo,
-            cmdSuggestions};
+            cmdSuggestions,   cmdCharset};
 }
 
 std::unique_ptr<MenuBar> makeMenuBar(const Rect& bounds) {

@@ -53,19 +53,12 @@ void takeToolResult(MailEditor& editor) {
     const TextPos cursor = editor.cursor;
     ChangeStep step(editor);
     editor.lockUpdates();
-    editor.setMarks(0, editor.textLength, false);
-    // The new form decides whether characters that CP437 lacks are kept.
-    const MessageForm oldForm = std::exchange(editor.form, file.form);
-    if (!editor.insertMessageText(file.text.data(), static_cast<int32_t>(file.text.size()),
-                                  file.foreign, false)) {
-        editor.form = oldForm;
-    } else {
+    if (editor.replaceWholeText(file)) {
         convertWindowsText(editor, 0, editor.textLength, file.form);
         editor.moveCursor(std::min(cursor, editor.textLength), 0);
         editor.modified = false;
         editor.markSaved();
     }
-    editor.followCursor(false);
     editor.requestUpdate(updView);
     editor.unlockUpdates();
 }

@@ -8,6 +8,7 @@
 #include "editor/text_buffer.hpp"
 #include "editor/word_marks.hpp"
 #include "framework/view.hpp"
+#include "platform/eight_bit_sets.hpp"
 
 namespace pelto {
 
@@ -79,6 +80,9 @@ class Editor : public View, public TextBuffer {
     virtual bool utf8Text() const { return false; }
     // The clipboard holds them for whichever text they are pasted into.
     bool keepsForeign() const { return utf8Text() || isClipboard(); }
+    // The 8-bit set the text is written in, none for UTF-8 and CP437: what it receives is held to
+    // the characters of the set, each other one transliterated.
+    virtual EightBitSet eightBitSet() const { return EightBitSet::none; }
     void toggleOverwrite();
     void beginMark();
     void unmark();
@@ -96,7 +100,8 @@ class Editor : public View, public TextBuffer {
     // collapses to its start, false.
     virtual bool insertFromEditor(const Editor& source);
     // replaceMarked for message text holding characters that CP437 lacks (positions relative
-    // to text): a UTF-8 text and the clipboard keep them, a CP437 text gets their stand-ins.
+    // to text): a UTF-8 text and the clipboard keep them, a CP437 text gets their stand-ins, an
+    // 8-bit text the stand-ins of what its set lacks.
     bool insertMessageText(const char* text, int32_t length, std::span<const ForeignChar> foreign,
                            bool markInserted);
 

@@ -15,6 +15,8 @@ inline constexpr uint16_t cmdClear = 24;
 inline constexpr uint16_t cmdRedo = 27;
 inline constexpr uint16_t cmdSave = 32;
 inline constexpr uint16_t cmdSaveAs = 33;
+// "Zeichensatz...": read the file anew in another character set, or write the text in one.
+inline constexpr uint16_t cmdCharset = 44;
 inline constexpr uint16_t cmdFind = 82;
 inline constexpr uint16_t cmdReplace = 83;
 inline constexpr uint16_t cmdSearchAgain = 84;

@@ -4,6 +4,8 @@
 #include "editor/editor_commands.hpp"
 #include "editor/key_tables.hpp"
 #include "editor/long_scroll_bar.hpp"
+#include "platform/cp437.hpp"
+#include "platform/eight_bit_sets.hpp"
 #include "platform/foreign_glyph.hpp"
 #include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
@@ -36,6 +38,11 @@ void Editor::handleEvent(Event& event) {
             }
             // Tab, Esc and unmapped control keys belong to others.
             if (event.key.charCode() < 32) return;
+            if (event.key.charCode() >= 0x80 && eightBitSet() != EightBitSet::none &&
+                byteOfChar(eightBitSet(), cp437::glyphOf(event.key.charCode())) < 0) {
+                typeForeign(cp437::glyphOf(event.key.charCode()), centre);
+                break;
+            }
             typeChar(event.key.charCode(), centre);
             break;
         case evCommand:
@@ -197,11 +204,12 @@ bool Editor::executeCommand(uint16_t command, bool centre, uint8_t mode) {
 }
 
 void Editor::typeForeign(char32_t code, bool centre) {
-    if (utf8Text()) {
+    const EightBitSet set = eightBitSet();
+    if (utf8Text() || (set != EightBitSet::none && byteOfChar(set, code) >= 0)) {
         typeChar(foreignPlaceholder, centre, code);
         return;
     }
-    const std::optional<std::string> standIn = transliterate(code);
+    const std::optional<std::string> standIn = transliterate(code, set);
     if (!standIn) {
         beep();
         return;
@@ -214,7 +222,15 @@ void Editor::typeForeign(char32_t code, bool centre) {
 void Editor::insertPasted(const PastedText& pasted, bool centre) {
     lockUpdates();
     const auto length = static_cast<int32_t>(pasted.text.size());
-    if (pasted.foreign.empty() || keepsForeign()) {
+    if (keepsForeign()) {
+        insertTextWithForeign(pasted.text.data(), length, pasted.foreign, false);
+    } else if (eightBitSet() != EightBitSet::none) {
+        // As typed: each character the set lacks as its stand-in, or left out with the bell.
+        const FittedText fitted = fitToEightBitSet(pasted.text, pasted.foreign, eightBitSet(), "");
+        if (fitted.standInMissing) beep();
+        insertTextWithForeign(fitted.text.data(), static_cast<int32_t>(fitted.text.size()),
+                              fitted.foreign, false);
+    } else if (pasted.foreign.empty()) {
         insertTextWithForeign(pasted.text.data(), length, pasted.foreign, false);
     } else {
         // As typed: each character CP437 lacks as its stand-in, or left out with the bell.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/message_box_layout.hpp"
+#include "platform/message_form.hpp"
 
 namespace pelto {
 
@@ -25,6 +26,14 @@ inline constexpr uint16_t qrySearchFailed = 8;    // none
 inline constexpr uint16_t qryReplace = 9;         // replace record, edited in place
 inline constexpr uint16_t qryReplacePrompt = 10;  // cursor position on the screen
 inline constexpr uint16_t qryMessage = 11;        // MessageQuery: any other message of the engine
+inline constexpr uint16_t qryCharset = 12;        // CharsetChoice, edited in place
+
+// The choice of the "Zeichensatz" dialog: a character set (a form of which only that counts),
+// and whether the file is read anew in it or the text is written in it from now on.
+struct CharsetChoice {
+    MessageForm charset;
+    bool readAgain = true;
+};
 
 // A message box asked for by the engine: its text (with "%s"/"%d" directives), the values for
 // them, and the box kind and buttons (mf... flags).

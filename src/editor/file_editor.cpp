@@ -21,7 +21,9 @@ constexpr int32_t firstStore = 4096;
 
 FileEditor::FileEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
                        EditorIndicator* posIndicator, std::string_view name)
-    : Editor(bounds, hScroll, vScroll, posIndicator, 0), form(newMessageForm()) {
+    : Editor(bounds, hScroll, vScroll, posIndicator, 0),
+      form(commandLineCharset ? withCharsetOf(newMessageForm(), *commandLineCharset)
+                              : newMessageForm()) {
     if (!name.empty()) fileName = expandPath(name);
 }
 
@@ -91,13 +93,64 @@ bool FileEditor::loadFromFile() {
     setTextLength(0);
     EditorStore into(*this);
     LoadedMessage loaded;
-    const MessageReadStatus status = loadMessage(fileName, into, loaded);
+    const MessageForm* charset = commandLineCharset ? &*commandLineCharset : nullptr;
+    const MessageReadStatus status = loadMessage(fileName, into, loaded, charset);
     if (status == MessageReadStatus::readError) editorQuery(qryReadError, &fileName);
     if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
-    form = loaded.form;
+    form = charset != nullptr ? withCharsetOf(loaded.form, *charset) : loaded.form;
     setTextLength(loaded.textLength);
     setForeignCharsFromEnd(std::move(loaded.foreign));
     return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
+}
+
+// --- character set
+
+void FileEditor::changeCharset() {
+    CharsetChoice choice{form, !fileName.empty()};
+    if (editorQuery(qryCharset, &choice) != cmdOK) return;
+    MessageText text;
+    if (choice.readAgain) {
+        if (fileName.empty()) return;
+        if (modified &&
+            showMessage("\x03%s wurde geändert. Änderungen verwerfen und neu lesen?"_cp,
+                        {shortFileName(fileName)}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
+            return;
+        const MessageReadStatus status = readMessageFile(fileName, text, &choice.charset);
+        if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
+        if (status != MessageReadStatus::ok) {
+            if (status != MessageReadStatus::outOfMemory) editorQuery(qryReadError, &fileName);
+            return;
+        }
+    } else {
+        text.text.resize(static_cast<size_t>(textLength));
+        if (textLength > 0) copyOut(text.text.data(), 0, textLength - 1);
+        text.foreign = foreignIn(0, textLength);
+        text.form = withCharsetOf(form, choice.charset);
+    }
+    if (!replaceWholeText(text)) return;
+    forgetSteps();
+    // Read anew, the text is the file's; written in another set, it differs from it.
+    modified = !choice.readAgain;
+    if (formLabel != nullptr) formLabel->drawView();
+}
+
+bool FileEditor::replaceWholeText(const MessageText& text) {
+    const TextPos oldCursor = cursor;
+    lockUpdates();
+    setMarks(0, textLength, false);
+    // The new form decides what the text can hold.
+    const MessageForm oldForm = std::exchange(form, text.form);
+    const bool replaced = insertMessageText(
+        text.text.data(), static_cast<int32_t>(text.text.size()), text.foreign, false);
+    if (!replaced) {
+        form = oldForm;
+    } else {
+        moveCursor(std::min(oldCursor, textLength), 0);
+    }
+    followCursor(false);
+    requestUpdate(updView);
+    unlockUpdates();
+    return replaced;
 }
 
 namespace {
@@ -136,11 +189,12 @@ bool FileEditor::loadBeginning() {
     setTextLength(0);
     EditorStore into(*this);
     LoadedMessage loaded;
-    if (loadMessage(beginning, into, loaded) != MessageReadStatus::ok) {
+    const MessageForm* charset = commandLineCharset ? &*commandLineCharset : nullptr;
+    if (loadMessage(beginning, into, loaded, messageReadBlock, charset) != MessageReadStatus::ok) {
         setTextLength(0);
         return false;
     }
-    form = loaded.form;
+    form = charset != nullptr ? withCharsetOf(loaded.form, *charset) : loaded.form;
     setTextLength(loaded.textLength);
     setForeignCharsFromEnd(std::move(loaded.foreign));
     return true;
@@ -222,16 +276,16 @@ class TextForeign final : public ForeignLookup {
 bool FileEditor::writeText(FileWriter& out) {
     const TextForeign foreign(*this);
     MessageWriter writer(out, form, foreign);
-    return writer.write(store, static_cast<size_t>(cursor)) &&
-           writer.write(store + cursor + gapSize, static_cast<size_t>(textLength - cursor)) &&
-           writer.finish() && out.commit();
+    const Pieces<const uint8_t> text = piecesOf(0, textLength);
+    return writer.write(text.beforeGap.data(), text.beforeGap.size()) &&
+           writer.write(text.afterGap.data(), text.afterGap.size()) && writer.finish() &&
+           out.commit();
 }
 
 bool FileEditor::writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept {
-    return writeNewFileAfterCrash(
-        systemPath, mode, {store, static_cast<size_t>(cursor)},
-        {store + cursor + gapSize, static_cast<size_t>(textLength - cursor)}, form,
-        TextForeign(*this));
+    const Pieces<const uint8_t> text = piecesOf(0, textLength);
+    return writeNewFileAfterCrash(systemPath, mode, text.beforeGap, text.afterGap, form,
+                                  TextForeign(*this));
 }
 
 void FileEditor::reportReadOnly() {
@@ -251,6 +305,9 @@ void FileEditor::handleEvent(Event& event) {
             break;
         case cmdSaveAs:
             saveFileAs();
+            break;
+        case cmdCharset:
+            changeCharset();
             break;
         default:
             return;
@@ -272,6 +329,7 @@ void FileEditor::refreshCommands() {
     Editor::refreshCommands();
     setCommandState(cmdSave, true);
     setCommandState(cmdSaveAs, true);
+    setCommandState(cmdCharset, true);
 }
 
 bool FileEditor::valid(uint16_t command) {

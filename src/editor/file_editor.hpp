@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,19 @@ class FileEditor : public Editor {
     // The same with only async-signal-safe calls, for a crash; the mode is rescueFileMode's.
     bool writeRescueFileAfterCrash(const char* systemPath, mode_t mode) const noexcept;
 
+    // Offers the "Zeichensatz" dialog: the file read anew in the set chosen, or the text written
+    // in it from now on (what the set lacks becomes its stand-in). The steps before are
+    // forgotten: undone in the new form, they would bring back other characters.
+    void changeCharset();
+    // Replaces the whole text by another in its form (characters the editor's new form cannot
+    // hold get their stand-ins), the cursor kept where it can be; one step within a change step.
+    // False without memory: text and form stay.
+    bool replaceWholeText(const MessageText& text);
+
     bool utf8Text() const override { return form.utf8; }
+    EightBitSet eightBitSet() const override {
+        return form.utf8 ? EightBitSet::none : form.eightBit;
+    }
     bool allocStore() override;
     bool resizeStore(int32_t n) override;
 
@@ -61,6 +74,10 @@ class FileEditor : public Editor {
     // locale's character set and LF line ends.
     MessageForm form;
     View* formLabel = nullptr;  // shows `form` on the window's frame; may be null
+
+    // The character set every file is read in, new ones written in, when the command line names
+    // one (--charset); otherwise each file's bytes decide.
+    static inline std::optional<MessageForm> commandLineCharset;
 
     // Whether the changes of a file were dropped at the question before closing, in this run.
     static bool changesDropped() { return changesDropped_; }

@@ -12,8 +12,8 @@ void MessageFormLabel::draw() {
     DrawBuffer b = frameLine();
     std::string text;
     if (editor != nullptr)
-        text = std::string(editor->form.utf8 ? " UTF-8 " : " CP437 ") +
-               (editor->form.lfLineEnds ? "LF " : "CRLF ");
+        text = " " + std::string(editor->form.charsetName()) +
+               (editor->form.lfLineEnds ? " LF " : " CRLF ");
     writeFrameLine(b, 0, text);
 }
 

@@ -282,6 +282,19 @@ int32_t TextBuffer::copyOut(char* dest, TextPos from, TextPos to) const {
     return copied;
 }
 
+TextBuffer::Pieces<const uint8_t> TextBuffer::piecesOf(TextPos from, TextPos to) const {
+    const Pieces<uint8_t> pieces = storePieces(from, to);
+    return {pieces.beforeGap, pieces.afterGap};
+}
+
+TextBuffer::Pieces<uint8_t> TextBuffer::storePieces(TextPos from, TextPos to) const {
+    const TextPos lo = std::max(from, 0);
+    const TextPos hi = std::max(std::min(to, textLength), lo);
+    const TextPos split = std::clamp(cursor, lo, hi);
+    return {{store + lo, static_cast<size_t>(split - lo)},
+            {store + split + gapSize, static_cast<size_t>(hi - split)}};
+}
+
 char32_t TextBuffer::foreignAt(TextPos pos) const {
     if (pos < 0 || pos >= textLength) return 0;
     return foreign_.at(pos, cursor, textLength);

@@ -95,6 +95,17 @@ class TextBuffer {
     // Copies text positions from .. to (both included, clipped to the text) into dest across the
     // gap; returns the number of bytes copied.
     int32_t copyOut(char* dest, TextPos from, TextPos to) const;
+    // Text positions from .. to-1 (clipped to the text) as they lie in the store: the piece before
+    // the gap and the piece after it, either of them empty. For work on blocks of bytes (writing,
+    // searching, converting in place byte for byte) that the gap would otherwise split.
+    template <class Byte>
+    struct Pieces {
+        std::span<Byte> beforeGap;
+        std::span<Byte> afterGap;
+    };
+    Pieces<const uint8_t> piecesOf(TextPos from, TextPos to) const;
+    // The same to rewrite byte for byte, which no history records (a text being loaded).
+    Pieces<uint8_t> piecesToRewrite(TextPos from, TextPos to) { return storePieces(from, to); }
     bool hasMarked() const { return markStart != markEnd; }
 
     // Characters that CP437 lacks, kept beside the text; the text holds foreignPlaceholder there.
@@ -174,6 +185,9 @@ class TextBuffer {
     void markSaved() { history_.markSaved(); }
     // The saved text cannot be reached by undo (a rescued text was loaded).
     void forgetSavedState() { history_.forgetSaved(); }
+    // Forgets every step, as for a new text: steps made in another form would bring back bytes
+    // that mean other characters in this one.
+    void forgetSteps() { history_.clear(); }
     const UndoHistory& undoHistory() const { return history_; }
     // Whether a step of this many bytes, over the history's bound, can still be kept.
     virtual bool undoMemoryAvailable(uint64_t bytes) const;
@@ -235,6 +249,7 @@ class TextBuffer {
     bool resizeStoreInSteps(int32_t n);
 
   private:
+    Pieces<uint8_t> storePieces(TextPos from, TextPos to) const;
     // shown: whether the new selection is seen, and must be drawn.
     void placeMarks(TextPos newStart, TextPos newEnd, bool cursorAtStart, bool shown);
     // replaceMarked with the new bytes written by fill at the given store address.

@@ -14,6 +14,7 @@
 #include "message/quote.hpp"
 #include "message/quote_dialog.hpp"
 #include "message/special_chars.hpp"
+#include "message/spelling_header.hpp"
 #include "message/windows_text.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
@@ -56,6 +57,10 @@ bool MailEditor::isClipboardEditor() const {
 
 TextPos MailEditor::headerBlockEnd() const {
     return isClipboardEditor() ? 0 : pelto::headerBlockEnd(*this);
+}
+
+LeftOutHeader MailEditor::spellingHeaderOfDraft() const {
+    return isClipboardEditor() ? LeftOutHeader{} : spellingHeader(*this);
 }
 
 CommentLines MailEditor::commentLines() const {
@@ -129,7 +134,7 @@ void MailEditor::handleEvent(Event& event) {
             learnWord(*this, dictionary());
             break;
         case cmdLearnText:
-            learnText(*this, dictionary(), headerBlockEnd());
+            learnText(*this, dictionary(), spellingHeaderOfDraft());
             break;
         case cmdAddressBook:
             runAddressBook(this);
@@ -154,7 +159,7 @@ void MailEditor::spellCheckCommand() {
     suggestionWorker().cancel();
     if (!waitForSystemDictionary()) return;
     const KnownWords known = knownWords();
-    if (spellCheck(*this, known, spellCheckMark_, headerBlockEnd()))
+    if (spellCheck(*this, known, spellCheckMark_, spellingHeaderOfDraft()))
         prepareSuggestions(wordForSuggestions(*this, known, spellCheckMark_), known,
                            suggestionWorker());
 }
@@ -171,7 +176,7 @@ void MailEditor::refreshSpellingMarks() {
         return;
     }
     if (spellingMarks_.takeAnswers()) drawView();
-    spellingMarks_.refresh(known, headerBlockEnd(), (flags & spellSkipQuotes) != 0);
+    spellingMarks_.refresh(known, spellingHeaderOfDraft(), (flags & spellSkipQuotes) != 0);
 }
 
 void MailEditor::replaceSpecialCharsCommand() {
@@ -206,9 +211,9 @@ void MailEditor::refreshCommands() {
 bool MailEditor::valid(uint16_t command) {
     if (command == cmdValid) return TextBuffer::valid;
     bool result = true;
-    // A UTF-8 text carries its umlauts: only a CP437 text is offered their spellings.
+    // A UTF-8 or 8-bit text carries its umlauts: only a CP437 text is offered their spellings.
     if ((pelto::options().optSpecialCharFlags & specialWarnBeforeClose) && !isClipboardEditor() &&
-        !utf8Text() && containsGermanSpecialChars(*this) &&
+        form.cp437() && containsGermanSpecialChars(*this) &&
         showMessage("\x03%s enthält Sonderzeichen.\r\x03"
                     "Ersetzen und speichern ?"_cp,
                     {shortFileName(fileName)},

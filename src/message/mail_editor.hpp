@@ -33,6 +33,8 @@ class MailEditor : public FileEditor {
     void applyEditorOptions();
 
   private:
+    // What the spelling functions leave out of the draft's header block.
+    LeftOutHeader spellingHeaderOfDraft() const;
     void skipHeaderLines();
     void spellCheckCommand();
     void replaceSpecialCharsCommand();

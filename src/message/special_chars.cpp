@@ -88,13 +88,12 @@ bool walkLines(const TextBuffer& text, Visit visit) {
 bool containsGermanSpecialChars(const TextBuffer& text) {
     if (!skipQuotes()) {
         // Every line counts: the two halves of the store are searched as they lie.
-        const uint8_t* s = text.store;
-        const auto cursor = static_cast<size_t>(text.cursor);
-        const uint8_t* after = s + cursor + text.gapSize;
-        const auto afterLength = static_cast<size_t>(text.textLength) - cursor;
-        return anyHighByte(s, cursor, [s](size_t i) { return isSpecialChar(s[i]); }) ||
-               anyHighByte(after, afterLength,
-                           [after](size_t i) { return isSpecialChar(after[i]); });
+        const auto pieces = text.piecesOf(0, text.textLength);
+        for (const std::span<const uint8_t> piece : {pieces.beforeGap, pieces.afterGap})
+            if (anyHighByte(piece.data(), piece.size(),
+                            [&piece](size_t i) { return isSpecialChar(piece[i]); }))
+                return true;
+        return false;
     }
     return walkLines(text, [&text](TextPos first) {
         for (TextPos i = first, last = lastOfLine(text, first); i <= last; ++i)

@@ -11,15 +11,17 @@
 namespace pelto {
 
 bool convertWindowsText(TextBuffer& text, TextPos from, TextPos to, const MessageForm& source) {
-    if (source.utf8 || !(options().optEditorFlags & editorWindowsConversion) || from >= to)
+    if (!source.cp437() || !(options().optEditorFlags & editorWindowsConversion) || from >= to)
         return true;
     // The part lies on one side of the gap (a loaded text, an inserted one) and is read where it
     // stands; only a part around the gap is copied.
     std::string copy;
     std::string_view bytes;
-    if (to <= text.cursor || from >= text.cursor) {
-        const int32_t index = from < text.cursor ? from : from + text.gapSize;
-        bytes = {reinterpret_cast<const char*>(text.store + index), static_cast<size_t>(to - from)};
+    if (const auto pieces = text.piecesOf(from, to);
+        pieces.beforeGap.empty() || pieces.afterGap.empty()) {
+        const std::span<const uint8_t> piece =
+            pieces.beforeGap.empty() ? pieces.afterGap : pieces.beforeGap;
+        bytes = {reinterpret_cast<const char*>(piece.data()), piece.size()};
     } else {
         copy.resize(static_cast<size_t>(to - from));
         text.copyOut(copy.data(), from, to - 1);
@@ -34,11 +36,9 @@ bool convertWindowsText(TextBuffer& text, TextPos from, TextPos to, const Messag
                     "Windows-Umlaute trotzdem Ersetzen ?",
                     {}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
         return false;
-    const TextPos start = from + static_cast<TextPos>(first);
-    const TextPos beforeGap = std::clamp(text.cursor, start, to);
-    convertWindowsUmlauts(text.store + start, static_cast<size_t>(beforeGap - start));
-    convertWindowsUmlauts(text.store + beforeGap + text.gapSize,
-                          static_cast<size_t>(to - beforeGap));
+    const auto rest = text.piecesToRewrite(from + static_cast<TextPos>(first), to);
+    convertWindowsUmlauts(rest.beforeGap.data(), rest.beforeGap.size());
+    convertWindowsUmlauts(rest.afterGap.data(), rest.afterGap.size());
     return true;
 }
 

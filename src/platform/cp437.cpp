@@ -1,25 +1,11 @@
 #include "platform/cp437.hpp"
 
-#include <array>
-#include <unordered_map>
-
 #include "platform/text_code.hpp"
 #include "platform/utf8.hpp"
 
 namespace pelto::cp437 {
 
 char32_t glyphOf(uint8_t ch) { return detail::glyphTable[ch]; }
-
-int fromUnicode(char32_t cp) {
-    if (cp < 0x80) return static_cast<int>(cp);
-    static const auto reverse = [] {
-        std::unordered_map<char32_t, uint8_t> m;
-        for (int i = 0x80; i < 256; ++i) m.emplace(detail::glyphTable[i], static_cast<uint8_t>(i));
-        return m;
-    }();
-    auto it = reverse.find(cp);
-    return it == reverse.end() ? -1 : it->second;
-}
 
 uint8_t upperCase(uint8_t c) {
     if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/utf8.hpp"
 
 // CP437 is the program's one text encoding. These functions are the only conversions to and
 // from Unicode: screen glyphs, typed characters, file names and the German texts in the source.
@@ -11,8 +14,9 @@ namespace pelto::cp437 {
 
 // The Unicode code point of the glyph drawn for a CP437 byte (0x01 is a smiley, 0x09 a circle).
 char32_t glyphOf(uint8_t ch);
-// The CP437 byte drawn as this code point, or -1 when CP437 has none.
-int fromUnicode(char32_t cp);
+// The CP437 byte drawn as this code point, or -1 when CP437 has none. Only a glyph itself is its
+// byte: a look-alike ("β" beside "ß") keeps its identity.
+constexpr int fromUnicode(char32_t cp);
 
 // UTF-8 to CP437; characters CP437 lacks are dropped.
 std::string fromUtf8(std::string_view utf8);
@@ -41,8 +45,6 @@ struct Utf8Literal {
     }
 };
 
-constexpr int fromUnicodeConstexpr(char32_t cp);
-
 template <Utf8Literal S>
 struct Converted {
     static constexpr size_t maxLen = sizeof(S.bytes);
@@ -52,19 +54,12 @@ struct Converted {
     };
     static constexpr Result make() {
         Result r;
-        size_t i = 0;
-        while (i + 1 < maxLen) {
-            auto b = static_cast<unsigned char>(S.bytes[i]);
-            char32_t cp;
-            size_t n;
-            if (b < 0x80) { cp = b; n = 1; }
-            else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; n = 2; }
-            else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; n = 3; }
-            else { cp = b & 0x07; n = 4; }
-            for (size_t k = 1; k < n; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(S.bytes[i + k]) & 0x3F);
-            i += n;
-            int c = fromUnicodeConstexpr(cp);
+        const std::string_view source(S.bytes, maxLen - 1);
+        for (size_t i = 0; i < source.size();) {
+            const utf8::Decoded d = utf8::decode(source, i);
+            if (d.status != utf8::Status::valid) throw "not UTF-8";
+            i += d.length;
+            const int c = fromUnicode(d.code);
             if (c < 0) throw "character not in code page 437";
             r.text[r.length++] = static_cast<char>(c);
         }
@@ -97,13 +92,22 @@ constexpr char32_t glyphTable[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
     0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-constexpr int fromUnicodeConstexpr(char32_t cp) {
+// Code points below this hold every glyph of the upper half of CP437.
+inline constexpr char32_t glyphLimit = 0x2600;
+
+// The one table from Unicode to CP437: the upper-half byte of each glyph, 0 for none.
+inline constexpr std::array<uint8_t, glyphLimit> upperHalf = [] {
+    std::array<uint8_t, glyphLimit> table{};
+    for (int b = 0x80; b < 256; ++b) table[glyphTable[b]] = static_cast<uint8_t>(b);
+    return table;
+}();
+}  // namespace detail
+
+constexpr int fromUnicode(char32_t cp) {
     if (cp < 0x80) return static_cast<int>(cp);
-    for (int i = 0x80; i < 256; ++i)
-        if (glyphTable[i] == cp) return i;
+    if (cp < detail::glyphLimit && detail::upperHalf[cp] != 0) return detail::upperHalf[cp];
     return -1;
 }
-}  // namespace detail
 
 }  // namespace pelto::cp437
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/cp437.hpp"
+#include "platform/message_writer.hpp"
 
 namespace pelto {
 
@@ -74,7 +75,13 @@ bool writeMessageAfterCrash(int fd, std::span<const uint8_t> first, std::span<co
                 pendingCR = true;
             } else if (form.utf8 && b >= 0x80) {
                 const char32_t code = b == foreignPlaceholder ? foreign.foreignAt(pos) : 0;
-                out.putUtf8(code != 0 ? code : cp437::glyphOf(b));
+                if (isRawByteCode(code))
+                    out.put(rawByteOf(code));
+                else
+                    out.putUtf8(code != 0 ? code : cp437::glyphOf(b));
+            } else if (form.eightBit != EightBitSet::none && b >= 0x80) {
+                const char32_t code = b == foreignPlaceholder ? foreign.foreignAt(pos) : 0;
+                out.put(eightBitByteOf(form.eightBit, b, code));
             } else {
                 out.put(b);
             }

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/latin_chunks.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -27,31 +28,81 @@ constexpr std::array<uint8_t, glyphLimit> makeUpperHalf() {
 constexpr std::array<uint8_t, glyphLimit> upperHalf = makeUpperHalf();
 
 // A character read from a file as its CP437 byte, or -1 when CP437 lacks it.
-int byteOfChar(char32_t cp) {
+int cp437ByteOf(char32_t cp) {
     if (cp < 0x80) return static_cast<int>(cp);
     if (cp < glyphLimit && upperHalf[cp] != 0) return upperHalf[cp];
     return -1;
 }
 
-// Decodes a sequence already known to be valid.
-char32_t decodeValid(const uint8_t* p, size_t length) {
-    char32_t cp = p[0] & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
-    return cp;
+// The character of the UTF-8 sequence that ends at e, and its first byte. A byte that ends no
+// valid sequence is a character of its own, rawByteCode.
+struct SequenceBack {
+    char32_t code;
+    const uint8_t* lead;
+};
+
+SequenceBack sequenceEndingAt(const uint8_t* begin, const uint8_t* e) {
+    const uint8_t* lead = e;
+    while (lead > begin && e - lead < 3 && (*lead & 0xC0) == 0x80) --lead;
+    const auto length = static_cast<size_t>(e + 1 - lead);
+    // The longest sequence is four bytes: decoding looks no further than e.
+    const utf8::Decoded d =
+        utf8::decode(std::string_view(reinterpret_cast<const char*>(lead), length), 0);
+    if (d.status == utf8::Status::valid && d.length == length) return {d.code, lead};
+    return {rawByteCode(*e), e};
+}
+
+// The text of each upper-half byte of an 8-bit set: its CP437 byte, or the placeholder and the
+// foreign code.
+struct TextOfByte {
+    uint8_t byte;
+    char32_t foreign;  // 0 for none
+};
+using TextOfBytes = std::array<TextOfByte, 128>;
+
+const TextOfBytes& textOfBytes(EightBitSet set) {
+    static const std::array<TextOfBytes, 4> tables = [] {
+        std::array<TextOfBytes, 4> all{};
+        for (EightBitSet s : eightBitSets) {
+            for (int b = 0x80; b < 256; ++b) {
+                const char32_t code = charOfByte(s, static_cast<uint8_t>(b));
+                const int cp437Byte = code != 0 ? cp437ByteOf(code) : -1;
+                all[static_cast<size_t>(s)][static_cast<size_t>(b - 0x80)] =
+                    cp437Byte >= 0
+                        ? TextOfByte{static_cast<uint8_t>(cp437Byte), 0}
+                        : TextOfByte{foreignPlaceholder,
+                                     code != 0 ? code : rawByteCode(static_cast<uint8_t>(b))};
+            }
+        }
+        return all;
+    }();
+    return tables[static_cast<size_t>(set)];
 }
 
 }  // namespace
 
-uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, EventBytes events,
-                          const uint8_t* floor, const uint8_t* origin, ForeignRuns& foreign) {
+UpperBytes upperBytesOf(const MessageForm& form, bool brokenUtf8) {
+    using Reading = UpperBytes::Reading;
+    if (form.utf8) return {brokenUtf8 ? Reading::brokenUtf8 : Reading::utf8, EightBitSet::none};
+    if (form.eightBit != EightBitSet::none) return {Reading::eightBit, form.eightBit};
+    return {};
+}
+
+uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bool lines,
+                          UpperBytes upper, const uint8_t* floor, const uint8_t* origin,
+                          ForeignRuns& foreign) {
+    using Reading = UpperBytes::Reading;
     constexpr auto lanes = static_cast<ptrdiff_t>(laneCount);
     constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
     const bool inPlace = floor == nullptr;
-    const bool lines = events.lineMask != 0;
-    const bool utf8 = events.highMask != 0;
+    const bool utf8 = upper.reading == Reading::utf8;
+    const EventBytes events = eventBytes(LF, lines, upper.reading != Reading::cp437);
+    const TextOfBytes* setText =
+        upper.reading == Reading::eightBit ? &textOfBytes(upper.set) : nullptr;
     // After a chunk that holds other characters, the steps below take it before chunks are tried
-    // again.
-    const uint8_t* chunksFrom = latinChunks::available() ? r : begin;
+    // again. Chunks know CP437 and valid UTF-8 only.
+    const bool chunks = latinChunks::available() && (upper.reading == Reading::cp437 || utf8);
+    const uint8_t* chunksFrom = chunks ? r : begin;
     while (r > begin) {
         if (r <= chunksFrom) {
             const latinChunks::Converted done = latinChunks::fileToText(begin, r, w, lines, utf8);
@@ -87,16 +138,24 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, Ev
             r = e;
             continue;
         }
+        if (setText != nullptr) {
+            const TextOfByte t = (*setText)[*e - 0x80];
+            *--w = t.byte;
+            if (t.foreign != 0) foreign.push_back({static_cast<int32_t>(origin - w), t.foreign});
+            r = e;
+            continue;
+        }
         // e ends a sequence; two bytes long, as umlauts are, it is decoded directly.
         const uint8_t* lead = e - 1;
         char32_t cp;
-        if ((*lead & 0xE0) == 0xC0) {
+        if (utf8 && (*lead & 0xE0) == 0xC0) {
             cp = static_cast<char32_t>((*lead & 0x1F) << 6 | (*e & 0x3F));
         } else {
-            while ((*lead & 0xC0) == 0x80) --lead;
-            cp = decodeValid(lead, static_cast<size_t>(e + 1 - lead));
+            const SequenceBack sequence = sequenceEndingAt(begin, e);
+            cp = sequence.code;
+            lead = sequence.lead;
         }
-        const int b = byteOfChar(cp);
+        const int b = cp437ByteOf(cp);
         *--w = static_cast<uint8_t>(b >= 0 ? b : foreignPlaceholder);
         if (b < 0) foreign.push_back({static_cast<int32_t>(origin - w), cp});
         r = lead;
@@ -105,12 +164,12 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, Ev
 }
 
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       ForeignRuns& foreign) {
+                       ForeignRuns& foreign, bool brokenUtf8) {
     const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
     // A CP437 file with CR LF is its own text, already in place.
-    if (!form.lfLineEnds && !form.utf8 && textEnd == raw + rawLength) return raw;
-    return convertBackwards(begin, raw + rawLength, textEnd,
-                            eventBytes(LF, form.lfLineEnds, form.utf8), nullptr, textEnd, foreign);
+    if (!form.lfLineEnds && form.cp437() && textEnd == raw + rawLength) return raw;
+    return convertBackwards(begin, raw + rawLength, textEnd, form.lfLineEnds,
+                            upperBytesOf(form, brokenUtf8), nullptr, textEnd, foreign);
 }
 
 }  // namespace pelto

@@ -14,17 +14,27 @@ namespace pelto {
 // Converts the file's bytes at raw .. raw+rawLength into the CP437 text of the form, in place:
 // the text ends at textEnd, which lies at least growth() bytes beyond the raw bytes. Foreign
 // characters are added to `foreign`, keyed by their distance from the text's end (1 for its last
-// byte). Returns the start of the text.
+// byte). With brokenUtf8 a UTF-8 form may hold invalid bytes. Returns the start of the text.
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
-                       ForeignRuns& foreign);
+                       ForeignRuns& foreign, bool brokenUtf8 = false);
+
+// How the bytes from 0x80 on are read: kept as CP437, as UTF-8 known to be valid, as UTF-8 that
+// may hold invalid bytes (each kept as rawByteCode), or as an 8-bit set.
+struct UpperBytes {
+    enum class Reading : uint8_t { cp437, utf8, brokenUtf8, eightBit };
+    Reading reading = Reading::cp437;
+    EightBitSet set = EightBitSet::none;
+};
+UpperBytes upperBytesOf(const MessageForm& form, bool brokenUtf8);
 
 // Converts the bytes begin..r backwards into the text that ends at w; returns the text's new
-// start. With LF events each LF becomes CR LF, with high events each UTF-8 sequence (whole and
-// valid) its CP437 byte or a foreign character, whose position counts back from `origin`. The
-// text is written in place (w never falls below r: it grows by no more than its LFs, for which
-// the room beyond the bytes is), or else into another block, above `floor`.
-uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w,
-                          messageBytes::EventBytes events, const uint8_t* floor,
-                          const uint8_t* origin, ForeignRuns& foreign);
+// start. With lines each LF becomes CR LF; each character from 0x80 on (a UTF-8 sequence or an
+// 8-bit byte, as `upper` says) becomes its CP437 byte or a foreign character, whose position
+// counts back from `origin`. The text is written in place (w never falls below r: it grows by no
+// more than its LFs, for which the room beyond the bytes is), or else into another block, above
+// `floor`.
+uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bool lines,
+                          UpperBytes upper, const uint8_t* floor, const uint8_t* origin,
+                          ForeignRuns& foreign);
 
 }  // namespace pelto

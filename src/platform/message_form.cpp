@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/message_bytes.hpp"
+#include "platform/utf8.hpp"
 
 namespace pelto {
 
@@ -15,51 +16,62 @@ using namespace messageBytes;
 
 namespace {
 
-// A UTF-8 lead byte: the length of its sequence (0 when it cannot lead one) and the range of
-// the byte after it, which rules out overlong forms, surrogates and code points past U+10FFFF.
-struct Lead {
-    uint8_t length;
-    uint8_t lo;
-    uint8_t hi;
-};
-
-constexpr Lead leadOf(uint8_t b) {
-    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
-    if (b == 0xE0) return {3, 0xA0, 0xBF};
-    if (b == 0xED) return {3, 0x80, 0x9F};
-    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
-    if (b == 0xF0) return {4, 0x90, 0xBF};
-    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
-    if (b == 0xF4) return {4, 0x80, 0x8F};
-    return {0, 0, 0};
-}
-
-bool nameSaysUtf8(const char* name) {
-    std::string lower;
-    for (const char* p = name; *p != '\0'; ++p)
-        if (*p != '-') lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
-    return lower.find("utf8") != std::string::npos;
+// The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG), in a locale object of its own, so
+// that a locale the program set for the screen is no answer. A locale that is not installed still
+// names its codeset ("de_DE.ISO-8859-1"); glibc's "@euro" locales are ISO-8859-15.
+std::string localeCodeset() {
+    if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        std::string codeset = nl_langinfo_l(CODESET, user);
+        freelocale(user);
+        return codeset;
+    }
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        const std::string_view name = value;
+        const size_t dot = name.find('.');
+        const size_t at = name.find('@');
+        if (dot != std::string_view::npos) return std::string(name.substr(dot + 1, at - dot - 1));
+        return at != std::string_view::npos && name.substr(at) == "@euro" ? "ISO-8859-15" : "";
+    }
+    return "";
 }
 
 }  // namespace
 
+std::string_view MessageForm::charsetName() const {
+    if (utf8) return "UTF-8";
+    return eightBit == EightBitSet::none ? "CP437" : eightBitSetName(eightBit);
+}
+
+MessageForm withCharsetOf(MessageForm form, const MessageForm& charset) {
+    form.utf8 = charset.utf8;
+    form.eightBit = charset.utf8 ? EightBitSet::none : charset.eightBit;
+    form.byteOrderMark = form.byteOrderMark && form.utf8;
+    return form;
+}
+
+std::optional<MessageForm> charsetNamed(std::string_view name) {
+    const std::string plain = plainCharsetName(name);
+    if (plain == "utf8") return MessageForm{.utf8 = true};
+    if (plain == "cp437" || plain == "ibm437") return MessageForm{};
+    if (const std::optional<EightBitSet> set = eightBitSetNamed(name))
+        return MessageForm{.eightBit = *set};
+    return std::nullopt;
+}
+
 bool localeIsUtf8() {
-    // A locale object of its own, so that a locale the program set for the screen is no answer.
-    if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-        const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
-        freelocale(user);
-        return utf8;
-    }
-    // A locale that is not installed still names its codeset.
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return nameSaysUtf8(value);
-    }
-    return false;
+    return plainCharsetName(localeCodeset()) == "utf8";
+}
+
+EightBitSet localeEightBitSet() {
+    return eightBitSetNamed(localeCodeset()).value_or(EightBitSet::none);
 }
 
 MessageForm newMessageForm() {
-    return {.lfLineEnds = true, .utf8 = localeIsUtf8(), .byteOrderMark = false};
+    MessageForm form{.lfLineEnds = true, .utf8 = localeIsUtf8(), .byteOrderMark = false};
+    if (!form.utf8) form.eightBit = localeEightBitSet();
+    return form;
 }
 
 MessageFormScanner::MessageFormScanner(bool blocks) : blocks_(blocks) {}
@@ -162,12 +174,12 @@ void MessageFormScanner::step(uint8_t b) {
                 }
             }
         } else if (b >= 0x80) {
-            const Lead lead = leadOf(b);
+            const utf8::Lead lead = utf8::leadOf(b);
             utf8Valid_ = lead.length != 0;
             need_ = static_cast<uint8_t>(lead.length - 1);
             seqLength_ = lead.length;
-            lo_ = lead.lo;
-            hi_ = lead.hi;
+            lo_ = lead.low;
+            hi_ = lead.high;
         }
     }
     lineEnd(b);

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
+#include "platform/eight_bit_sets.hpp"
 #include "platform/utf8_validation.hpp"
 
-// The form of a message file: CP437 or UTF-8, CR LF or LF line ends, found from its bytes.
+// The form of a message file: CP437, UTF-8 or an 8-bit set, CR LF or LF line ends, found from
+// its bytes.
 namespace pelto {
 
 // A character that CP437 lacks, held beside the text at position `pos` of the CP437 text.
@@ -25,13 +29,29 @@ struct MessageForm {
     bool lfLineEnds = false;     // each CR LF of the text is a LF in the file
     bool utf8 = false;           // the file is UTF-8, else CP437 byte for byte
     bool byteOrderMark = false;  // the UTF-8 file starts with the byte-order mark
+    // Not UTF-8: the 8-bit set the file is in; none for CP437.
+    EightBitSet eightBit = EightBitSet::none;
     bool operator==(const MessageForm&) const = default;
+
+    bool cp437() const { return !utf8 && eightBit == EightBitSet::none; }
+    // The name the frame and the character-set dialog show: "UTF-8", "CP437", "ISO-8859-1" …
+    std::string_view charsetName() const;
 };
+
+// The form with the character set of another (UTF-8, CP437 or an 8-bit set), its line ends kept;
+// the byte-order mark stays only with UTF-8.
+MessageForm withCharsetOf(MessageForm form, const MessageForm& charset);
+// The character set a name stands for ("UTF-8", "CP437", "ISO-8859-1", "latin9", "cp1252" …, in
+// any letter case), as a form; none for another name.
+std::optional<MessageForm> charsetNamed(std::string_view name);
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) has the UTF-8 codeset, whatever the
 // program itself switched its locale to.
 bool localeIsUtf8();
-// The form of a file that does not exist yet: LF line ends, UTF-8 when the locale is.
+// The user's locale's character set when it is one of the 8-bit sets, else none.
+EightBitSet localeEightBitSet();
+// The form of a file that does not exist yet: LF line ends, the locale's character set when it is
+// UTF-8 or an 8-bit set, else CP437.
 MessageForm newMessageForm();
 
 // Finds the form of a file from its bytes, given block by block as they are read.

@@ -9,6 +9,7 @@
 #include "platform/background_prefault.hpp"
 #include "platform/file_io.hpp"
 #include "platform/message_bytes.hpp"
+#include "platform/message_census.hpp"
 #include "platform/message_conversion.hpp"
 #include "platform/system_info.hpp"
 
@@ -170,9 +171,9 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
         const uint8_t* end = bytes + n;
         while (end < bytes + n + next && (*end & 0xC0) == 0x80) ++end;
         uint8_t* textEnd = block + store.size();
-        const uint8_t* start =
-            convertBackwards(begin, end, textEnd - textLength, eventBytes(LF, true, true), block,
-                             textEnd, loaded.foreign);
+        const uint8_t* start = convertBackwards(begin, end, textEnd - textLength, true,
+                                                {UpperBytes::Reading::utf8, EightBitSet::none},
+                                                block, textEnd, loaded.foreign);
         textLength = textEnd - start;
         if (!prefaultStarted && (size - at >= prefaultSample || at == 0)) {
             prefaultStarted = true;
@@ -187,6 +188,7 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     // Valid UTF-8 without CR LF: whatever its form, its text is the one converted.
     MessageForm& form = loaded.form;
     form.utf8 = leads > 0 || localeIsUtf8();
+    if (!form.utf8) form.eightBit = localeEightBitSet();  // plain ASCII
     form.lfLineEnds = lineFeeds > 0 || !sawCR;
     form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
     loaded.textLength = static_cast<int32_t>(textLength);
@@ -195,7 +197,8 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
 
 }  // namespace
 
-MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded) {
+MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded,
+                              const MessageForm* charset) {
     loaded = LoadedMessage{};
     FileReader file;
     const FileStatus status = file.open(path);
@@ -204,20 +207,21 @@ MessageReadStatus loadMessage(std::string_view path, MessageStore& store, Loaded
         return MessageReadStatus::missing;
     }
     if (status != FileStatus::ok) return MessageReadStatus::readError;
-    return loadMessage(file, store, loaded);
+    return loadMessage(file, store, loaded, messageReadBlock, charset);
 }
 
 MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessage& loaded,
-                              size_t readBlock) {
+                              size_t readBlock, const MessageForm* charset) {
     loaded = LoadedMessage{};
     // Blocks are checked in whole lanes.
     readBlock = std::max(laneCount, readBlock / laneCount * laneCount);
     const int64_t size = file.size();
     if (size > maxTextLength || static_cast<uint64_t>(size) > freeMemoryBytes())
         return MessageReadStatus::outOfMemory;
-    if (size > 0) {
+    if (size > 0 && (charset == nullptr || charset->utf8)) {
         switch (readGuessingUtf8Lf(file, readBlock, store, loaded)) {
             case Guess::held:
+                if (charset != nullptr) loaded.form = withCharsetOf(loaded.form, *charset);
                 return MessageReadStatus::ok;
             case Guess::readError:
                 loaded = LoadedMessage{};
@@ -244,9 +248,24 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
             scanner.scan(raw + done, n);
         }
     }
-    const MessageForm form = scanner.form(localeIsUtf8());
-    const int64_t length = scanner.textLength(form);
+    MessageForm form = scanner.form(localeIsUtf8());
+    int64_t length = scanner.textLength(form);
     const int64_t growth = scanner.growth(form);
+    // Not clean UTF-8: the bytes decide between UTF-8 with a few broken bytes, CP437 and the
+    // 8-bit sets, unless the set is given.
+    bool broken = false;
+    if (charset != nullptr && (form.utf8 || !charset->utf8)) {
+        form = withCharsetOf(form, *charset);
+        length = form.utf8 ? length : size + growth;
+    } else if (!form.utf8) {
+        const MessageCensus census = takeCensus(raw, static_cast<size_t>(size));
+        form = charset != nullptr ? withCharsetOf(form, *charset)
+                                  : decideForm(form, census, localeEightBitSet());
+        broken = form.utf8;
+        form.byteOrderMark = form.utf8 && startsWithByteOrderMark(raw, static_cast<size_t>(size));
+        // The byte-order mark is a sequence whose character is dropped too.
+        length = size + growth - (form.utf8 ? census.shrink + (form.byteOrderMark ? 1 : 0) : 0);
+    }
     if (length > maxTextLength) return MessageReadStatus::outOfMemory;
     if (growth > 0) {
         if (static_cast<uint64_t>(growth) > freeMemoryBytes())
@@ -255,15 +274,16 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
         if (block == nullptr) return MessageReadStatus::outOfMemory;
     }
     convertToText(block + top - size, static_cast<size_t>(size), block + store.size(), form,
-                  loaded.foreign);
+                  loaded.foreign, broken);
     loaded.textLength = static_cast<int32_t>(length);
     loaded.form = form;
     return MessageReadStatus::ok;
 }
 
-MessageReadStatus readMessageFile(std::string_view path, MessageText& message) {
-    return readWhole(message, [path](MessageStore& store, LoadedMessage& loaded) {
-        return loadMessage(path, store, loaded);
+MessageReadStatus readMessageFile(std::string_view path, MessageText& message,
+                                  const MessageForm* charset) {
+    return readWhole(message, [path, charset](MessageStore& store, LoadedMessage& loaded) {
+        return loadMessage(path, store, loaded, charset);
     });
 }
 

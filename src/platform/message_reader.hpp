@@ -42,12 +42,15 @@ struct LoadedMessage {
 };
 
 // Reads a message file into the top of the store, converting while it reads, so that no
-// second copy of the file exists. On failure the loaded text is empty.
-MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded);
+// second copy of the file exists. On failure the loaded text is empty. With a charset (a form of
+// which its character set counts) the file is read in that set, whatever its bytes suggest.
+MessageReadStatus loadMessage(std::string_view path, MessageStore& store, LoadedMessage& loaded,
+                              const MessageForm* charset = nullptr);
 // The same from bytes already open: a file, or bytes in memory. Tests read in small blocks, so
 // that short inputs already cross them.
 MessageReadStatus loadMessage(ByteSource& source, MessageStore& store, LoadedMessage& loaded,
-                              size_t readBlock = messageReadBlock);
+                              size_t readBlock = messageReadBlock,
+                              const MessageForm* charset = nullptr);
 
 // A whole message read into memory, for every reader besides the editor's own loading.
 struct MessageText {
@@ -55,7 +58,8 @@ struct MessageText {
     std::vector<ForeignChar> foreign;
     MessageForm form;
 };
-MessageReadStatus readMessageFile(std::string_view path, MessageText& message);
+MessageReadStatus readMessageFile(std::string_view path, MessageText& message,
+                                  const MessageForm* charset = nullptr);
 MessageReadStatus readMessage(ByteSource& source, MessageText& message,
                               size_t readBlock = messageReadBlock);
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/byte_charset.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
 #include "platform/latin_chunks.hpp"
@@ -48,7 +49,30 @@ size_t copyUtf8Form(uint8_t b, char* out) {
     return form.length;
 }
 
+// The file byte of each upper-half CP437 byte in each 8-bit set.
+using SetBytes = std::array<uint8_t, 128>;
+const std::array<SetBytes, 4> setBytes = [] {
+    std::array<SetBytes, 4> all{};
+    for (EightBitSet set : eightBitSets) {
+        for (int b = 0x80; b < 256; ++b) {
+            const char32_t glyph = cp437::glyphOf(static_cast<uint8_t>(b));
+            const int byte = byteOfChar(set, glyph);
+            all[static_cast<size_t>(set)][static_cast<size_t>(b - 0x80)] =
+                static_cast<uint8_t>(byte >= 0 ? byte : asciiStandIn(glyph));
+        }
+    }
+    return all;
+}();
+
 }  // namespace
+
+uint8_t eightBitByteOf(EightBitSet set, uint8_t textByte, char32_t foreign) noexcept {
+    if (textByte < 0x80) return textByte;
+    if (foreign == 0) return setBytes[static_cast<size_t>(set)][textByte - 0x80];
+    if (isRawByteCode(foreign)) return rawByteOf(foreign);
+    const int byte = byteOfChar(set, foreign);
+    return static_cast<uint8_t>(byte >= 0 ? byte : asciiStandIn(foreign));
+}
 
 MessageWriter::MessageWriter(ByteSink& out, const MessageForm& form,
                              std::span<const ForeignChar> foreign, size_t bufferSize)
@@ -88,7 +112,7 @@ bool MessageWriter::flush() {
 bool MessageWriter::write(const uint8_t* text, size_t n) {
     const int64_t base = pos_;
     pos_ += static_cast<int64_t>(n);
-    if (!form_.lfLineEnds && !form_.utf8) return out_.write(text, n);
+    if (!form_.lfLineEnds && form_.cp437()) return out_.write(text, n);
     const uint8_t* p = text;
     const uint8_t* end = text + n;
     if (pendingCR_ && p < end) {
@@ -97,11 +121,12 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
         put(pair ? LF : CR);
         if (pair) ++p;
     }
-    const EventBytes events = eventBytes(CR, form_.lfLineEnds, form_.utf8);
+    const bool eightBit = form_.eightBit != EightBitSet::none && !form_.utf8;
+    const EventBytes events = eventBytes(CR, form_.lfLineEnds, form_.utf8 || eightBit);
     constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
     // After a chunk that holds other characters, the steps below take it before chunks are tried
-    // again.
-    const uint8_t* chunksFrom = latinChunks::available() ? p : end;
+    // again. Chunks know CP437 and UTF-8 only.
+    const uint8_t* chunksFrom = latinChunks::available() && !eightBit ? p : end;
     while (p < end) {
         if (used_ + writeStepRoom > capacity_ && !makeRoom()) return false;
         if (p >= chunksFrom) {
@@ -133,7 +158,10 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
             put(*p++);
             continue;
         }
-        if (*e >= 0x80 && *e != foreignPlaceholder) {
+        if (*e >= 0x80 && *e != foreignPlaceholder && eightBit) {
+            put(setBytes[static_cast<size_t>(form_.eightBit)][*e - 0x80]);
+            p = e + 1;
+        } else if (*e >= 0x80 && *e != foreignPlaceholder) {
             // The most frequent event, such as an umlaut, without a call.
             used_ += copyUtf8Form(*e, buffer_.get() + used_);
             p = e + 1;
@@ -158,11 +186,19 @@ const uint8_t* MessageWriter::putEvent(const uint8_t* e, const uint8_t* end, int
     if (*e == foreignPlaceholder) {
         const char32_t code = foreign_.foreignAt(at);
         if (code != 0) {
-            used_ += cp437::encodeUtf8(code, buffer_.get() + used_);
+            if (!form_.utf8)
+                put(eightBitByteOf(form_.eightBit, *e, code));
+            else if (isRawByteCode(code))
+                put(rawByteOf(code));
+            else
+                used_ += cp437::encodeUtf8(code, buffer_.get() + used_);
             return e + 1;
         }
     }
-    used_ += copyUtf8Form(*e, buffer_.get() + used_);
+    if (!form_.utf8)
+        put(eightBitByteOf(form_.eightBit, *e, 0));
+    else
+        used_ += copyUtf8Form(*e, buffer_.get() + used_);
     return e + 1;
 }
 

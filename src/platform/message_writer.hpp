@@ -63,6 +63,12 @@ enum class MessageWriteStatus {
     writeFailed,   // a write failed; the old file is left as it was
 };
 
+// The byte of a text's character in an 8-bit set: an upper-half CP437 byte as the set writes its
+// glyph, a foreign character (code, else 0) as the set's byte, an unread byte (rawByteCode) as
+// itself. A character the set lacks, which no editing puts into such a text, is written as its
+// plain ASCII stand-in. Safe in a signal handler.
+uint8_t eightBitByteOf(EightBitSet set, uint8_t textByte, char32_t foreign) noexcept;
+
 // Writes a whole text safely (a new file renamed over the old one) in the given form.
 MessageWriteStatus writeMessageFile(std::string_view path, std::string_view text,
                                     std::span<const ForeignChar> foreign, const MessageForm& form);

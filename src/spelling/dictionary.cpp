@@ -36,7 +36,7 @@ std::vector<std::string_view> Dictionary::wordsOf(int collection) const {
 }
 
 size_t Dictionary::memoryBytes() const {
-    size_t bytes = arena_.capacity() + index_.memoryBytes();
+    size_t bytes = arena_.capacity() + index_.memoryBytes() + spellings.memoryBytes();
     for (int i = 0; i < collectionCount; ++i)
         bytes += collections[i]->words.capacity() * sizeof(uint32_t) + sizeof(WordCollection);
     return bytes;
@@ -90,6 +90,8 @@ void Dictionary::Reset(std::string_view name) {
     arena_.shrink_to_fit();
     garbage_ = 0;
     index_.clear();
+    spellings.clear();
+    onDisk_ = false;
 }
 
 int Dictionary::FindCollection(std::string_view normalisedWord) const {
@@ -104,12 +106,31 @@ bool Dictionary::Contains(std::string_view word) const {
     return index_.contains({normalised, normaliseWordInto(word, normalised)});
 }
 
+bool Dictionary::ContainsSpelling(std::string_view word) const {
+    if (word.empty() || spellings.accepts(word)) return true;
+    char buffer[maxNormalisedWord];
+    const std::string_view normalised(buffer, normaliseWordInto(word, buffer));
+    return normalised == word && index_.contains(normalised) &&
+           !spellings.hasSpellingOf(normalised);
+}
+
+void Dictionary::keepSpelling(std::string_view word) {
+    try {
+        spellings.add(word);
+    } catch (const std::bad_alloc&) {
+        // The canonical form is stored: the word is still known without a system dictionary.
+    }
+}
+
 bool Dictionary::Insert(std::string_view word) {
     modified = true;
     char buffer[maxNormalisedWord];
     const std::string_view normalised(buffer, normaliseWordInto(word, buffer));
     if (normalised.empty() || collectionCount == 0) return false;
-    if (index_.contains(normalised)) return true;
+    if (index_.contains(normalised)) {
+        keepSpelling(word);
+        return true;
+    }
     WordCollection& c = *collections[FindCollection(normalised)];
     if (c.count() >= maxCollectionWords) return false;
     try {
@@ -127,6 +148,7 @@ bool Dictionary::Insert(std::string_view word) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    keepSpelling(word);
     if (c.count() > overflowMark) ++overflowCount;
     if (overflowCount > rebalanceMark) return Rebalance();
     return true;
@@ -143,6 +165,7 @@ void Dictionary::Remove(std::string_view word) {
     if (at == c.words.end() || wordAt(*at) != normalised) return;
     const uint32_t ref = *at;
     index_.remove(normalised);
+    spellings.removeSpellingsOf(normalised);
     c.words.erase(at);
     modified = true;
     dropWord(ref);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/streamable.hpp"
+#include "spelling/learned_spellings.hpp"
 #include "spelling/word_index.hpp"
 
 namespace pelto {
@@ -61,18 +62,28 @@ class Dictionary : public Streamable {
 
     // Becomes an empty dictionary of that name.
     void Reset(std::string_view name);
-    // Replaces the contents from a "*.wob" file; 0, or an error code with nothing changed.
+    // Replaces the contents from a "*.wob" file; 0, or an error code with nothing changed. The
+    // spellings of its words come from the file beside it, where there is one.
     int16_t Load(std::string_view path);
-    // Writes the dictionary to fileName; 0, or an error code with modified unchanged.
+    // Writes the dictionary to fileName and the spellings of its words beside it; 0, or an error
+    // code with modified unchanged.
     int16_t Save();
+    // Writes the spellings beside the dictionary's file once it has one (it was loaded or
+    // saved), so that what is learned keeps its spelling; false when that failed.
+    bool SaveSpellings() const;
     // Writes one canonical word per line, CR LF ended; 0 or an error code.
     int16_t ExportText(std::string_view path) const;
 
     // An empty word counts as known.
     bool Contains(std::string_view word) const;
+    // Whether the word was learned as it is written (see LearnedSpellings::accepts); a word
+    // learned before spellings were kept counts in its canonical form. An empty word counts.
+    bool ContainsSpelling(std::string_view word) const;
     // False when the word was not stored (empty, no memory, its collection full) or when a due
-    // rebalance failed. Marks the dictionary modified in every case.
+    // rebalance failed. Marks the dictionary modified in every case. The word's spelling is kept,
+    // also when its canonical form was stored before.
     bool Insert(std::string_view word);
+    // Removes the word's canonical form and every spelling of it.
     void Remove(std::string_view word);
     DictionaryInfo GetInfo() const;
 
@@ -99,6 +110,7 @@ class Dictionary : public Streamable {
     uint16_t collectionCount = 0;
     std::array<std::unique_ptr<WordCollection>, maxCollections> collections;
     std::array<std::string, maxCollections - 1> boundaryKeys;
+    LearnedSpellings spellings;
 
   private:
     uint32_t storeWord(std::string_view word);
@@ -108,12 +120,16 @@ class Dictionary : public Streamable {
     void rebuildIndex();
     void moveWords(WordCollection& from, size_t first, size_t n, WordCollection& to);
     void takeContents(Dictionary& other);
+    void readSpellings();
+    std::string spellingsText() const;
+    void keepSpelling(std::string_view word);
 
     // Words as a length byte and the bytes, back to back; references are offsets of the length
     // byte. Removed words leave garbage until the next compaction.
     std::vector<char> arena_;
     size_t garbage_ = 0;
     WordIndex index_{arena_};
+    bool onDisk_ = false;  // fileName was loaded or saved, so the spellings may go beside it
 };
 
 // Registers the dictionary's type with the object streams.

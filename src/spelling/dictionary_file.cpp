@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "editor/word_letters.hpp"
 #include "framework/object_stream.hpp"
+#include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
 #include "platform/system_info.hpp"
 #include "spelling/dictionary.hpp"
@@ -171,7 +174,58 @@ int16_t Dictionary::Load(std::string_view path) {
     }
     fileName = path;
     modified = false;
+    onDisk_ = true;
+    spellings.clear();
+    readSpellings();
     return 0;
+}
+
+// Only a spelling of a stored word counts: one learned but never saved with its word is dropped.
+// A missing or unreadable file leaves the words without spellings, as an older dictionary has them.
+void Dictionary::readSpellings() {
+    FileReader reader;
+    if (reader.open(spellingsFileOf(fileName)) != FileStatus::ok) return;
+    try {
+        std::string text(static_cast<size_t>(reader.size()), '\0');
+        if (!reader.read(text.data(), text.size())) return;
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string_view line(text.data() + start, end - start);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            start = end + 1;
+            const std::string word = cp437::fromUtf8(line);
+            if (word.empty() || cp437::toUtf8(word) != line ||
+                !std::all_of(word.begin(), word.end(),
+                             [](char c) { return isWordLetter(static_cast<uint8_t>(c)); }))
+                continue;
+            if (Contains(word)) spellings.add(word);
+        }
+    } catch (const std::bad_alloc&) {
+        spellings.clear();
+    }
+}
+
+std::string Dictionary::spellingsText() const {
+    std::string text;
+    for (std::string_view word : spellings.all()) {
+        if (!Contains(word)) continue;
+        text += cp437::toUtf8(word);
+        text += '\n';
+    }
+    return text;
+}
+
+bool Dictionary::SaveSpellings() const {
+    if (!onDisk_) return true;
+    const std::string path = spellingsFileOf(fileName);
+    // An older dictionary gets no empty file beside it.
+    if (spellings.size() == 0 && !fileReadable(path)) return true;
+    try {
+        return writeFile(path, spellingsText()) == 0;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 int16_t Dictionary::Save() {
@@ -181,8 +235,11 @@ int16_t Dictionary::Save() {
     } catch (const std::bad_alloc&) {
         return dictionaryTooLarge;
     }
-    if (error == 0) modified = false;
-    return error;
+    if (error != 0) return error;
+    onDisk_ = true;
+    if (!SaveSpellings()) return dosWriteFault;
+    modified = false;
+    return 0;
 }
 
 int16_t Dictionary::ExportText(std::string_view path) const {

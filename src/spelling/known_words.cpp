@@ -4,13 +4,36 @@
 #include "platform/message_form.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/system_dictionary.hpp"
+#include "spelling/word_scanner.hpp"
 
 namespace pelto {
 
 bool KnownWords::contains(std::string_view word, std::span<const char32_t> foreign) const {
     // The learned dictionary holds CP437 words only.
-    if (foreign.empty() && learned_.Contains(word)) return true;
+    if (foreign.empty() && learnedKnows(word)) return true;
     return system_ != nullptr && system_->accepts(wordToUtf8(word, foreign));
+}
+
+bool KnownWords::learnedKnows(std::string_view word) const {
+    return system_ != nullptr ? learned_.ContainsSpelling(word) : learned_.Contains(word);
+}
+
+bool KnownWords::containsAsWritten(std::string_view word, std::span<const char32_t> foreign,
+                                   const WordSurroundings& s) const {
+    if (system_ == nullptr || !s.any()) return false;
+    const std::string utf8 = wordToUtf8(word, foreign);
+    return (s.stopAfter && system_->accepts(utf8 + ".")) ||
+           (s.hyphenAfter && system_->accepts(utf8 + "-")) ||
+           (s.hyphenBefore && system_->accepts("-" + utf8));
+}
+
+std::string writtenForm(std::string_view utf8, const WordSurroundings& s) {
+    std::string written;
+    if (s.hyphenBefore) written += '-';
+    written += utf8;
+    if (s.stopAfter) written += '.';
+    if (s.hyphenAfter) written += '-';
+    return written;
 }
 
 std::string wordToUtf8(std::string_view word, std::span<const char32_t> foreign) {

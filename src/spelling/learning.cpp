@@ -23,6 +23,14 @@ bool skipQuoteLines() {
     return (pelto::options().optSpellFlags & spellSkipQuotes) != 0;
 }
 
+// The dictionary itself is saved when the user says so; the spellings of what was learned are
+// kept at once.
+void keepSpellings(const Dictionary& dictionary) {
+    if (dictionary.SaveSpellings()) return;
+    std::string name = spellingsFileOf(dictionary.fileName);
+    editorQuery(qryWriteError, &name);
+}
+
 bool confirmLearnText(bool skipQuotes) {
     const std::string text = formatMessage(
         "Alle im Text vorhandenen Wörter werden nun in das Wörterbuch "
@@ -35,9 +43,9 @@ bool confirmLearnText(bool skipQuotes) {
 }  // namespace
 
 LearnedWords learnWords(const TextBuffer& text, Dictionary& dictionary, bool skipQuotes,
-                        const std::function<bool(int32_t)>& goOn, TextPos checkedFrom) {
+                        const std::function<bool(int32_t)>& goOn, const LeftOutHeader& header) {
     LearnedWords result;
-    WordScanner words(text, WordWalk{skipQuotes, false, checkedFrom});
+    WordScanner words(text, WordWalk{skipQuotes, false, header});
     for (TextPos p = words.nextWordStart(0); p < text.textLength;) {
         const TextPos e = words.wordEnd(p);
         if (!words.isSkipped(p)) {
@@ -47,6 +55,8 @@ LearnedWords learnWords(const TextBuffer& text, Dictionary& dictionary, bool ski
                     break;
                 }
                 ++result.count;
+            } else {
+                dictionary.spellings.add(words.word());
             }
             if (!goOn(result.count)) break;
         }
@@ -66,15 +76,16 @@ std::string firstSelectedWord(const TextBuffer& text) {
     return word;
 }
 
-void learnText(Editor& editor, Dictionary& dictionary, TextPos checkedFrom) {
+void learnText(Editor& editor, Dictionary& dictionary, const LeftOutHeader& header) {
     if (editor.textLength < 2) return;
     const bool skipQuotes = skipQuoteLines();
     if (!confirmLearnText(skipQuotes)) return;
     LearnProgress progress;
     const LearnedWords learned = learnWords(
         editor, dictionary, skipQuotes, [&](int32_t count) { return progress.update(count); },
-        checkedFrom);
+        header);
     progress.finish(learned.count);
+    keepSpellings(dictionary);
     if (learned.failed)
         showMessage("Lernvorgang aufgrund von Speichermangel abgebrochen", {},
                     mfInformation | mfOKButton);
@@ -87,6 +98,7 @@ void learnWord(Editor& editor, Dictionary& dictionary) {
     if (!dictionary.Insert(word))
         showMessage("Wort aufgrund von Speichermangel nicht eingefügt"_cp, {},
                     mfError | mfOKButton);
+    keepSpellings(dictionary);
 }
 
 void removeWord(Dictionary& dictionary) {

@@ -7,9 +7,11 @@
 
 #include "editor/options.hpp"
 #include "editor/windows_umlauts.hpp"
-#include "platform/cp437.hpp"
+#include "platform/locale_text.hpp"
+#include "platform/memory_source.hpp"
 #include "platform/message_file.hpp"
 #include "platform/paths.hpp"
+#include "platform/system_files.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/system_dictionary.hpp"
@@ -22,8 +24,10 @@ namespace {
 
 constexpr int exitTrouble = 2;
 constexpr const char* usage =
-    "pelto --list-unknown [--dictionary DATEI.wob] [--system-dictionary NAME|none] "
-    "DATEI...\n";
+    "pelto --list-unknown [--dictionary DATEI.wob] [--system-dictionary NAME[,NAME...]|none] "
+    "DATEI...|-\n";
+// The file name that stands for standard input.
+constexpr std::string_view standardInput = "-";
 
 struct Arguments {
     std::optional<std::string> dictionary;
@@ -31,7 +35,7 @@ struct Arguments {
     std::vector<std::string> files;
 };
 
-// False when an option lacks its value.
+// False when an option lacks its value or the system dictionaries named are no valid choice.
 bool parseArguments(const std::vector<std::string>& args, Arguments& parsed) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::optional<std::string>* value = args[i] == "--dictionary" ? &parsed.dictionary
@@ -45,21 +49,33 @@ bool parseArguments(const std::vector<std::string>& args, Arguments& parsed) {
         if (i + 1 == args.size() || args[i + 1].empty()) return false;
         *value = args[++i];
     }
+    if (parsed.systemDictionary) {
+        parsed.systemDictionary = systemDictionaryChoice(*parsed.systemDictionary);
+        if (!parsed.systemDictionary) return false;
+    }
     return !parsed.files.empty();
 }
 
 // The file as the spelling check sees it: CP437 with CR LF line ends, Windows umlauts converted
-// as the options say (not in a text that looks like a drawing: there is no one to ask).
-bool readText(const std::string& path, MessageText& text) {
-    if (readMessageFile(cp437::fileNameFromUtf8(path), text) != MessageReadStatus::ok) return false;
-    if (!text.form.utf8 && (pelto::options().optEditorFlags & editorWindowsConversion) &&
+// as the options say (not in a text that looks like a drawing: there is no one to ask). The name
+// is the file system's, "-" for standard input.
+bool readText(const std::string& name, MessageText& text) {
+    if (name == standardInput) {
+        const std::optional<std::string> bytes = readStandardInput();
+        if (!bytes) return false;
+        MemorySource source(*bytes);
+        if (readMessage(source, text) != MessageReadStatus::ok) return false;
+    } else if (readMessageFile(pathFromSystem(name), text) != MessageReadStatus::ok) {
+        return false;
+    }
+    if (text.form.cp437() && (pelto::options().optEditorFlags & editorWindowsConversion) &&
         !seemsToHoldGraphics(text.text))
         convertWindowsUmlauts(reinterpret_cast<uint8_t*>(text.text.data()), text.text.size());
     return true;
 }
 
 bool loadDictionary(Dictionary& d, const std::optional<std::string>& explicitName) {
-    if (explicitName) return d.Load(cp437::fileNameFromUtf8(*explicitName)) == 0;
+    if (explicitName) return d.Load(pathFromSystem(*explicitName)) == 0;
     const std::string& name = pelto::options().optDictionary;
     if (name == unnamedDictionary || name.empty()) {
         d.Reset(unnamedDictionary);
@@ -70,22 +86,27 @@ bool loadDictionary(Dictionary& d, const std::optional<std::string>& explicitNam
     return d.Load(programDir() + parts.name + parts.ext) == 0;
 }
 
-void readError(std::FILE* err, std::string_view name) {
-    std::fprintf(err, "%s\n",
-                 cp437::toUtf8("Fehler beim Lesen der Datei " + std::string(name) + ".").c_str());
+// The name as the system has it, when it came from the command line, else as the program shows it.
+void readError(std::FILE* err, const std::string& systemName) {
+    std::fprintf(err, "Fehler beim Lesen der Datei %s.\n", systemName.c_str());
 }
 
-// The system dictionary named on the command line or in the settings; null for "none" or when it
-// cannot be used, which is said once.
-std::shared_ptr<SystemDictionary> openSystemDictionary(const std::optional<std::string>& named,
-                                                       std::FILE* err) {
-    const std::string name = named ? *named : readSystemDictionarySetting(programDir());
-    if (name == noSystemDictionary) return nullptr;
+// The system dictionaries named on the command line or in the settings; null for "none" or when
+// none can be used. One that cannot be used is said, and is an error (false).
+bool openSystemDictionary(const std::optional<std::string>& named, std::FILE* err,
+                          std::shared_ptr<SystemDictionary>& system) {
+    const std::string choice = named ? *named : readSystemDictionarySetting(programDir());
+    if (choice == noSystemDictionary) return true;
     std::string trouble;
-    std::shared_ptr<SystemDictionary> system =
-        SystemDictionary::open(name, systemDictionaryFolders(programDir()), trouble);
-    if (!system) readError(err, trouble);
-    return system;
+    system = SystemDictionary::open(choice, systemDictionaryFolders(programDir()), trouble);
+    if (trouble.empty()) return true;
+    readError(err, trouble);
+    return false;
+}
+
+void writeWord(std::FILE* out, const std::string& word) {
+    std::fwrite(word.data(), 1, word.size(), out);
+    std::fputc('\n', out);
 }
 
 // Asks each distinct word once: a text repeats most of its words.
@@ -94,24 +115,35 @@ class UnknownWords {
     explicit UnknownWords(const KnownWords& known) : known_(known) {}
 
     // True the first time an unknown word is met.
-    bool isNewUnknown(std::string_view word, std::span<const char32_t> foreign) {
-        if (foreign.empty() && known_.learned().Contains(word)) return false;
-        std::string key = wordToUtf8(word, foreign);
-        auto [at, fresh] = systemKnows_.try_emplace(std::move(key), false);
-        if (!fresh) return false;
-        at->second = known_.system() != nullptr && known_.system()->accepts(at->first);
-        return !at->second;
+    bool isNewUnknown(std::string_view word, std::span<const char32_t> foreign,
+                      const WordSurroundings& around) {
+        if (foreign.empty() && known_.learnedKnows(word)) return false;
+        const std::string plain = wordToUtf8(word, foreign);
+        if (verdict(plain, [&] { return known_.contains(word, foreign); })) return false;
+        if (around.any() && verdict(writtenForm(plain, around), [&] {
+                return known_.containsAsWritten(word, foreign, around);
+            }))
+            return false;
+        return listed_.insert(plain).second;
     }
 
   private:
+    template <class Ask>
+    bool verdict(const std::string& key, Ask ask) {
+        const auto [at, fresh] = verdicts_.try_emplace(key, false);
+        if (fresh) at->second = ask();
+        return at->second;
+    }
+
     const KnownWords& known_;
-    std::unordered_map<std::string, bool> systemKnows_;  // every word the learned one lacks
+    std::unordered_map<std::string, bool> verdicts_;  // every word the learned one lacks
+    std::unordered_set<std::string> listed_;
 };
 
 }  // namespace
 
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const CheckedFrom& checkedFrom) {
+                const HeaderOf& headerOf) {
     Arguments parsed;
     if (!parseArguments(args, parsed)) {
         std::fputs(usage, err);
@@ -119,13 +151,21 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     }
     Dictionary dictionary;
     if (!loadDictionary(dictionary, parsed.dictionary)) {
-        readError(err, parsed.dictionary ? *parsed.dictionary : pelto::options().optDictionary);
+        readError(err, parsed.dictionary ? *parsed.dictionary
+                                         : systemPath(pelto::options().optDictionary));
         return exitTrouble;
     }
-    const KnownWords known(dictionary, openSystemDictionary(parsed.systemDictionary, err));
-    UnknownWords unknown(known);
-    const bool skipQuotes = (pelto::options().optSpellFlags & spellSkipQuotes) != 0;
+    std::shared_ptr<SystemDictionary> system;
     int code = 0;
+    if (!openSystemDictionary(parsed.systemDictionary, err, system)) {
+        // Without the dictionaries asked for, the list would name words they know.
+        if (parsed.systemDictionary) return exitTrouble;
+        code = exitTrouble;
+    }
+    const KnownWords known(dictionary, std::move(system));
+    UnknownWords unknown(known);
+    LocaleEncoder toLocale;
+    const bool skipQuotes = (pelto::options().optSpellFlags & spellSkipQuotes) != 0;
     MessageText text;
     for (const std::string& file : parsed.files) {
         if (!readText(file, text)) {
@@ -140,17 +180,16 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
         buffer.setTextLength(length);
         buffer.setForeignChars(std::move(text.foreign));
         const WordWalk walk{skipQuotes, known.system() != nullptr,
-                            checkedFrom ? checkedFrom(buffer) : 0};
+                            headerOf ? headerOf(buffer) : LeftOutHeader{}};
         WordScanner words(buffer, walk);
         for (TextPos p = words.nextWordStart(0); p < length;) {
             const TextPos start = p;
-            p = words.nextWordStart(words.wordEnd(start));
-            if (words.isSkipped(start) || !unknown.isNewUnknown(words.word(), words.wordForeign()))
+            const TextPos end = words.wordEnd(start);
+            p = words.nextWordStart(end);
+            if (words.isSkipped(start) || !unknown.isNewUnknown(words.word(), words.wordForeign(),
+                                                                words.surroundings(start, end)))
                 continue;
-            const std::string shown = text.form.utf8 ? wordToUtf8(words.word(), words.wordForeign())
-                                                     : std::string(words.word());
-            std::fwrite(shown.data(), 1, shown.size(), out);
-            std::fputc('\n', out);
+            writeWord(out, toLocale.encode(wordToUtf8(words.word(), words.wordForeign())));
         }
     }
     return code;

@@ -6,21 +6,24 @@
 #include <vector>
 
 #include "editor/text_buffer.hpp"
+#include "spelling/word_scanner.hpp"
 
 namespace pelto {
 
-// Where the words of a text worth checking begin (a draft's header block lies before); the whole
-// text when not given.
-using CheckedFrom = std::function<TextPos(const TextBuffer& text)>;
+// What of a draft's header block the check leaves out; nothing when not given.
+using HeaderOf = std::function<LeftOutHeader(const TextBuffer& text)>;
 
-// The batch check: `--list-unknown [--dictionary FILE.wob] [--system-dictionary NAME|none]
-// FILE...` (the arguments after "--list-unknown"). Prints every word of the files that neither
-// the learned nor the system dictionary knows, once, in order of appearance, one per line; quote
-// lines are left out and Windows umlauts converted as the options say. Without --dictionary the
-// dictionary of the options is used, without --system-dictionary the one of the settings.
-// Returns the exit code: 0, or 2 when a file or the learned dictionary cannot be read or the
-// arguments are wrong (said on err); a file that cannot be read does not stop the others.
+// The batch check: `--list-unknown [--dictionary FILE.wob] [--system-dictionary
+// NAME[,NAME...]|none] FILE...` (the arguments after "--list-unknown"; file names as the file
+// system has them, "-" for standard input). Prints every word of the files that neither the learned
+// nor a system dictionary knows, once, in order of appearance, one per line, in the locale's
+// character set; quote lines are left out and Windows umlauts converted as the options say. Without
+// --dictionary the dictionary of the options is used, without --system-dictionary the ones of the
+// settings. Returns the exit code: 0, or 2 when a file, the learned dictionary or a system
+// dictionary cannot be read or the arguments are wrong (said on err); a file that cannot be read
+// does not stop the others, nor does a system dictionary of the settings, but one named on the
+// command line does.
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const CheckedFrom& checkedFrom = {});
+                const HeaderOf& headerOf = {});
 
 }  // namespace pelto

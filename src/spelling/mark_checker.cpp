@@ -52,7 +52,26 @@ struct MarkChecker::State {
     const SystemDictionary* verdictsOf = nullptr;    // the system dictionary they come from
 
     std::optional<MarkAnswer> check(const Job& job);
+    // The verdict on the scanner's word (as UTF-8: word), kept for the next time; asking holds.
+    bool knows(const KnownWords& known, const std::string& word, const WordScanner& words,
+               const WordSurroundings& around);
 };
+
+bool MarkChecker::State::knows(const KnownWords& known, const std::string& word,
+                               const WordScanner& words, const WordSurroundings& around) {
+    auto found = verdicts.find(word);
+    if (found == verdicts.end())
+        found = verdicts.emplace(word, known.contains(words.word(), words.wordForeign())).first;
+    if (found->second || !around.any()) return found->second;
+    const std::string written = writtenForm(word, around);
+    found = verdicts.find(written);
+    if (found == verdicts.end())
+        found = verdicts
+                    .emplace(written,
+                             known.containsAsWritten(words.word(), words.wordForeign(), around))
+                    .first;
+    return found->second;
+}
 
 std::optional<MarkAnswer> MarkChecker::State::check(const Job& job) {
     const MarkRequest& r = job.request;
@@ -74,12 +93,8 @@ std::optional<MarkAnswer> MarkChecker::State::check(const Job& job) {
                 verdicts.clear();
                 verdictsOf = job.known->system();
             }
-            auto found = verdicts.find(word);
-            if (found == verdicts.end())
-                found =
-                    verdicts.emplace(word, job.known->contains(words.word(), words.wordForeign()))
-                        .first;
-            if (!found->second) answer.unknown.push_back({r.from + p, r.from + e});
+            if (!knows(*job.known, word, words, words.surroundings(p, e)))
+                answer.unknown.push_back({r.from + p, r.from + e});
         }
         p = e;
     }

@@ -22,7 +22,7 @@ struct MarkRequest {
     TextPos from = 0;                  // where the copy starts in the text
     std::string bytes;                 // the lines, CP437
     std::vector<ForeignChar> foreign;  // the characters CP437 lacks, relative to from
-    WordWalk walk;                     // its checkedFrom relative to from
+    WordWalk walk;                     // its header relative to from
     // The copy starts or ends inside a line: a word cut there is not judged.
     bool cutStart = false;
     bool cutEnd = false;

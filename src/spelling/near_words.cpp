@@ -83,17 +83,32 @@ std::vector<std::string> nearLearnedWords(const Dictionary& dictionary, std::str
                 stored.size() > normalised.size() + maxNearEdits ||
                 std::popcount(letterMask(stored) ^ mask) > static_cast<int>(2 * maxNearEdits))
                 continue;
+            // The same canonical form may be learned in another spelling: "Straße" for "Strasse".
             const size_t d = editDistance(normalised, stored, maxNearEdits);
-            if (d >= 1 && d <= maxNearEdits) byDistance[d].push_back(stored);
+            if (d <= maxNearEdits) byDistance[d].push_back(stored);
         }
     }
     std::vector<std::string> found;
+    const auto offer = [&](std::string shown) {
+        if (shown != word && std::find(found.begin(), found.end(), shown) == found.end())
+            found.push_back(std::move(shown));
+    };
     for (const auto& words : byDistance) {
         for (std::string_view stored : words) {
+            const std::vector<std::string_view> spellings =
+                dictionary.spellings.spellingsOf(stored);
+            for (std::string_view spelling : spellings) {
+                if (found.size() == limit) return found;
+                std::string shown(spelling);
+                // At a sentence's start a small word is written with a capital.
+                if (!startsSmall(word)) shown[0] = static_cast<char>(cp437::upperCase(shown[0]));
+                offer(std::move(shown));
+            }
+            if (!spellings.empty()) continue;
             if (found.size() == limit) return found;
             std::string shown(stored);
             if (startsSmall(word) && stored[0] >= 'A' && stored[0] <= 'Z') shown[0] += 'a' - 'A';
-            found.push_back(std::move(shown));
+            offer(std::move(shown));
         }
     }
     return found;

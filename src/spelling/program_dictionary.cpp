@@ -18,8 +18,10 @@ std::function<void()>& pendingLoad() {
     return load;
 }
 
+// Never destroyed: the thread of the spelling marks may still be asking it while the program's
+// static objects are destroyed.
 Dictionary& theDictionary() {
-    static Dictionary d;
+    static Dictionary& d = *new Dictionary;
     return d;
 }
 

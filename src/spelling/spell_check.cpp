@@ -108,14 +108,16 @@ class CheckParts {
              p = words.nextWordStart(p)) {
             const TextPos e = words.wordEnd(p);
             if (!words.isSkipped(p) && !recent.contains(words.word())) {
-                if (!known_.contains(words.word(), words.wordForeign())) {
+                if (known_.contains(words.word(), words.wordForeign())) {
+                    if (words.wordForeign().empty()) recent.add(words.word());
+                } else if (!known_.containsAsWritten(words.word(), words.wordForeign(),
+                                                     words.surroundings(p, e))) {
                     results_[part] = {p, e};
                     size_t first = firstFound_.load();
                     while (part < first && !firstFound_.compare_exchange_weak(first, part)) {
                     }
                     return;
                 }
-                if (words.wordForeign().empty()) recent.add(words.word());
             }
             if (++sinceLook == wordsBetweenLooks) {
                 sinceLook = 0;
@@ -140,13 +142,13 @@ void endOfText() {
 }  // namespace
 
 bool spellCheck(Editor& editor, const KnownWords& known, SpellCheckMark& mark,
-                TextPos checkedFrom) {
+                const LeftOutHeader& header) {
     if (editor.textLength == 0) {
         endOfText();
         return false;
     }
     const WordWalk walk{(pelto::options().optSpellFlags & spellSkipQuotes) != 0,
-                        known.system() != nullptr, checkedFrom};
+                        known.system() != nullptr, header};
     WordScanner words(editor, walk);
     const bool markedByCheck =
         editor.cursor == mark.start && editor.markStart == mark.start && editor.markEnd == mark.end;

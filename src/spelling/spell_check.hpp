@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/text_buffer.hpp"
+#include "spelling/word_scanner.hpp"
 
 namespace pelto {
 
@@ -16,8 +17,8 @@ struct SpellCheckMark {
 
 // Looks for the first word from the cursor on that is not known and selects it, cursor at its
 // start, in view; tells "Textende erreicht." when there is none. Quote lines are left out as the
-// spelling options say, and the words before checkedFrom. True when a word was selected.
+// spelling options say, and the header block as header says. True when a word was selected.
 bool spellCheck(Editor& editor, const KnownWords& known, SpellCheckMark& mark,
-                TextPos checkedFrom = 0);
+                const LeftOutHeader& header = {});
 
 }  // namespace pelto

@@ -20,11 +20,11 @@ SpellingMarks::~SpellingMarks() {
     markChecker().forget(owner_);
 }
 
-void SpellingMarks::refresh(const KnownWords& known, TextPos checkedFrom, bool skipQuotes) {
+void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) {
     WordMarks& marks = editor_.wordMarks;
     const View view{editor_.scrollLine,
                     editor_.size.y,
-                    checkedFrom,
+                    header,
                     skipQuotes,
                     known.system() != nullptr,
                     markChecker().dictionaryChanges()};
@@ -60,7 +60,7 @@ void SpellingMarks::refresh(const KnownWords& known, TextPos checkedFrom, bool s
     r.bytes.resize(static_cast<size_t>(to - from));
     if (to > from) editor_.copyOut(r.bytes.data(), from, to - 1);
     editor_.foreignIn(from, to, r.foreign);
-    r.walk = {skipQuotes, view.wideLetters, std::max(checkedFrom - from, 0)};
+    r.walk = {skipQuotes, view.wideLetters, header.shiftedBy(from)};
     markChecker().request(std::move(r), known);
     asked_ = view;
     askedChanges_ = changes;

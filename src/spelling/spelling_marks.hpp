@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "editor/text_buffer.hpp"
+#include "spelling/word_scanner.hpp"
 
 namespace pelto {
 
@@ -19,9 +20,9 @@ class SpellingMarks {
     SpellingMarks& operator=(const SpellingMarks&) = delete;
 
     // Asks for what is not checked yet: the lines in sight after scrolling or a change of the
-    // dictionaries or the rules, else the lines changed since. The words before checkedFrom are
-    // left out, and quote lines with skipQuotes.
-    void refresh(const KnownWords& known, TextPos checkedFrom, bool skipQuotes);
+    // dictionaries or the rules, else the lines changed since. The header block is left out as
+    // header says, and quote lines with skipQuotes.
+    void refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes);
     // Takes the checker's answers that still fit the text; true when they changed the marks.
     bool takeAnswers();
     // No marks, and none asked for.
@@ -32,7 +33,7 @@ class SpellingMarks {
     struct View {
         int32_t firstLine = -1;
         int32_t rows = 0;
-        TextPos checkedFrom = 0;
+        LeftOutHeader header;
         bool skipQuotes = false;
         bool wideLetters = false;
         uint64_t dictionaryChanges = 0;

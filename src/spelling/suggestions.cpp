@@ -181,7 +181,10 @@ void offerSuggestions(Editor& editor, const KnownWords& known, SpellCheckMark& m
     const std::optional<size_t> chosen = chooseSuggestion(shown);
     if (!chosen) return;
     const Replacement& r = replacements[*chosen];
-    editor.setMarks(word.start, word.end, false);
+    // An abbreviation offered with its stop takes the stop that follows the word: "bzw." for
+    // "bzww." gives "bzw.", not "bzw..".
+    const bool takesStop = r.bytes.ends_with('.') && editor.charAt(word.end) == '.';
+    editor.setMarks(word.start, word.end + (takesStop ? 1 : 0), false);
     editor.insertTextWithForeign(r.bytes.data(), static_cast<int32_t>(r.bytes.size()), r.foreign,
                                  false);
     editor.followCursor(false);

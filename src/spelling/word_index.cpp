@@ -35,6 +35,12 @@ bool WordIndex::contains(std::string_view word) const {
     return !slots_.empty() && slots_[findSlot(word)] != emptySlot;
 }
 
+int64_t WordIndex::find(std::string_view word) const {
+    if (slots_.empty()) return -1;
+    const uint32_t slot = slots_[findSlot(word)];
+    return slot == emptySlot ? -1 : int64_t{slot} - 1;
+}
+
 void WordIndex::reserve(size_t n) {
     // At most three quarters full keeps the runs short.
     const size_t wanted = std::bit_ceil(n + n / 3 + 1);

@@ -17,6 +17,8 @@ class WordIndex {
     // Makes room for n words at once, so building the index never rehashes.
     void reserve(size_t n);
     bool contains(std::string_view word) const;
+    // The reference of the word, or -1 when it is not in the index.
+    int64_t find(std::string_view word) const;
     // ref must name a word that is not in the index yet.
     void add(uint32_t ref);
     // Drops the reference to this word, if it is there.

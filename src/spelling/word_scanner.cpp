@@ -35,6 +35,48 @@ const std::array<bool, 256> wideLetters = [] {
     return table;
 }();
 
+bool isBlank(uint8_t ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+bool isAsciiAlnum(uint8_t ch) {
+    return (ch >= '0' && ch <= '9') || ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'z');
+}
+
+// What may stand around a link or a path in prose: "(siehe <https://...>)".
+bool isOpening(uint8_t ch) {
+    return ch == '(' || ch == '<' || ch == '[' || ch == '"' || ch == '\'' || ch == 0xAE;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if ((static_cast<uint8_t>(s[i]) | 0x20) != static_cast<uint8_t>(prefix[i])) return false;
+    return true;
+}
+
+// Whether a run of characters without blanks is a link (scheme:// or www.), an e-mail address or
+// a file path (/etc/fstab, ~/.profile, ./configure, C:\tmp, bench/spelling.sh), which hold no words
+// to check. "und/oder" is words.
+bool isPassedOver(std::string_view run) {
+    while (!run.empty() && isOpening(static_cast<uint8_t>(run.front()))) run.remove_prefix(1);
+    if (run.find("://") != std::string_view::npos || startsWithNoCase(run, "www.")) return true;
+    if (run.starts_with('/') || run.starts_with("~/") || run.starts_with("./") ||
+        run.starts_with("../") || run.find('\\') != std::string_view::npos)
+        return run.size() > 1;
+    const size_t at = run.find('@');
+    if (at != std::string_view::npos && at > 0 && at + 1 < run.size() &&
+        isAsciiAlnum(static_cast<uint8_t>(run[at - 1])) &&
+        isAsciiAlnum(static_cast<uint8_t>(run[at + 1])))
+        return true;
+    // A relative path: a folder, then a name with an extension.
+    const size_t slash = run.rfind('/');
+    if (slash == std::string_view::npos || slash == 0) return false;
+    const size_t dot = run.find('.', slash);
+    return dot != std::string_view::npos && dot + 1 < run.size() &&
+           isAsciiAlnum(static_cast<uint8_t>(run[dot + 1]));
+}
+
 // The letters of the Latin, Greek and Cyrillic blocks (the Greek accents and signs are none).
 bool isForeignLetter(char32_t code) {
     return (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) || code == 0x386 ||
@@ -45,9 +87,6 @@ bool isForeignLetter(char32_t code) {
 
 WordScanner::WordScanner(const TextBuffer& text, const WordWalk& walk)
     : text_(text),
-      store_(text.store),
-      cursor_(text.cursor),
-      gapSize_(text.gapSize),
       length_(text.textLength),
       walk_(walk),
       letters_(walk.wideLetters ? wideLetters.data() : letters.data()) {}
@@ -60,9 +99,41 @@ bool WordScanner::isLetter(TextPos pos) const {
     return ch != foreignPlaceholder || !walk_.wideLetters || isForeignLetter(text_.foreignAt(pos));
 }
 
-TextPos WordScanner::nextWordStart(TextPos pos) const {
-    while (pos < length_ && !isLetter(pos)) ++pos;
-    return pos;
+TextPos WordScanner::nextWordStart(TextPos pos) {
+    for (;;) {
+        while (pos < length_ && !isLetter(pos)) ++pos;
+        if (pos >= length_ || !inPassedOverRun(pos)) return pos;
+        pos = runEnd_;
+    }
+}
+
+bool WordScanner::inPassedOverRun(TextPos pos) {
+    if (pos >= runStart_ && pos < runEnd_) return runPassedOver_;
+    // What tells a link, an address or a path lies in its first characters; and a run longer than
+    // this is none anyone writes in prose.
+    constexpr TextPos looked = 256;
+    runStart_ = pos;
+    while (runStart_ > 0 && !isBlank(at(runStart_ - 1)) && pos - runStart_ < looked) --runStart_;
+    char run[looked];
+    size_t n = 0;
+    for (runEnd_ = runStart_; runEnd_ < length_ && !isBlank(at(runEnd_)); ++runEnd_)
+        if (n < sizeof run) run[n++] = static_cast<char>(at(runEnd_));
+    // Trailing punctuation belongs to the sentence: "siehe /etc/fstab." is a path.
+    while (n > 0 && std::string_view(".,;:!?)>]\"'").find(run[n - 1]) != std::string_view::npos)
+        --n;
+    runPassedOver_ = isPassedOver({run, n});
+    return runPassedOver_;
+}
+
+WordSurroundings WordScanner::surroundings(TextPos start, TextPos end) const {
+    WordSurroundings s;
+    if (end < length_) {
+        const uint8_t after = at(end);
+        s.stopAfter = after == '.';
+        s.hyphenAfter = after == '-' && (end + 1 == length_ || !isLetter(end + 1));
+    }
+    s.hyphenBefore = start > 0 && at(start - 1) == '-' && (start == 1 || !isLetter(start - 2));
+    return s;
 }
 
 TextPos WordScanner::wordStart(TextPos pos) const {
@@ -108,7 +179,7 @@ void WordScanner::compose() {
 }
 
 bool WordScanner::isSkipped(TextPos pos) {
-    if (pos < walk_.checkedFrom) return true;
+    if (walk_.header.leavesOut(pos)) return true;
     if (pos < lineStart_ || pos > lineEnd_) {
         lineStart_ = text_.startOfLine(pos);
         lineEnd_ = text_.endOfLine(pos);

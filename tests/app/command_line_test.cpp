@@ -53,6 +53,31 @@ TEST(CommandLine, AnUnknownOptionIsOneGermanLineNamingIt) {
     EXPECT_EQ(result.message, "pelto: unbekannte Option „-x“ („pelto --help“ zeigt den Aufruf)\n");
 }
 
+TEST(CommandLine, TheCharsetOptionNamesTheFilesCharacterSet) {
+    const struct {
+        std::string_view arg;
+        std::optional<MessageForm> charset;
+    } cases[] = {
+        {"--charset=UTF-8", MessageForm{.utf8 = true}},
+        {"--charset=cp437", MessageForm{}},
+        {"--charset=ISO-8859-1", MessageForm{.eightBit = EightBitSet::latin1}},
+        {"--charset=latin9", MessageForm{.eightBit = EightBitSet::latin9}},
+        {"--charset=windows-1252", MessageForm{.eightBit = EightBitSet::windows1252}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const CommandLine result = parseCommandLine({c.arg, "brief.txt"});
+        EXPECT_EQ(result.action, Action::edit);
+        EXPECT_EQ(result.charset, c.charset);
+        EXPECT_EQ(result.files, std::vector<std::string>{"brief.txt"});
+    }
+    const CommandLine unknown = parseCommandLine({"--charset=koi8", "brief.txt"});
+    EXPECT_EQ(unknown.action, Action::usageError);
+    EXPECT_EQ(unknown.message,
+              "pelto: unbekannter Zeichensatz „koi8“ („pelto --help“ zeigt den Aufruf)\n");
+    EXPECT_NE(usageText().find("--charset=ZEICHENSATZ"), std::string_view::npos);
+}
+
 using MoveToLine = test::EditorFixture;
 
 TEST_F(MoveToLine, TheCursorGoesToTheStartOfTheLineHeldToTheText) {

@@ -51,6 +51,7 @@ const std::vector<MenuRow>& expectedMenus() {
           {"Ö~f~fnen...", "F3", kb::f3, cmdOpen, 3},
           {"~S~peichern", "F2", kb::f2, cmdSave, 4},
           {"Speichern ~u~nter...", "", 0, cmdSaveAs, 5},
+          {"~Z~eichensatz...", "", 0, cmdCharset, 60},
           {"~D~rucken", "", 0, cmdPrint, 6},
           {"", "", 0, 0, 0},
           {"D~O~S aufrufen", "", 0, cmdDosShell, 7},

@@ -76,20 +76,25 @@ TEST_F(MailDraft, TheAddressBookFillsTheToAndCcLinesOfTheBlock) {
     EXPECT_EQ(test::readBytes(file("msg.txt")), expected);
 }
 
-TEST_F(MailDraft, SpellingAndLearningLeaveTheHeaderBlockAlone) {
-    startWith("From: Hans Muster <hans@example.de>\nSubject: Treffen\n\nFehlr hier\n");
+TEST_F(MailDraft, SpellingAndLearningLeaveTheHeaderBlockAloneButTheSubject) {
+    startWith("From: Hans Muster <hans@example.de>\nSubject: Re: AW: Trefen\n\nFehlr hier\n");
     editor->moveCursor(0, 0);
+    const auto selected = [&] {
+        return test::textOf(*editor).substr(editor->markStart, editor->markEnd - editor->markStart);
+    };
     command(cmdSpellCheck);
-    EXPECT_EQ(test::textOf(*editor).substr(editor->markStart, editor->markEnd - editor->markStart),
-              "Fehlr");
+    EXPECT_EQ(selected(), "Trefen");
+    command(cmdSpellCheck);
+    EXPECT_EQ(selected(), "Fehlr");
+    editor->moveCursor(0, 0);
     terminal.key(kb::enter);  // the question before learning
     terminal.key(kb::esc);    // read by the walk after the first word it learns
     terminal.key('x');        // closes the progress window
     terminal.key(kb::enter);  // the dictionary's figures
     command(cmdLearnText);
     EXPECT_TRUE(terminal.probesDone());
-    EXPECT_TRUE(dictionary().Contains("Fehlr"));
-    for (const char* word : {"From", "Muster", "hans", "example", "Treffen"})
+    EXPECT_TRUE(dictionary().Contains("Trefen"));
+    for (const char* word : {"From", "Muster", "hans", "example", "Subject", "Re", "AW", "Fehlr"})
         EXPECT_FALSE(dictionary().Contains(word)) << word;
 }
 

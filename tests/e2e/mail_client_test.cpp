@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,45 @@ TEST_F(MailDirectory, AddressFromTheAttributionLineInsertedAtTheCursor) {
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(readFile(dir / "message.txt"), reply + "Erika Mustermann <erika@example.org>");
+}
+
+// A draft with its headers, as mutt hands it over with edit_headers: "Aus Text" on a To: or Cc:
+// line takes the recipient there, its encoded name decoded and its quotes gone; a bare address
+// fills the address alone.
+TEST_F(MailDirectory, AddressFromTheRecipientLinesOfTheHeader) {
+    const std::string draft =
+        "From: Ich Selbst <ich@example.net>\n"
+        "To: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <j@example.de>, \"Berg, Bernd\" "
+        "<bernd@example.de>\n"
+        "Cc: hans@example.de\n"
+        "Subject: Termin\n"
+        "\n"
+        "Am 14.12.2026 treffen wir uns.\n";
+    write(draft);
+    PtySession s(PELTO_BINARY, {"message.txt"});
+    ASSERT_TRUE(s.waitForText("Am 14.12.2026 treffen")) << s.screenText();
+    const auto fromText = [&s](const char* key, const std::string& row) {
+        s.send(key);
+        s.send(altB);
+        s.send("i");
+        ASSERT_TRUE(s.waitForText("Internet Adressen")) << s.screenText();
+        s.send(altA);
+        ASSERT_TRUE(s.waitForText("Neue Adresse")) << s.screenText();
+        s.send(enter);
+        ASSERT_TRUE(s.waitForText(row)) << s.screenText();
+        s.send(esc);
+        // The next key must not come as Alt with the Esc.
+        for (int i = 0; i < 250 && s.screenText().find("Internet Adressen") != std::string::npos;
+             ++i)
+            usleep(20'000);
+    };
+    s.send(ctrlPgUp);
+    fromText(down, "J\u00FCrgen M\u00FCller         j@example.de");
+    fromText(end, "Berg, Bernd           bernd@example.de");
+    fromText(down, std::string(22, ' ') + "hans@example.de");
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "message.txt"), draft);
 }
 
 }  // namespace

@@ -92,25 +92,31 @@ TEST_F(SpellingDirectory, CheckLearnQuitAndTheSavedDictionaryServesAgain) {
     EXPECT_EQ(output(home + " " PELTO_BINARY " --list-unknown message.txt"), "Ein\nFehlr\nhier\n");
 }
 
-// A fresh installation checks with the German system dictionary: F4 stops only at the typo, the
-// suggestion list offers its correction first, Enter puts it in, and the next F4 goes on behind.
+// A fresh installation checks with the German system dictionary: F4 stops only at the typos, the
+// suggestion list offers the correction first, Enter puts it in (an abbreviation without doubling
+// its stop), and the next F4 goes on behind.
 TEST_F(SpellingDirectory, TheSuggestionListReplacesTheTypo) {
-    writeFile("reply.txt", "Das ist falsh und Alltagstrott.\n");
+    writeFile("reply.txt", "Das ist falsh und Alltagstrott, bzww. mehr.\n");
     PtySession s(PELTO_BINARY, {"reply.txt"});
     ASSERT_TRUE(s.waitForText("Das ist falsh")) << s.screenText();
-    s.send(f4);
-    EXPECT_TRUE(waitForCursor(s, {9, 2})) << s.screenText();
-    s.send(shiftF4);
-    ASSERT_TRUE(s.waitForText("falsch")) << s.screenText();
-    s.send(enter);
-    ASSERT_TRUE(s.waitForText("Das ist falsch und")) << s.screenText();
+    // F4 stops at the typo; the first suggestion replaces it.
+    const auto correct = [&](Point at, const char* offered, const char* corrected) {
+        s.send(f4);
+        EXPECT_TRUE(waitForCursor(s, at)) << s.screenText();
+        s.send(shiftF4);
+        ASSERT_TRUE(s.waitForText(offered)) << s.screenText();
+        s.send(enter);
+        ASSERT_TRUE(s.waitForText(corrected)) << s.screenText();
+    };
+    correct({9, 2}, "falsch", "Das ist falsch und");
+    correct({34, 2}, "Vorschläge", "Alltagstrott, bzw. mehr");
     s.send(f4);
     ASSERT_TRUE(s.waitForText("Textende erreicht.")) << s.screenText();
     s.send(enter);
     s.send(f2);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
-    EXPECT_EQ(readFile(dir / "reply.txt"), "Das ist falsch und Alltagstrott.\n");
+    EXPECT_EQ(readFile(dir / "reply.txt"), "Das ist falsch und Alltagstrott, bzw. mehr.\n");
 }
 
 // Typing shows the unknown words in their own colour, underlined: the word being typed only once

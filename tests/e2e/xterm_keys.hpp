@@ -13,6 +13,7 @@ inline constexpr const char* up = "\x1b[A";
 inline constexpr const char* down = "\x1b[B";
 inline constexpr const char* right = "\x1b[C";
 inline constexpr const char* home = "\x1b[H";
+inline constexpr const char* end = "\x1b[F";
 inline constexpr const char* ins = "\x1b[2~";
 inline constexpr const char* shiftDown = "\x1b[1;2B";
 inline constexpr const char* shiftEnd = "\x1b[1;2F";

@@ -266,6 +266,28 @@ TEST(TextBuffer, StoreBytesAreReachableInPlace) {
               "c\r\n");
 }
 
+TEST(TextBuffer, PiecesOfASpanAreItsBytesOnEachSideOfTheGap) {
+    struct Case {
+        TextPos from, to;
+        const char* before;
+        const char* after;
+    } const cases[] = {
+        {0, 6, "abc", "def"}, {1, 3, "bc", ""},       {3, 5, "", "de"},
+        {2, 4, "c", "d"},     {-5, 99, "abc", "def"}, {4, 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        FixedBuffer b(16);
+        b.load("abcdef");
+        b.setMarks(3, 3, true);
+        const auto pieces = b.piecesOf(c.from, c.to);
+        const auto text = [](std::span<const uint8_t> piece) {
+            return std::string(piece.begin(), piece.end());
+        };
+        EXPECT_EQ(text(pieces.beforeGap), c.before) << c.from << ".." << c.to;
+        EXPECT_EQ(text(pieces.afterGap), c.after) << c.from << ".." << c.to;
+    }
+}
+
 TEST(TextBuffer, LoadingResetsEveryPosition) {
     FixedBuffer b(64);
     b.load("x");

@@ -15,6 +15,10 @@ TEST(Cp437, GlyphsRoundTripForEveryByte) {
     EXPECT_EQ(cp437::glyphOf(0xC4), U'\u2500');
     EXPECT_EQ(cp437::fromUnicode(U'ä'), 0x84);
     EXPECT_EQ(cp437::fromUnicode(U'€'), -1);
+    // Look-alikes of glyphs are not their bytes, at compile time too.
+    static_assert(cp437::fromUnicode(U'ß') == 0xE1 && cp437::fromUnicode(U'β') == -1);
+    EXPECT_EQ(cp437::fromUnicode(U'µ'), 0xE6);
+    EXPECT_EQ(cp437::fromUnicode(U'μ'), -1);
     for (int b = 0x80; b < 256; ++b) EXPECT_EQ(cp437::fromUnicode(cp437::glyphOf(b)), b) << b;
 }
 

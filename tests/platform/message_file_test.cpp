@@ -64,13 +64,13 @@ const std::vector<FileCase> fileCases = {
     {"LF with a lone CR", "a\rb\nc", "a\rb\r\nc", {}, cp437Lf},
     {"no line end", "abc", "abc", {}, cp437Lf},
     {"empty", "", "", {}, cp437Lf},
-    {"stray Windows umlaut",
+    {"ISO-8859-1 umlauts",
      "Gr\xFC\xDF"
      "e\n",
-     "Gr\xFC\xDF"
+     "Gr\x81\xE1"
      "e\r\n",
      {},
-     cp437Lf},
+     {.lfLineEnds = true, .eightBit = EightBitSet::latin1}},
     {"overlong two bytes", "\xC0\xAF\n", "\xC0\xAF\r\n", {}, cp437Lf},
     {"overlong three bytes", "\xE0\x80\xAF", "\xE0\x80\xAF", {}, cp437Lf},
     {"surrogate", "\xED\xA0\x80", "\xED\xA0\x80", {}, cp437Lf},
@@ -107,10 +107,8 @@ struct MessageFileTest : ::testing::Test {
                   MessageWriteStatus::ok);
         return readFile(path);
     }
-};
-
-TEST_F(MessageFileTest, FormTextAndForeignCharactersAndTheWayBack) {
-    for (const FileCase& c : fileCases) {
+    // The file reads as the case says and is written back byte for byte.
+    void expectReadAndWritten(const FileCase& c) {
         SCOPED_TRACE(c.what);
         const MessageText message = read(c.file);
         EXPECT_EQ(message.text, c.text);
@@ -118,6 +116,10 @@ TEST_F(MessageFileTest, FormTextAndForeignCharactersAndTheWayBack) {
         EXPECT_EQ(message.form, c.form);
         EXPECT_EQ(written(message), c.file);
     }
+};
+
+TEST_F(MessageFileTest, FormTextAndForeignCharactersAndTheWayBack) {
+    for (const FileCase& c : fileCases) expectReadAndWritten(c);
 }
 
 TEST_F(MessageFileTest, PureAsciiAndNewFilesFollowTheLocale) {
@@ -132,6 +134,116 @@ TEST_F(MessageFileTest, PureAsciiAndNewFilesFollowTheLocale) {
     // A locale that is not installed still names its codeset.
     ScopedLocale missing("xx_YY.utf8");
     EXPECT_TRUE(localeIsUtf8());
+}
+
+// A file that is not clean UTF-8: its German letters decide between CP437 and the 8-bit sets, a
+// few broken bytes in UTF-8 keep it UTF-8; each comes back byte for byte.
+TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
+    constexpr MessageForm latin1{.lfLineEnds = true, .eightBit = EightBitSet::latin1};
+    const FileCase cases[] = {
+        {"ISO-8859-1",
+         "Gr\xFC\xDF"
+         "e\n",
+         "Gr\x81\xE1"
+         "e\r\n",
+         {},
+         latin1},
+        {"CP437",
+         "Gr\x81\xE1"
+         "e\n",
+         "Gr\x81\xE1"
+         "e\r\n",
+         {},
+         cp437Lf},
+        {"Windows-1252 quotes",
+         "\x84sch\xF6n\x93\n",
+         "\xFEsch\x94n\xFE\r\n",
+         {{0, U'„'}, {6, U'“'}},
+         {.lfLineEnds = true, .eightBit = EightBitSet::windows1252}},
+        {"ISO-8859-15 euro",
+         "5 \xA4 f\xFCr\n",
+         "5 \xFE f\x81r\r\n",
+         {{2, U'€'}},
+         {.lfLineEnds = true, .eightBit = EightBitSet::latin9}},
+        // Box lines (C4, "Ä" in the 8-bit sets) vouch for nothing.
+        {"CP437 box line",
+         "\xC4\xC4\xC4\xC4 Gr\x81\xE1"
+         "e\r\n",
+         "\xC4\xC4\xC4\xC4 Gr\x81\xE1"
+         "e\r\n",
+         {},
+         cp437Bytes},
+        // A few Windows umlauts in a CP437 text are the conversion's job.
+        {"CP437 with a Windows umlaut",
+         "K\x94ln, M\x81nchen, B\xE4r\n",
+         "K\x94ln, M\x81nchen, B\xE4r\r\n",
+         {},
+         cp437Lf},
+        {"ISO-8859-1 control byte",
+         "Gr\xFC\xDF"
+         "e\x81\n",
+         "Gr\x81\xE1"
+         "e\xFE\r\n",
+         {{5, 0xDC81}},
+         latin1},
+        {"UTF-8 with a stray byte",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xFF\n",
+         "Gr\x81\xE1"
+         "e \xFE\r\n",
+         {{6, 0xDCFF}},
+         utf8Lf},
+        {"UTF-8 with a cut sequence",
+         "\xE2\x82 \xC3\xA4\xC3\xB6\xC3\xBC\n",
+         "\xFE\xFE \x84\x94\x81\r\n",
+         {{0, 0xDCE2}, {1, 0xDC82}},
+         utf8Lf},
+        {"broken UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF\xC3\xA4\xFF\r\n",
+         "\x84\xFE\r\n",
+         {{1, 0xDCFF}},
+         {.lfLineEnds = false, .utf8 = true, .byteOrderMark = true}},
+    };
+    for (const FileCase& c : cases) expectReadAndWritten(c);
+}
+
+TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {
+    constexpr MessageForm latin1{.lfLineEnds = true, .eightBit = EightBitSet::latin1};
+    EXPECT_EQ(read("\xFC\n").form, cp437Lf);
+    ScopedLocale latin("de_DE.ISO-8859-1");
+    EXPECT_EQ(localeEightBitSet(), EightBitSet::latin1);
+    EXPECT_EQ(read("\xFC\n").form, latin1);
+    EXPECT_EQ(read("plain\n").form, latin1);
+    EXPECT_EQ(read("plain\r\n").form, (MessageForm{.eightBit = EightBitSet::latin1}));
+    EXPECT_EQ(newMessageForm(), latin1);
+    // Clear letters win over the locale.
+    EXPECT_EQ(read("Gr\x81\xE1"
+                   "e\n")
+                  .form,
+              cp437Lf);
+    ScopedLocale euro("de_DE@euro");
+    EXPECT_EQ(localeEightBitSet(), EightBitSet::latin9);
+}
+
+TEST_F(MessageFileTest, TextWrittenInAnEightBitSet) {
+    // Typed CP437 bytes and characters CP437 lacks, as the set writes them; what the set lacks
+    // as its plain stand-in, an unread byte as itself.
+    const std::string text = "\x81\xE1\xFE\xFE\xFE\xC4\r\n";
+    const std::vector<ForeignChar> foreign = {{2, U'€'}, {3, U'„'}, {4, 0xDC81}};
+    const struct {
+        EightBitSet set;
+        std::string file;
+    } cases[] = {
+        {EightBitSet::latin1, "\xFC\xDF??\x81-\n"},
+        {EightBitSet::latin9, "\xFC\xDF\xA4?\x81-\n"},
+        {EightBitSet::windows1252, "\xFC\xDF\x80\x84\x81-\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(eightBitSetName(c.set));
+        const MessageForm form{.lfLineEnds = true, .eightBit = c.set};
+        ASSERT_EQ(writeMessageFile(path, text, foreign, form), MessageWriteStatus::ok);
+        EXPECT_EQ(readFile(path), c.file);
+    }
 }
 
 TEST_F(MessageFileTest, MissingAndUnreadableFiles) {
@@ -288,14 +400,13 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
         "Gr\x81\xE1"
         "e\r\n",
         20000);
+    // A UTF-8 file with a broken byte stays UTF-8, the byte kept as it was.
     std::vector<FileCase> cases = {
         {"invalid byte at the start",
          "\xFC\n" + lines,
-         "\xFC\r\n" + repeated("Gr\xC3\xBC\xC3\x9F"
-                               "e\r\n",
-                               20000),
-         {},
-         cp437Lf},
+         "\xFE\r\n" + lineText,
+         {{0, 0xDCFC}},
+         utf8Lf},
         {"CR LF pair at the start",
          "a\r\n" + lines,
          "a\r\n" + repeated("Gr\x81\xE1"
@@ -305,12 +416,9 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
          utf8Crlf},
         {"sequence cut at the end",
          lines + "\xE2\x82",
-         repeated("Gr\xC3\xBC\xC3\x9F"
-                  "e\r\n",
-                  20000) +
-             "\xE2\x82",
-         {},
-         cp437Lf},
+         lineText + "\xFE\xFE",
+         {{140000, 0xDCE2}, {140001, 0xDC82}},
+         utf8Lf},
         {"byte-order mark",
          "\xEF\xBB\xBF" + lines,
          lineText,

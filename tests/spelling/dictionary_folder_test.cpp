@@ -19,7 +19,7 @@ TEST(DictionaryFolder, ASettingsDirectoryCp437CannotShowHoldsTheDictionary) {
     std::ofstream(real + "gut.aff") << "SET UTF-8\n";
     std::ofstream(real + "gut.dic") << "1\nGarten\n";
     const std::string settings = pathFromSystem(real);
-    ASSERT_EQ(settings, tmp.dir() + "??/");
+    ASSERT_EQ(settings, tmp.dir() + "?\?/");
     std::string trouble;
     const auto found = SystemDictionary::open("gut", systemDictionaryFolders(settings), trouble);
     ASSERT_NE(found, nullptr) << trouble;

@@ -319,5 +319,42 @@ TEST(Dictionary, InfoShowsANameInTheCurrentDirectoryWithoutItsDirectory) {
     EXPECT_EQ(d.GetInfo().name, "NONAME.WOB");
 }
 
+TEST(Dictionary, TheSpellingsOfItsWordsLieBesideItInUtf8) {
+    test::TempDirectory dir;
+    Dictionary d;
+    d.Reset("DE.WOB");
+    for (const char* w : {"Stra\xE1"
+                          "e",
+                          "Strasse", "M\x84rchen", "Haus"})
+        d.Insert(w);
+    // Not saved yet: no file to keep them beside.
+    EXPECT_TRUE(d.SaveSpellings());
+    EXPECT_FALSE(std::filesystem::exists("DE.WOB.spellings"));
+    ASSERT_EQ(d.Save(), 0);
+    EXPECT_EQ(readFile("DE.WOB.spellings"), "Straße\nStrasse\nMärchen\nHaus\n");
+    d.Remove("strasse");  // every spelling of the canonical form goes with it
+    d.Insert(
+        "Br\x81"
+        "cke");
+    EXPECT_TRUE(d.SaveSpellings());
+    EXPECT_EQ(readFile("DE.WOB.spellings"), "Märchen\nHaus\nBrücke\n");
+
+    // A spelling of a word the dictionary file lacks (learned, never saved) and lines that are no
+    // words are dropped when the dictionary is loaded.
+    writeFile("DE.WOB.spellings", "Märchen\r\nHaus\nBrücke\nkaputt\xFF\nzwei Wörter\n");
+    Dictionary again;
+    ASSERT_EQ(again.Load("DE.WOB"), 0);
+    EXPECT_EQ(again.spellings.all(), (std::vector<std::string_view>{"M\x84rchen", "Haus"}));
+    EXPECT_TRUE(again.ContainsSpelling("M\x84rchen"));
+    EXPECT_FALSE(again.ContainsSpelling("Maerchen"));
+    // A dictionary without a spellings file counts its words in their canonical form alone.
+    std::remove("DE.WOB.spellings");
+    ASSERT_EQ(again.Load("DE.WOB"), 0);
+    EXPECT_TRUE(again.ContainsSpelling("Maerchen"));
+    EXPECT_FALSE(again.ContainsSpelling("maerchen"));
+    ASSERT_EQ(again.Save(), 0);
+    EXPECT_FALSE(std::filesystem::exists("DE.WOB.spellings"));
+}
+
 }  // namespace
 }  // namespace pelto

@@ -2,20 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "editor/editor_fixture.hpp"
 #include "editor/editor_query.hpp"
 #include "editor/options.hpp"
+#include "platform/cp437.hpp"
 #include "spelling/dictionary.hpp"
+#include "spelling/german_dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/learning.hpp"
+#include "spelling/mark_checker.hpp"
 #include "spelling/system_dictionary.hpp"
 #include "support/temp_directory.hpp"
 
 namespace pelto {
 namespace {
+
+using test::german;
 
 // The editor fixture with a dictionary and the engine's messages recorded instead of shown.
 struct SpellingFixture : test::EditorFixture {
@@ -209,6 +216,111 @@ TEST_F(SpellingFixture, TheWordToLearnIsTheFirstRunOfLettersInTheSelection) {
         load(c.text);
         EXPECT_EQ(firstSelectedWord(*editor), c.word) << c.text;
     }
+}
+
+// The words F4 stops at, one F4 after another from the start of the text.
+std::vector<std::string> f4Stops(Editor& editor, const KnownWords& known) {
+    std::vector<std::string> stops;
+    SpellCheckMark mark;
+    editor.setMarks(0, 0, true);
+    while (spellCheck(editor, known, mark))
+        stops.push_back(
+            test::textOf(editor).substr(editor.markStart, editor.markEnd - editor.markStart));
+    return stops;
+}
+
+// The words the checker of the marks finds unknown in the whole text.
+std::vector<std::string> markedWords(const Editor& editor, const KnownWords& known) {
+    MarkChecker checker;
+    MarkRequest r;
+    r.owner = checker.newOwner();
+    r.bytes = test::textOf(editor);
+    r.walk.wideLetters = known.system() != nullptr;
+    checker.request(std::move(r), known);
+    for (int i = 0; i < 2000; ++i) {
+        for (const MarkAnswer& a : checker.take(1)) {
+            std::vector<std::string> words;
+            for (const WordMarks::Range& u : a.unknown)
+                words.push_back(test::textOf(editor).substr(u.start, u.end - u.start));
+            return words;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {"no answer"};
+}
+
+std::vector<std::string> wordsOf(std::string_view list) {
+    std::vector<std::string> words;
+    for (size_t p = 0; p < list.size();) {
+        const size_t end = std::min(list.find(' ', p), list.size());
+        words.emplace_back(list.substr(p, end - p));
+        p = end + 1;
+    }
+    return words;
+}
+
+TEST_F(SpellingFixture, GermanAsWrittenWithTheSystemDictionaryAndWordsLearnedInTheirSpelling) {
+    ASSERT_NE(german(), nullptr);
+    know(
+        {"Stra\xE1"
+         "e",
+         "gro\xE1", "Haus", "dass", "M\x84rchen",
+         "Br\x81ggemannstra\xE1"
+         "e",
+         "Xaverl", "pelto"});
+    const KnownWords both(dictionary, german());
+    const struct {
+        std::string text;     // CP437
+        std::string unknown;  // the words F4 and the marks find, blank between
+    } cases[] = {
+        {"bzw. usw. ggf. Dr. Nr. Tel. vgl. z.B. d.h.", ""},
+        {"bzw usw Dr", "bzw usw Dr"},
+        {"Wir trefen uns.", "trefen"},
+        {"Verbindungs- und Installationsprobleme", ""},
+        {"Benutzer und -gruppen", ""},
+        {"Verbindungs und gruppen", "Verbindungs gruppen"},
+        {"Siehe https://www.example.org/pfad.html oder www.example.org/pfad.", ""},
+        {"Mail an (hans.mueller@example.org), bitte.", ""},
+        {"In /usr/share/hunspell, ~/.profile und bench/spelling.sh", ""},
+        {"und/oder trefen/Fehlr", "trefen Fehlr"},
+        // Learned words in their spelling; the other spellings are the system dictionary's.
+        {"Strasse gross haus da\xE1 Maerchen", "Strasse gross haus da\xE1 Maerchen"},
+        {"Stra\xE1"
+         "e gro\xE1 Haus dass M\x84rchen",
+         ""},
+        {"Br\x81ggemannstra\xE1"
+         "e BR\x9AGGEMANNSTRA\xE1"
+         "E Pelto PELTO Xaverl",
+         ""},
+        {"Brueggemannstrasse br\x81ggemannstra\xE1"
+         "e xaverl XaverL",
+         "Brueggemannstrasse br\x81ggemannstra\xE1"
+         "e xaverl XaverL"},
+    };
+    for (const auto& c : cases) {
+        load(c.text);
+        const std::vector<std::string> expected = wordsOf(c.unknown);
+        EXPECT_EQ(f4Stops(*editor, both), expected) << c.text;
+        EXPECT_EQ(markedWords(*editor, both), expected) << c.text;
+    }
+    // Without a system dictionary the learned one knows every spelling of a canonical form.
+    load("Strasse gross haus da\xE1 Maerchen Brueggemannstrasse xaverl");
+    EXPECT_EQ(f4Stops(*editor, known), std::vector<std::string>{});
+}
+
+TEST_F(SpellingFixture, LearningATextKeepsTheSpellingOfAWordKnownInAnother) {
+    know({"Strasse"});
+    load(
+        "Stra\xE1"
+        "e Strasse");
+    const LearnedWords learned =
+        learnWords(*editor, dictionary, true, [](int32_t) { return true; });
+    EXPECT_EQ(learned.count, 0);
+    EXPECT_TRUE(
+        dictionary.ContainsSpelling("Stra\xE1"
+                                    "e"));
+    EXPECT_TRUE(dictionary.ContainsSpelling("Strasse"));
+    EXPECT_FALSE(dictionary.ContainsSpelling("strasse"));
 }
 
 }  // namespace

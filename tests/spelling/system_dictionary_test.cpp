@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "spelling/dictionary.hpp"
+#include "spelling/german_dictionary.hpp"
 #include "spelling/known_words.hpp"
 #include "spelling/near_words.hpp"
 #include "spelling/suggestion_worker.hpp"
@@ -21,15 +22,7 @@
 namespace pelto {
 namespace {
 
-// The German dictionary that scripts/setup installs.
-std::shared_ptr<SystemDictionary> german() {
-    static const std::shared_ptr<SystemDictionary> d = [] {
-        std::string trouble;
-        return std::shared_ptr<SystemDictionary>(
-            SystemDictionary::open("de_DE", {"/usr/share/hunspell/"}, trouble));
-    }();
-    return d;
-}
+using test::german;
 
 TEST(SystemDictionary, WordsAgainstTheLearnedAndTheSystemDictionary) {
     ASSERT_NE(german(), nullptr);
@@ -56,10 +49,10 @@ TEST(SystemDictionary, WordsAgainstTheLearnedAndTheSystemDictionary) {
          true, false},  // Übermut
         {"Stra\xE1"
          "e",
-         true, false},          // Straße
-        {"Pelto", true, true},  // learned words
-        {"xaverl", true, true},
-        {"Halo", false, false},  // typos
+         true, false},            // Straße
+        {"Pelto", true, true},    // learned words
+        {"xaverl", false, true},  // beside the system dictionary only as learned
+        {"Halo", false, false},   // typos
         {"falsh", false, false},
         {"Gr\x81\xE1"
          "e",
@@ -273,7 +266,21 @@ TEST(Suggestions, LearnedWordsOneOrTwoEditsAwayJoinTheList) {
     learned.Reset("NONAME.WOB");
     for (const char* w : {"Meier", "Maier", "Mayer", "Hausmeister"}) learned.Insert(w);
     EXPECT_EQ(nearLearnedWords(learned, "Meir", 10), (std::vector<std::string>{"Meier", "Maier"}));
-    EXPECT_EQ(nearLearnedWords(learned, "meir", 1), (std::vector<std::string>{"meier"}));
+    // In the spelling learned: a name keeps its capital.
+    EXPECT_EQ(nearLearnedWords(learned, "meir", 1), (std::vector<std::string>{"Meier"}));
+    // Offered as learned, not in the canonical form: also for the very spelling the canonical
+    // form stands for.
+    learned.Insert(
+        "Br\x81ggemannstra\xE1"
+        "e");
+    learned.Insert(
+        "Stra\xE1"
+        "e");
+    EXPECT_EQ(nearLearnedWords(learned, "Br\x81gemannstrasse", 10),
+              (std::vector<std::string>{"Br\x81ggemannstra\xE1"
+                                        "e"}));
+    EXPECT_EQ(nearLearnedWords(learned, "Strasse", 1), (std::vector<std::string>{"Stra\xE1"
+                                                                                 "e"}));
 
     const std::vector<std::string> ten{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
     EXPECT_EQ(mergeSuggestions(ten, {"b", "x", "y", "z", "w"}),

@@ -1,0 +1,148 @@
+#include "spelling/learned_spellings.hpp"
+
+#include <algorithm>
+
+#include "platform/cp437.hpp"
+#include "spelling/normalise_word.hpp"
+
+namespace pelto {
+
+namespace {
+
+// The small letter of each capital of WordLetters; every other byte unchanged.
+uint8_t lowerCase(uint8_t c) {
+    switch (c) {
+        case 0x8E:
+            return 0x84;  // Ä
+        case 0x99:
+            return 0x94;  // Ö
+        case 0x9A:
+            return 0x81;  // Ü
+        default:
+            return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
+    }
+}
+
+bool isCapital(uint8_t c) {
+    return lowerCase(c) != c;
+}
+
+}  // namespace
+
+void LearnedSpellings::clear() {
+    spellingArena_.clear();
+    spellings_.clear();
+    order_.clear();
+    canonicalArena_.clear();
+    canonicals_.clear();
+}
+
+uint32_t LearnedSpellings::append(std::vector<char>& arena, std::string_view word,
+                                  uint32_t link) {
+    const auto ref = static_cast<uint32_t>(arena.size());
+    arena.push_back(static_cast<char>(word.size()));
+    arena.insert(arena.end(), word.begin(), word.end());
+    arena.resize(arena.size() + 4);
+    setLink(arena, ref, link);
+    return ref;
+}
+
+uint32_t LearnedSpellings::linkAt(const std::vector<char>& arena, uint32_t ref) {
+    const size_t at = ref + 1 + static_cast<uint8_t>(arena[ref]);
+    uint32_t link = 0;
+    for (int i = 3; i >= 0; --i) link = link << 8 | static_cast<uint8_t>(arena[at + i]);
+    return link;
+}
+
+void LearnedSpellings::setLink(std::vector<char>& arena, uint32_t ref, uint32_t link) {
+    const size_t at = ref + 1 + static_cast<uint8_t>(arena[ref]);
+    for (int i = 0; i < 4; ++i) arena[at + i] = static_cast<char>(link >> (8 * i));
+}
+
+std::string_view LearnedSpellings::spellingAt(uint32_t ref) const {
+    return {spellingArena_.data() + ref + 1, static_cast<uint8_t>(spellingArena_[ref])};
+}
+
+bool LearnedSpellings::add(std::string_view spelling) {
+    spelling = spelling.substr(0, std::min(spelling.size(), maxWordInput));
+    if (spelling.empty() || spellings_.contains(spelling)) return false;
+    char buffer[maxNormalisedWord];
+    const std::string_view canonical(buffer, normaliseWordInto(spelling, buffer));
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    const uint32_t next =
+        canonicalRef < 0 ? 0 : linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef));
+    const uint32_t ref = append(spellingArena_, spelling, next);
+    spellings_.add(ref);
+    order_.push_back(ref);
+    if (canonicalRef < 0)
+        canonicals_.add(append(canonicalArena_, canonical, ref + 1));
+    else
+        setLink(canonicalArena_, static_cast<uint32_t>(canonicalRef), ref + 1);
+    return true;
+}
+
+void LearnedSpellings::removeSpellingsOf(std::string_view canonical) {
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    if (canonicalRef < 0) return;
+    std::vector<uint32_t> dropped;
+    for (uint32_t link = linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef)); link != 0;
+         link = linkAt(spellingArena_, link - 1)) {
+        spellings_.remove(spellingAt(link - 1));
+        dropped.push_back(link - 1);
+    }
+    canonicals_.remove(canonical);
+    std::erase_if(order_, [&](uint32_t ref) {
+        return std::find(dropped.begin(), dropped.end(), ref) != dropped.end();
+    });
+}
+
+std::vector<std::string_view> LearnedSpellings::spellingsOf(std::string_view canonical) const {
+    std::vector<std::string_view> found;
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    if (canonicalRef < 0) return found;
+    for (uint32_t link = linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef)); link != 0;
+         link = linkAt(spellingArena_, link - 1))
+        found.push_back(spellingAt(link - 1));
+    return found;
+}
+
+bool LearnedSpellings::accepts(std::string_view word) const {
+    if (word.empty() || word.size() > maxWordInput) return false;
+    if (spellings_.contains(word)) return true;
+    const auto first = static_cast<uint8_t>(word[0]);
+    if (!isCapital(first)) return false;
+    const bool allCapitals = word.size() > 1 && std::none_of(word.begin(), word.end(), [](char c) {
+                                 const auto b = static_cast<uint8_t>(c);
+                                 return cp437::upperCase(b) != b;  // a small letter
+                             });
+    char lowered[maxWordInput];
+    lowered[0] = static_cast<char>(lowerCase(first));
+    if (!allCapitals) {
+        std::copy(word.begin() + 1, word.end(), lowered + 1);
+        return spellings_.contains({lowered, word.size()});
+    }
+    // "STRASSE" is not "Straße"; "MÄRCHEN" is "Märchen" and "GROSS" is no "groß".
+    for (size_t i = 1; i < word.size(); ++i)
+        lowered[i] = static_cast<char>(lowerCase(static_cast<uint8_t>(word[i])));
+    if (spellings_.contains({lowered, word.size()})) return true;
+    lowered[0] = word[0];
+    return spellings_.contains({lowered, word.size()});
+}
+
+std::vector<std::string_view> LearnedSpellings::all() const {
+    std::vector<std::string_view> words;
+    words.reserve(order_.size());
+    for (uint32_t ref : order_) words.push_back(spellingAt(ref));
+    return words;
+}
+
+size_t LearnedSpellings::memoryBytes() const {
+    return spellingArena_.capacity() + canonicalArena_.capacity() + spellings_.memoryBytes() +
+           canonicals_.memoryBytes() + order_.capacity() * sizeof(uint32_t);
+}
+
+std::string spellingsFileOf(std::string_view dictionaryPath) {
+    return std::string(dictionaryPath) + ".spellings";
+}
+
+}  // namespace pelto

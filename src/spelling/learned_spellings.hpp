@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spelling/word_index.hpp"
+
+namespace pelto {
+
+// The spellings the learned words were learned in ("Straße", "Märchen"), beside the canonical
+// forms the dictionary holds for them ("Strasse", "Maerchen"), so that a system dictionary's
+// verdict on "Strasse" or "Maerchen" is not overruled by a learned "Straße". Words are CP437.
+class LearnedSpellings {
+  public:
+    void clear();
+    // Adds a spelling; false when it is known already.
+    bool add(std::string_view spelling);
+    // Drops every spelling of that canonical form.
+    void removeSpellingsOf(std::string_view canonical);
+    // Whether the word is a learned spelling as a text may write it: as learned, with its first
+    // letter raised (at a sentence's start), or all in capitals.
+    bool accepts(std::string_view word) const;
+    // Whether any spelling of that canonical form is known.
+    bool hasSpellingOf(std::string_view canonical) const { return canonicals_.contains(canonical); }
+    // The spellings of that canonical form, the latest learned first.
+    std::vector<std::string_view> spellingsOf(std::string_view canonical) const;
+    // Every spelling, in the order learned.
+    std::vector<std::string_view> all() const;
+    size_t size() const { return order_.size(); }
+    size_t memoryBytes() const;
+
+  private:
+    // Both arenas hold entries of a length byte, the word's bytes and a link of 4 bytes: in
+    // spellingArena_ to the next spelling of the same canonical form, in canonicalArena_ to its
+    // first spelling; a link is a reference + 1, 0 for none.
+    static uint32_t append(std::vector<char>& arena, std::string_view word, uint32_t link);
+    static uint32_t linkAt(const std::vector<char>& arena, uint32_t ref);
+    static void setLink(std::vector<char>& arena, uint32_t ref, uint32_t link);
+    std::string_view spellingAt(uint32_t ref) const;
+
+    std::vector<char> spellingArena_;
+    WordIndex spellings_{spellingArena_};
+    std::vector<uint32_t> order_;  // the spellings' references, in the order learned
+    std::vector<char> canonicalArena_;
+    WordIndex canonicals_{canonicalArena_};
+};
+
+// The file beside a "*.wob" that holds the spellings of its words: UTF-8, one word a line.
+std::string spellingsFileOf(std::string_view dictionaryPath);
+
+}  // namespace pelto
