@@ -155,7 +155,12 @@ TEST_F(CharsetMessages, ReplaceAllPutsInWhatTheSetHoldsAndStandInsForTheRest) {
     } cases[] = {
         {{"ISO-8859-15", "5 EUR \xA4 f\xFCr\n", "", 0}, "5 \xA4- \xA4 f\xFCr\n"},
         {{"ISO-8859-1", "5 EUR f\xFCr\n", "", 0}, "5 EUR- f\xFCr\n"},
-        {{"Windows-1252", "5 EUR \x84f\xFCr\x93\n", "", 0}, "5 \x80- \x84f\xFCr\x93\n"},
+        {{"Windows-1252",
+          "5 EUR \x84"
+          "f\xFCr\x93\n",
+          "", 0},
+         "5 \x80- \x84"
+         "f\xFCr\x93\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form.name);
