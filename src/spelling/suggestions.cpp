@@ -86,7 +86,7 @@ std::optional<size_t> chooseSuggestion(const std::vector<std::string>& shown) {
 
 SuggestedWord wordForSuggestions(const Editor& editor, const KnownWords& known,
                                  const SpellCheckMark& mark) {
-    const WordWalk walk{false, known.system() != nullptr, 0};
+    const WordWalk walk{false, known.system() != nullptr, {}, {}};
     WordScanner words(editor, walk);
     SuggestedWord w;
     const bool markedByCheck =
