@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "platform/ncurses_terminal.hpp"
 #include "platform/paths.hpp"
 #include "spelling/list_unknown.hpp"
+#include "spelling/mark_checker.hpp"
+#include "spelling/program_dictionary.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
@@ -54,6 +57,14 @@ int main(int argc, char** argv) {
     registerHelpTypes();
     app->run();
     app.reset();
+    terminal.reset();
     // The program that asked for the edit learns that a text was not taken as it was edited.
-    return FileEditor::changesDropped() ? 1 : 0;
+    const int exitCode = FileEditor::changesDropped() ? 1 : 0;
+    // Hunspell cannot be stopped half-way, and what it works on is of no use any more: the
+    // program ends without waiting for it (and without the destructors that would).
+    if (dictionaryWorkRunning() || markChecker().busy()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

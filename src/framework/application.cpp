@@ -11,6 +11,7 @@
 #include "framework/status_line.hpp"
 #include "framework/window.hpp"
 #include "platform/keys.hpp"
+#include "platform/signals.hpp"
 
 namespace pelto {
 
@@ -271,25 +272,42 @@ void Application::handleEvent(Event& event) {
     }
 }
 
-bool Application::waitUntil(const std::function<bool()>& done) {
-    constexpr auto look = std::chrono::milliseconds(5);
+std::optional<WaitEnd> Application::lookAtInput(int timeoutMs, KeysWhileWaiting keys,
+                                                bool escapes) {
+    const auto lookEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // After the first event only what is there already.
+    for (int timeout = timeoutMs;; timeout = 0) {
+        if (endRequest() != 0) return WaitEnd::endRequested;
+        TerminalEvent in;
+        Event event;
+        if (!terminal_.readEvent(in, timeout)) break;
+        if (!translateTerminalEvent(in, event)) continue;
+        const bool key = event.what == evKeyDown;
+        if (escapes && key && event.key.keyCode == kb::esc) return WaitEnd::escape;
+        if (keys == KeysWhileWaiting::endAndTaken && key) return WaitEnd::input;
+        putEvent(event);
+        if (keys == KeysWhileWaiting::endTheWait) return WaitEnd::input;
+    }
+    if (endRequest() != 0) return WaitEnd::endRequested;
+    // A terminal may answer before the time is up: the wait never spins.
+    std::this_thread::sleep_until(lookEnd);
+    return std::nullopt;
+}
+
+WaitEnd Application::waitFor(const std::function<bool()>& done, KeysWhileWaiting keys,
+                             bool escapes) {
+    constexpr int lookMs = 5;
     while (!done()) {
         updateCursor();
         terminal_.flush();
-        const auto lookEnd = std::chrono::steady_clock::now() + look;
-        TerminalEvent in;
-        Event event;
-        if (terminal_.readEvent(in, static_cast<int>(look.count()))) {
-            if (translateTerminalEvent(in, event)) {
-                putEvent(event);
-                return false;
-            }
-        } else {
-            // A terminal may answer before the time is up: the wait never spins.
-            std::this_thread::sleep_until(lookEnd);
-        }
+        if (std::optional<WaitEnd> end = lookAtInput(lookMs, keys, escapes)) return *end;
     }
-    return true;
+    return WaitEnd::done;
+}
+
+WaitEnd Application::lookBetweenWork(bool escapes) {
+    terminal_.flush();
+    return lookAtInput(0, KeysWhileWaiting::keptForLater, escapes).value_or(WaitEnd::done);
 }
 
 void Application::idle() {

@@ -16,6 +16,21 @@ class Desktop;
 class MenuBar;
 class StatusLine;
 
+// How a wait ended.
+enum class WaitEnd {
+    done,          // what was waited for is there
+    escape,        // Esc, taken
+    input,         // a key or click, left for the event loop (or taken, as asked)
+    endRequested,  // the program is to end (a hang-up): the event loop takes it up
+};
+
+// What a key or click does while the program waits.
+enum class KeysWhileWaiting {
+    endTheWait,    // ends it; the event loop gets it afterwards
+    endAndTaken,   // a key ends it and is taken ("press a key"); a click is kept for later
+    keptForLater,  // the wait goes on; it is handled after the wait
+};
+
 // The root of the view tree: owns the terminal connection, the menu bar, the desktop and the
 // status line, runs the event loop and supplies the application palette.
 class Application : public Group {
@@ -46,9 +61,14 @@ class Application : public Group {
     void putEvent(const Event& event) override;
     void handleEvent(Event& event) override;
     virtual void idle();
-    // Waits until done() holds, the screen standing as it is. False when the user acts first:
-    // what was pressed goes back to the event loop, as if the wait had not been.
-    bool waitUntil(const std::function<bool()>& done);
+    // The one wait of the program for work elsewhere, a helper thread or a load: until done()
+    // holds, the screen stands as it is and follows window changes, and nothing typed is lost
+    // (see KeysWhileWaiting). With escapes, Esc ends the wait. A request to end the program
+    // ends it at once. The wait never spins: it sleeps in the terminal between looks.
+    WaitEnd waitFor(const std::function<bool()>& done, KeysWhileWaiting keys, bool escapes);
+    // For work on this thread that looks now and then: one look at the input, without waiting;
+    // done when nothing ends the work.
+    WaitEnd lookBetweenWork(bool escapes);
     // Steps aside for a child program: the terminal goes back to the shell and returns.
     void suspend();
     void resume();
@@ -79,6 +99,8 @@ class Application : public Group {
     virtual void applyScreenSize(Point size);
 
   private:
+    // One look at the input, waiting up to timeoutMs: what ends the wait, when anything does.
+    std::optional<WaitEnd> lookAtInput(int timeoutMs, KeysWhileWaiting keys, bool escapes);
     void updateCursor();
     bool translateTerminalEvent(const TerminalEvent& in, Event& out);
     void mouseAutoRepeat(Event& event);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/typed_chars.hpp"
 #include "framework/validator.hpp"
 #include "framework/view.hpp"
 #include "platform/message_form.hpp"
@@ -66,13 +67,19 @@ class InputLine : public View {
     bool editKey(const Event& event);
     // foreign: the character that CP437 lacks which c (the placeholder) stands for, or 0.
     void typeChar(char c, char32_t foreign = 0);
-    // Removes count characters at pos, with the characters that CP437 lacks among them.
+    // Removes the bytes pos .. pos+count-1, with the characters that CP437 lacks among them.
     void eraseChars(int pos, int count);
-    // The screen cells of the characters from .. to-1, and the position whose cells from `from`
-    // reach `cells` (never inside a character).
+    // Finds the characters anew after the text changed.
+    void layOut();
+    // The character that covers pos (the last one at the text's end).
+    size_t clusterAt(int pos) const;
+    // Where the character after the one at pos starts, and the one before it.
+    int charAfter(int pos) const;
+    int charBefore(int pos) const;
+    // The screen cells of the characters that start in from .. to-1, and the position whose cells
+    // from `from` reach `cells` (never inside a character).
     int cellsOf(int from, int to) const;
     int posAtCells(int from, int cells) const;
-    char32_t foreignAt(int pos) const;
     // The start of the word before or after pos; words are separated by spaces.
     int wordBefore(int pos) const;
     int wordAfter(int pos) const;
@@ -88,6 +95,7 @@ class InputLine : public View {
 
     std::string data_;
     std::vector<ForeignChar> foreign_;  // ascending, every pos < data_.size()
+    std::vector<TypedChar> clusters_;   // the characters of data_, in order
     bool keepsForeign_ = false;
     int curPos_ = 0;    // 0 … text length
     int firstPos_ = 0;  // first character shown, in column 1

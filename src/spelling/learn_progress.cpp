@@ -8,7 +8,6 @@
 #include "framework/message_box_layout.hpp"
 #include "framework/static_text.hpp"
 #include "platform/cp437.hpp"
-#include "platform/keys.hpp"
 
 namespace pelto {
 
@@ -64,18 +63,14 @@ bool LearnProgress::update(int32_t count) {
     if (window_ == nullptr || now < nextLook_) return true;
     nextLook_ = now + lookInterval;
     show("Lernvorgang läuft..."_cp, count, "Esc zum Abbruch");
-    // One waiting key at a time: Esc stops, any other is dropped.
-    TerminalEvent event;
-    return !(Application::instance()->terminal().readEvent(event, 0) &&
-             event.kind == TerminalEvent::Kind::key && event.keyCode == kb::esc);
+    // Esc or the end of the program stops; other keys are kept for afterwards.
+    return Application::instance()->lookBetweenWork(true) == WaitEnd::done;
 }
 
 void LearnProgress::finish(int32_t count) {
     if (window_ == nullptr) return;
     show("Lernvorgang beendet.", count, "Taste drücken"_cp);
-    TerminalEvent event;
-    while (Application::instance()->terminal().readEvent(event, -1))
-        if (event.kind == TerminalEvent::Kind::key) break;
+    Application::instance()->waitFor([] { return false; }, KeysWhileWaiting::endAndTaken, false);
 }
 
 }  // namespace pelto

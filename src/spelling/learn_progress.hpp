@@ -14,7 +14,7 @@ class View;
 uint16_t runLearnTextQuestion(std::string_view text);
 
 // The small window that shows how many words a text taught so far. It lies over everything while
-// the walk runs, without taking the event loop; the keyboard is read directly.
+// the walk runs, without taking the event loop; the application's wait looks at the input.
 class LearnProgress {
   public:
     LearnProgress();
@@ -22,8 +22,9 @@ class LearnProgress {
     LearnProgress(const LearnProgress&) = delete;
     LearnProgress& operator=(const LearnProgress&) = delete;
 
-    // Shows the count and looks for Esc; false when the walk must stop. Redrawing and reading the
-    // keyboard happen only every few milliseconds, so a long text is not slowed down.
+    // Shows the count and looks for Esc; false when the walk must stop (Esc, or the program is to
+    // end). Other keys are kept for afterwards. Redrawing and looking happen only every few
+    // milliseconds, so a long text is not slowed down.
     bool update(int32_t count);
     // Shows the final count and waits for a key.
     void finish(int32_t count);

@@ -144,4 +144,8 @@ SuggestionWorker& suggestionWorker() {
     return worker;
 }
 
+bool dictionaryWorkRunning() {
+    return !systemDictionaryLoaded() || suggestionWorker().busy();
+}
+
 }  // namespace pelto

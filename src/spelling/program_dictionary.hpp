@@ -40,4 +40,8 @@ KnownWords knownWords();
 // Computes the corrections for the word the spelling check selected.
 SuggestionWorker& suggestionWorker();
 
+// Whether a helper thread still loads the system dictionary or computes corrections; there is no
+// waiting for it when the program ends.
+bool dictionaryWorkRunning();
+
 }  // namespace pelto

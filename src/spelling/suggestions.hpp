@@ -7,9 +7,6 @@
 
 namespace pelto {
 
-// How often the wait for the system dictionary's list looks whether it is ready.
-inline constexpr int suggestionLookMs = 2;
-
 class Editor;
 class KnownWords;
 class SuggestionWorker;
