@@ -59,6 +59,7 @@ Menu spellingMenu() {
     return Menu::of(item("~S~onderzeichen ersetzen", cmdReplaceSpecialChars, 27),
                     item("~R~echtschreibprüfung"_cp, cmdSpellCheck, 28, kb::f4, "F4"),
                     item("~V~orschläge..."_cp, cmdSuggestions, 38, kb::shiftF4, "Umschalt+F4"),
+                    item("S~y~nonyme...", cmdSynonyms, 51, kb::ctrlF8, "Strg+F8"),
                     item("~N~eues Wörterbuch"_cp, cmdNewDictionary, 29),
                     item("Wörterbuch l~a~den..."_cp, cmdLoadDictionary, 30),
                     item("Wörterbuch s~p~eichern"_cp, cmdSaveDictionary, 31),
@@ -99,7 +100,8 @@ CommandSet editorBoundCommands() {
             cmdReplace,       cmdSearchAgain,
             cmdInsertChar,    cmdAddressFromText,
             cmdAddressInsert, cmdRedo,
-            cmdSuggestions,   cmdCharset};
+            cmdSuggestions,   cmdSynonyms,
+            cmdCharset};
 }
 
 std::unique_ptr<MenuBar> makeMenuBar(const Rect& bounds) {

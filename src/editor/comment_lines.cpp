@@ -1,5 +1,7 @@
 #include "editor/comment_lines.hpp"
 
+#include <algorithm>
+
 #include "editor/text_buffer.hpp"
 
 namespace pelto {
@@ -12,6 +14,10 @@ bool CommentLines::holds(const TextBuffer& text, TextPos lineStart) const {
     for (TextPos k = 0; k < length; ++k)
         if (text.charAt(lineStart + k) != static_cast<uint8_t>(marker[size_t(k)])) return false;
     return true;
+}
+
+CommentLines CommentLines::shiftedBy(TextPos from) const {
+    return {marker, tailStart < 0 ? -1 : std::max(tailStart - from, 0)};
 }
 
 }  // namespace pelto

@@ -16,6 +16,8 @@ struct CommentLines {
 
     // Whether the line starting at lineStart is such a line.
     bool holds(const TextBuffer& text, int32_t lineStart) const;
+    // The same lines in a copy of the text that starts at from.
+    CommentLines shiftedBy(int32_t from) const;
 };
 
 }  // namespace pelto

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/foreign_glyph.hpp"
+#include "platform/grapheme_clusters.hpp"
 #include "platform/keys.hpp"
+#include "platform/text_code.hpp"
 #include "platform/transliteration.hpp"
 
 namespace pelto {
@@ -57,6 +59,7 @@ void InputLine::setText(std::string_view text, std::span<const ForeignChar> fore
     foreign_.clear();
     for (const ForeignChar& c : foreign)
         if (c.pos >= 0 && c.pos < static_cast<int>(data_.size())) foreign_.push_back(c);
+    layOut();
     firstPos_ = 0;
     selectAll(true);
 }
@@ -74,24 +77,75 @@ void InputLine::selectAll(bool enable) {
     drawView();
 }
 
-char32_t InputLine::foreignAt(int pos) const {
-    for (const ForeignChar& c : foreign_)
-        if (c.pos == pos) return c.code;
-    return 0;
+void InputLine::layOut() {
+    clusters_.clear();
+    CellWidths& widths = cellWidths();
+    grapheme::ClusterBreaker breaker;
+    grapheme::ClusterWidth width;
+    std::u32string codes;
+    char32_t first = 0;  // the cluster's first character that CP437 lacks, 0 for a byte
+    const auto finish = [&] {
+        if (codes.empty()) return;
+        Cluster& c = clusters_.back();
+        c.cells = width.cells();
+        // As the text view draws it: one mark over its character, any other run as one cluster.
+        if (codes.size() == 2 && width.certain()) {
+            c.foreign = first;
+            c.mark = codes[1];
+        } else {
+            c.foreign = codes.size() == 1 ? first : grapheme::clusterCode(codes);
+        }
+    };
+    auto next = foreign_.begin();
+    for (int i = 0; i < static_cast<int>(data_.size()); ++i) {
+        const char32_t foreign = next != foreign_.end() && next->pos == i ? (next++)->code : 0;
+        const char32_t code =
+            foreign != 0 ? foreign
+                         : cp437::codeOfByte(static_cast<uint8_t>(data_[static_cast<size_t>(i)]));
+        // Only a character that CP437 lacks can join the one before it.
+        if (breaker.startsCluster(code) || foreign == 0 || codes.empty()) {
+            finish();
+            clusters_.push_back({i, 1, 0, 0});
+            width = {};
+            codes.clear();
+            first = foreign;
+        }
+        width.add(code, foreign != 0 ? widths.of(code) : 1);
+        codes += code;
+    }
+    finish();
 }
 
-// A character that CP437 lacks takes the cells the terminal gives it, a mark of no width one.
+size_t InputLine::clusterAt(int pos) const {
+    const auto after = std::upper_bound(clusters_.begin(), clusters_.end(), pos,
+                                        [](int p, const Cluster& c) { return p < c.pos; });
+    return after == clusters_.begin() ? 0 : static_cast<size_t>(after - clusters_.begin() - 1);
+}
+
+int InputLine::charAfter(int pos) const {
+    const int len = static_cast<int>(data_.size());
+    if (pos >= len) return len;
+    const size_t next = clusterAt(pos) + 1;
+    return next < clusters_.size() ? clusters_[next].pos : len;
+}
+
+int InputLine::charBefore(int pos) const {
+    if (pos <= 0 || clusters_.empty()) return 0;
+    return clusters_[clusterAt(pos - 1)].pos;
+}
+
 int InputLine::cellsOf(int from, int to) const {
-    int cells = std::max(to - from, 0);
-    for (const ForeignChar& c : foreign_)
-        if (c.pos >= from && c.pos < to) cells += std::max(cellWidth(c.code), 1) - 1;
+    int cells = 0;
+    for (size_t i = clusters_.empty() ? 0 : clusterAt(from);
+         i < clusters_.size() && clusters_[i].pos < to; ++i)
+        if (clusters_[i].pos >= from) cells += clusters_[i].cells;
     return cells;
 }
 
 int InputLine::posAtCells(int from, int cells) const {
     const int len = static_cast<int>(data_.size());
     int pos = from;
-    while (pos < len && cellsOf(from, pos + 1) <= cells) ++pos;
+    while (pos < len && cellsOf(from, charAfter(pos)) <= cells) pos = charAfter(pos);
     return pos;
 }
 
@@ -100,7 +154,7 @@ void InputLine::makeCursorVisible() {
     if (curPos_ < firstPos_) firstPos_ = curPos_;
     // The cursor may stand behind the last character in the right arrow's column, so a full
     // short field shows all its characters.
-    while (cellsOf(firstPos_, curPos_) > width) ++firstPos_;
+    while (cellsOf(firstPos_, curPos_) > width) firstPos_ = charAfter(firstPos_);
     setCursor(cellsOf(firstPos_, curPos_) + 1, 0);
 }
 
@@ -113,17 +167,21 @@ void InputLine::draw() {
     b.moveChar(0, ' ', colour, size.x);
     const uint8_t selected = getColor(3);
     const int last = posAtCells(firstPos_, width);
-    for (int i = firstPos_, x = 1; i < last; ++i) {
-        const int cells = cellsOf(i, i + 1);
-        b.putChar(x, static_cast<uint8_t>(data_[static_cast<size_t>(i)]));
-        if (const char32_t code = foreignAt(i)) {
-            if (cellWidth(code) == 0) b.putChar(x, ' ');
-            b.putForeign(x, code);
-            if (cells == 2) b.putForeign(x + 1, wideRightHalf);
+    int at = 1;
+    for (size_t k = clusters_.empty() ? 0 : clusterAt(firstPos_);
+         k < clusters_.size() && clusters_[k].pos < last; ++k) {
+        const Cluster& c = clusters_[k];
+        if (c.foreign != 0) {
+            b.putChar(at, foreignPlaceholder);
+            b.putForeign(at, c.foreign);
+        } else {
+            b.putChar(at, static_cast<uint8_t>(data_[static_cast<size_t>(c.pos)]));
         }
-        if (focused && i >= selStart_ && i < selEnd_)
-            for (int k = 0; k < cells; ++k) b.putAttribute(x + k, selected);
-        x += cells;
+        if (c.mark != 0) b.putMark(at, c.mark);
+        if (c.cells == 2) b.putForeign(at + 1, wideRightHalf);
+        if (focused && c.pos >= selStart_ && c.pos < selEnd_)
+            for (int i = 0; i < c.cells; ++i) b.putAttribute(at + i, selected);
+        at += c.cells;
     }
     uint8_t arrows = getColor(4);
     if (firstPos_ > 0) b.moveChar(0, leftArrow, arrows, 1);
@@ -152,6 +210,7 @@ void InputLine::restore(const Snapshot& s) {
     firstPos_ = s.firstPos;
     selStart_ = s.selStart;
     selEnd_ = s.selEnd;
+    layOut();
 }
 
 void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
@@ -164,6 +223,7 @@ void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
     // A text the validator changed no longer matches the kept characters.
     if (text != data_) foreign_.clear();
     data_ = text.substr(0, static_cast<size_t>(maxLen));
+    layOut();
     curPos_ = std::min(curPos_, static_cast<int>(data_.size()));
 }
 
@@ -173,6 +233,7 @@ void InputLine::eraseChars(int pos, int count) {
                   [&](const ForeignChar& c) { return c.pos >= pos && c.pos < pos + count; });
     for (ForeignChar& c : foreign_)
         if (c.pos >= pos + count) c.pos -= count;
+    layOut();
 }
 
 bool InputLine::deleteSelection() {
@@ -189,7 +250,7 @@ void InputLine::typeChar(char c, char32_t foreign) {
     bool overwrite = state & sfCursorIns;
     auto at = static_cast<size_t>(curPos_);
     if (overwrite && at < data_.size()) {
-        eraseChars(curPos_, 1);
+        eraseChars(curPos_, charAfter(curPos_) - curPos_);
     } else if (static_cast<int>(data_.size()) >= maxLen) {
         restore(before);
         return;
@@ -202,6 +263,7 @@ void InputLine::typeChar(char c, char32_t foreign) {
                                         [&](const ForeignChar& f) { return f.pos > curPos_; });
         foreign_.insert(place, {curPos_, foreign});
     }
+    layOut();
     ++curPos_;
     checkValid(before, false);
 }
@@ -209,14 +271,15 @@ void InputLine::typeChar(char c, char32_t foreign) {
 int InputLine::wordBefore(int pos) const {
     while (pos > 0 && data_[static_cast<size_t>(pos - 1)] == ' ') --pos;
     while (pos > 0 && data_[static_cast<size_t>(pos - 1)] != ' ') --pos;
-    return pos;
+    // A mark may join a space: the word's start is that character's.
+    return pos < static_cast<int>(data_.size()) ? clusters_[clusterAt(pos)].pos : pos;
 }
 
 int InputLine::wordAfter(int pos) const {
     const int len = static_cast<int>(data_.size());
     while (pos < len && data_[static_cast<size_t>(pos)] != ' ') ++pos;
     while (pos < len && data_[static_cast<size_t>(pos)] == ' ') ++pos;
-    return pos;
+    return pos < len && clusters_[clusterAt(pos)].pos != pos ? charAfter(pos) : pos;
 }
 
 void InputLine::typeForeign(char32_t code) {
@@ -252,10 +315,10 @@ bool InputLine::editKey(const Event& event) {
     bool moved = true;
     switch (key) {
         case kb::left:
-            curPos_ = std::max(curPos_ - 1, 0);
+            curPos_ = charBefore(curPos_);
             break;
         case kb::right:
-            curPos_ = std::min(curPos_ + 1, len);
+            curPos_ = charAfter(curPos_);
             break;
         case kb::home:
             curPos_ = 0;
@@ -288,13 +351,15 @@ bool InputLine::editKey(const Event& event) {
     switch (key) {
         case kb::back:
             if (!deleteSelection() && curPos_ > 0) {
-                eraseChars(curPos_ - 1, 1);
-                --curPos_;
+                const int start = charBefore(curPos_);
+                eraseChars(start, curPos_ - start);
+                curPos_ = start;
             }
             checkValid(before, true);
             return true;
         case kb::del:
-            if (!deleteSelection() && curPos_ < len) eraseChars(curPos_, 1);
+            if (!deleteSelection() && curPos_ < len)
+                eraseChars(curPos_, charAfter(curPos_) - curPos_);
             checkValid(before, true);
             return true;
         case kb::ins:
@@ -303,6 +368,7 @@ bool InputLine::editKey(const Event& event) {
         case kb::ctrlY:
             data_.clear();
             foreign_.clear();
+            layOut();
             curPos_ = selStart_ = selEnd_ = 0;
             checkValid(before, true);
             return true;
@@ -321,7 +387,11 @@ bool InputLine::editKey(const Event& event) {
 
 int InputLine::mousePos(const Event& event) const {
     int x = makeLocal(event.mouse.where).x;
-    if (x < 1) return std::max(firstPos_ + x - 1, 0);
+    if (x < 1) {
+        int pos = firstPos_;
+        for (int i = x; i < 1; ++i) pos = charBefore(pos);
+        return pos;
+    }
     return posAtCells(firstPos_, x - 1);
 }
 

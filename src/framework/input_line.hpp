@@ -66,13 +66,19 @@ class InputLine : public View {
     bool editKey(const Event& event);
     // foreign: the character that CP437 lacks which c (the placeholder) stands for, or 0.
     void typeChar(char c, char32_t foreign = 0);
-    // Removes count characters at pos, with the characters that CP437 lacks among them.
+    // Removes the bytes pos .. pos+count-1, with the characters that CP437 lacks among them.
     void eraseChars(int pos, int count);
-    // The screen cells of the characters from .. to-1, and the position whose cells from `from`
-    // reach `cells` (never inside a character).
+    // Finds the characters anew after the text changed.
+    void layOut();
+    // The character that covers pos (the last one at the text's end).
+    size_t clusterAt(int pos) const;
+    // Where the character after the one at pos starts, and the one before it.
+    int charAfter(int pos) const;
+    int charBefore(int pos) const;
+    // The screen cells of the characters that start in from .. to-1, and the position whose cells
+    // from `from` reach `cells` (never inside a character).
     int cellsOf(int from, int to) const;
     int posAtCells(int from, int cells) const;
-    char32_t foreignAt(int pos) const;
     // The start of the word before or after pos; words are separated by spaces.
     int wordBefore(int pos) const;
     int wordAfter(int pos) const;
@@ -86,8 +92,18 @@ class InputLine : public View {
     void trackMouse(Event& event);
     void makeCursorVisible();
 
+    // A character as the line shows it: a grapheme cluster of CP437 bytes and characters that
+    // CP437 lacks, drawn in its cells as the text view draws one.
+    struct Cluster {
+        int pos;           // its first byte
+        int cells;         // what terminals give it
+        char32_t foreign;  // 0 for a CP437 byte with nothing joined
+        char32_t mark;     // a mark drawn over it, or 0
+    };
+
     std::string data_;
     std::vector<ForeignChar> foreign_;  // ascending, every pos < data_.size()
+    std::vector<Cluster> clusters_;     // of data_, in order
     bool keepsForeign_ = false;
     int curPos_ = 0;    // 0 … text length
     int firstPos_ = 0;  // first character shown, in column 1

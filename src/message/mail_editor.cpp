@@ -25,6 +25,7 @@
 #include "spelling/spell_check.hpp"
 #include "spelling/suggestion_worker.hpp"
 #include "spelling/suggestions.hpp"
+#include "spelling/synonyms.hpp"
 
 namespace pelto {
 
@@ -131,6 +132,11 @@ void MailEditor::handleEvent(Event& event) {
             if (waitForSystemDictionary())
                 offerSuggestions(*this, knownWords(), spellCheckMark_, suggestionWorker());
             break;
+        case cmdSynonyms:
+            if (waitForSystemDictionary())
+                offerSynonyms(*this, wordForSuggestions(*this, knownWords(), spellCheckMark_),
+                              headerBlockEnd(), programDir());
+            break;
         case cmdLearnWord:
             learnWord(*this, dictionary());
             break;
@@ -203,7 +209,8 @@ void MailEditor::refreshCommands() {
     for (uint16_t command : {cmdReplaceSpecialChars, cmdAddressFromText, cmdAddressInsert,
                              cmdInsertChar, cmdInsertFile, cmdPrint})
         setCommandState(command, true);
-    for (uint16_t command : {cmdSpellCheck, cmdSuggestions, cmdLearnWord, cmdLearnText})
+    for (uint16_t command :
+         {cmdSpellCheck, cmdSuggestions, cmdSynonyms, cmdLearnWord, cmdLearnText})
         setCommandState(command, true);
     setCommandState(cmdQuote, hasMarked());
     setCommandState(cmdFormatText, hasMarked());

@@ -6,6 +6,7 @@
 namespace pelto {
 
 constexpr uint16_t cmdSuggestions = 240;
+constexpr uint16_t cmdSynonyms = 241;
 constexpr uint16_t cmdPrint = 243;
 constexpr uint16_t cmdInsertChar = 244;
 constexpr uint16_t cmdAddressFromText = 245;

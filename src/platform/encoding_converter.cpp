@@ -10,6 +10,10 @@ const auto noConverter = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
 
 }  // namespace
 
+bool namesUtf8(std::string_view charset) {
+    return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8" || charset == "utf8";
+}
+
 EncodingConverter::EncodingConverter(std::string_view from, std::string_view to)
     : handle_(iconv_open(std::string(to).c_str(), std::string(from).c_str())) {}
 

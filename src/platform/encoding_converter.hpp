@@ -6,6 +6,9 @@
 
 namespace pelto {
 
+// Whether a character set's name (as a dictionary or the locale gives it) names UTF-8.
+bool namesUtf8(std::string_view charset);
+
 // Converts text between two character sets by their iconv names. One object is not for two
 // threads at once.
 class EncodingConverter {

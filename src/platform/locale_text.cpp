@@ -28,10 +28,6 @@ std::string charsetInLocaleName() {
     return "UTF-8";
 }
 
-bool namesUtf8(std::string_view charset) {
-    return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8" || charset == "utf8";
-}
-
 // One character through the converter; none when the set lacks it (or has only "?" for it).
 std::optional<std::string> converted(EncodingConverter& converter, char32_t code) {
     std::string in;

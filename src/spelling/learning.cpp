@@ -45,7 +45,7 @@ bool confirmLearnText(bool skipQuotes) {
 LearnedWords learnWords(const TextBuffer& text, Dictionary& dictionary, bool skipQuotes,
                         const std::function<bool(int32_t)>& goOn, const LeftOutHeader& header) {
     LearnedWords result;
-    WordScanner words(text, WordWalk{skipQuotes, false, header});
+    WordScanner words(text, WordWalk{skipQuotes, false, header, text.commentLines()});
     for (TextPos p = words.nextWordStart(0); p < text.textLength;) {
         const TextPos e = words.wordEnd(p);
         if (!words.isSkipped(p)) {

@@ -179,8 +179,10 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
         std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
         buffer.setTextLength(length);
         buffer.setForeignChars(std::move(text.foreign));
-        const WordWalk walk{skipQuotes, known.system() != nullptr,
-                            headerOf ? headerOf(buffer) : LeftOutHeader{}};
+        const WordWalk walk{skipQuotes,
+                            known.system() != nullptr,
+                            headerOf ? headerOf(buffer) : LeftOutHeader{},
+                            {}};
         WordScanner words(buffer, walk);
         for (TextPos p = words.nextWordStart(0); p < length;) {
             const TextPos start = p;

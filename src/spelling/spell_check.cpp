@@ -148,7 +148,7 @@ bool spellCheck(Editor& editor, const KnownWords& known, SpellCheckMark& mark,
         return false;
     }
     const WordWalk walk{(pelto::options().optSpellFlags & spellSkipQuotes) != 0,
-                        known.system() != nullptr, header};
+                        known.system() != nullptr, header, editor.commentLines()};
     WordScanner words(editor, walk);
     const bool markedByCheck =
         editor.cursor == mark.start && editor.markStart == mark.start && editor.markEnd == mark.end;

@@ -60,7 +60,8 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
     r.bytes.resize(static_cast<size_t>(to - from));
     if (to > from) editor_.copyOut(r.bytes.data(), from, to - 1);
     editor_.foreignIn(from, to, r.foreign);
-    r.walk = {skipQuotes, view.wideLetters, header.shiftedBy(from)};
+    r.walk = {skipQuotes, view.wideLetters, header.shiftedBy(from),
+              editor_.commentLines().shiftedBy(from)};
     markChecker().request(std::move(r), known);
     asked_ = view;
     askedChanges_ = changes;

@@ -22,6 +22,7 @@
 #include "spelling/spell_check.hpp"
 #include "spelling/suggestion_worker.hpp"
 #include "spelling/system_dictionary.hpp"
+#include "spelling/word_replacement.hpp"
 #include "spelling/word_scanner.hpp"
 
 namespace pelto {
@@ -30,30 +31,6 @@ namespace {
 
 constexpr size_t roomForLearned = 3;
 constexpr uint16_t hcSuggestions = 38;
-
-// A correction as text of the editor: CP437 bytes, with placeholders for the characters CP437
-// lacks (kept only by a text that keeps them).
-struct Replacement {
-    std::string bytes;
-    std::vector<ForeignChar> foreign;
-};
-
-std::optional<Replacement> asReplacement(const std::string& utf8, bool keepsForeign) {
-    Replacement r;
-    for (size_t pos = 0; pos < utf8.size();) {
-        const char32_t code = cp437::decodeUtf8(utf8, pos);
-        const int byte = cp437::fromUnicode(code);
-        if (byte >= 0x20) {
-            r.bytes += static_cast<char>(byte);
-        } else if (keepsForeign) {
-            r.foreign.push_back({static_cast<int32_t>(r.bytes.size()), code});
-            r.bytes += static_cast<char>(foreignPlaceholder);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return r;
-}
 
 // The wait box while the list is computed: true once it is ready (in list), false on Esc.
 bool waitForList(SuggestionWorker& worker, const std::string& word,
@@ -109,7 +86,7 @@ std::optional<size_t> chooseSuggestion(const std::vector<std::string>& shown) {
 
 SuggestedWord wordForSuggestions(const Editor& editor, const KnownWords& known,
                                  const SpellCheckMark& mark) {
-    const WordWalk walk{false, known.system() != nullptr, 0};
+    const WordWalk walk{false, known.system() != nullptr, {}, {}};
     WordScanner words(editor, walk);
     SuggestedWord w;
     const bool markedByCheck =
@@ -179,10 +156,7 @@ void offerSuggestions(Editor& editor, const KnownWords& known, SpellCheckMark& m
     // An abbreviation offered with its stop takes the stop that follows the word: "bzw." for
     // "bzww." gives "bzw.", not "bzw..".
     const bool takesStop = r.bytes.ends_with('.') && editor.charAt(word.end) == '.';
-    editor.setMarks(word.start, word.end + (takesStop ? 1 : 0), false);
-    editor.insertTextWithForeign(r.bytes.data(), static_cast<int32_t>(r.bytes.size()), r.foreign,
-                                 false);
-    editor.followCursor(false);
+    replaceWord(editor, word.start, word.end + (takesStop ? 1 : 0), r);
     mark = {};
 }
 

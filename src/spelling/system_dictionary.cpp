@@ -29,10 +29,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool isUtf8(std::string_view encoding) {
-    return encoding == "UTF-8" || encoding == "utf-8" || encoding == "UTF8" || encoding == "utf8";
-}
-
 // A word list starts with the number of its words on a line of its own.
 bool startsWithWordCount(std::string_view head) {
     if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
@@ -81,7 +77,7 @@ struct SystemDictionary::Speller {
     static std::unique_ptr<Speller> make(const std::string& aff, const std::string& dic,
                                          const std::string& encoding) {
         auto s = std::make_unique<Speller>();
-        if (!isUtf8(encoding)) {
+        if (!namesUtf8(encoding)) {
             s->toDictionary = std::make_unique<EncodingConverter>("UTF-8", encoding);
             s->fromDictionary = std::make_unique<EncodingConverter>(encoding, "UTF-8");
             if (!s->toDictionary->usable() || !s->fromDictionary->usable()) return nullptr;
@@ -192,7 +188,7 @@ std::unique_ptr<SystemDictionary> SystemDictionary::open(std::string_view list,
         part.encoding = affixEncoding(*affix);
         part.checker = Speller::make(part.aff, part.dic, part.encoding);
         if (!part.checker) {
-            refuse(isUtf8(part.encoding) ? part.dic : part.aff);
+            refuse(namesUtf8(part.encoding) ? part.dic : part.aff);
             continue;
         }
         parts.push_back(std::move(part));

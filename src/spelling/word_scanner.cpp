@@ -186,7 +186,9 @@ bool WordScanner::isSkipped(TextPos pos) {
         firstQuote_ = isQuoteLine(text_, lineStart_, lineEnd_)
                           ? text_.findChar('>', lineStart_, std::min(lineEnd_, length_ - 1))
                           : -1;
+        commentLine_ = walk_.comments.holds(text_, lineStart_);
     }
+    if (commentLine_) return true;
     if (firstQuote_ < 0) return false;
     return walk_.skipQuotes || pos < firstQuote_;
 }

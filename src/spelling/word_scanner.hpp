@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/comment_lines.hpp"
 #include "editor/text_buffer.hpp"
 
 namespace pelto {
@@ -38,6 +39,7 @@ struct WordWalk {
     // as a system dictionary knows them; without one a word is a run of WordLetters.
     bool wideLetters = false;
     LeftOutHeader header;
+    CommentLines comments;  // their words are left out: the program that handed the text drops them
 };
 
 // What stands right beside a word and may belong to it as it is written: the full stop of an
@@ -70,8 +72,8 @@ class WordScanner {
     // What stands beside the word from start to end.
     WordSurroundings surroundings(TextPos start, TextPos end) const;
     // Whether the word that starts at pos is left out: any word of the header block the walk
-    // leaves out, any word of a quote line when quote lines are skipped, else the initials before
-    // the line's first ">".
+    // leaves out or of a comment line, any word of a quote line when quote lines are skipped, else
+    // the initials before the line's first ">".
     bool isSkipped(TextPos pos);
 
   private:
@@ -91,6 +93,7 @@ class WordScanner {
     TextPos firstQuote_ = -1;               // its first ">" when it is a quote line, else -1
     TextPos runStart_ = 0, runEnd_ = 0;     // the run of the last inPassedOverRun
     bool runPassedOver_ = false;            // its answer
+    bool commentLine_ = false;              // it is one of the walk's comment lines
     char word_[maxCheckedWord];
     size_t wordLength_ = 0;
     std::vector<char32_t> foreign_;

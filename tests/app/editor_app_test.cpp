@@ -80,6 +80,7 @@ const std::vector<MenuRow>& expectedMenus() {
          {{"~S~onderzeichen ersetzen", "", 0, cmdReplaceSpecialChars, 27},
           {"~R~echtschreibprüfung", "F4", kb::f4, cmdSpellCheck, 28},
           {"~V~orschläge...", "Umschalt+F4", kb::shiftF4, cmdSuggestions, 38},
+          {"S~y~nonyme...", "Strg+F8", kb::ctrlF8, cmdSynonyms, 51},
           {"~N~eues Wörterbuch", "", 0, cmdNewDictionary, 29},
           {"Wörterbuch l~a~den...", "", 0, cmdLoadDictionary, 30},
           {"Wörterbuch s~p~eichern", "", 0, cmdSaveDictionary, 31},
@@ -169,7 +170,7 @@ TEST_F(Shell, WithoutAnEditorItsCommandsAndTheMissingWorkAreGreyed) {
                        cmdReplace,       cmdSearchAgain,
                        cmdInsertChar,    cmdAddressFromText,
                        cmdAddressInsert, cmdRedo,
-                       cmdSuggestions})
+                       cmdSuggestions,   cmdSynonyms})
         EXPECT_FALSE(View::commandEnabled(c)) << c;
     // Item by item: which ones can be chosen now.
     std::vector<uint16_t> usable;

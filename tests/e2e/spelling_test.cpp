@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -167,6 +168,54 @@ TEST_F(SpellingDirectory, ADamagedSystemDictionaryIsNamedOnceAndTheProgramGoesOn
     s.send(esc);
     s.send(altX);
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+}
+
+// A pipe as the system dictionary would hold the load for ever: it is named, and the program
+// goes on with the other dictionary of the list; the screen is there at once and Alt+X works.
+TEST_F(SpellingDirectory, APipeAsSystemDictionaryIsRefusedWithoutWaiting) {
+    const std::string home = homeWithSystemDictionary("rohr,de_DE");
+    ASSERT_EQ(mkfifo((dir / "home" / "rohr.aff").c_str(), 0600), 0);
+    writeFile(dir / "home" / "rohr.dic", "1\nHaus\n");
+    writeFile("reply.txt", "Das ist falsh\n");
+    PtySession s(PELTO_BINARY, {"reply.txt"}, 80, 25, {home});
+    ASSERT_TRUE(s.waitForText("Fehler beim Lesen der Datei")) << s.screenText();
+    EXPECT_NE(s.screenText().find("home/rohr.a"), std::string::npos) << s.screenText();
+    s.send(enter);
+    s.send(f4);
+    EXPECT_TRUE(waitForCursor(s, {9, 2})) << s.screenText();
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+}
+
+// Strg+F8 lists the synonyms of the word at the cursor grouped by meaning, the meaning's own word
+// first; Enter puts the chosen one in (a capital at a sentence's start kept), Esc leaves the text.
+TEST_F(SpellingDirectory, SynonymsReplaceTheWordAtTheCursor) {
+    writeFile("reply.txt", "Schnell lief er. Er lief schnell.\n");
+    PtySession s(PELTO_BINARY, {"reply.txt"});
+    ASSERT_TRUE(s.waitForText("Schnell lief er.")) << s.screenText();
+    const auto chooseThirdLine = [&s] {
+        s.send(ctrlF8);
+        ASSERT_TRUE(s.waitForText("Synonyme")) << s.screenText();
+        // "schnell (Hauptform)" names the meaning; "behänd(e)" and "eilig" follow.
+        EXPECT_NE(s.screenText().find("behänd(e)"), std::string::npos) << s.screenText();
+        s.send(down);
+        s.send(down);
+        s.send(enter);
+    };
+    chooseThirdLine();
+    ASSERT_TRUE(s.waitForText("Eilig lief er.")) << s.screenText();
+    for (int i = 0; i < 18; ++i) s.send(right);
+    chooseThirdLine();
+    ASSERT_TRUE(s.waitForText("Er lief eilig.")) << s.screenText();
+    s.send(ctrlF8);
+    ASSERT_TRUE(s.waitForText("Synonyme")) << s.screenText();
+    s.send(esc);
+    for (int i = 0; i < 50 && s.screenText().find("Synonyme") != std::string::npos; ++i)
+        s.waitForText("\x01", 20);
+    s.send(f2);
+    s.send(altX);
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+    EXPECT_EQ(readFile(dir / "reply.txt"), "Eilig lief er. Er lief eilig.\n");
 }
 
 }  // namespace

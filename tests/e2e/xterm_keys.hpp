@@ -30,6 +30,7 @@ inline constexpr const char* shiftF5 = "\x1b[15;2~";
 inline constexpr const char* f6 = "\x1b[17~";
 inline constexpr const char* f7 = "\x1b[18~";
 inline constexpr const char* f8 = "\x1b[19~";
+inline constexpr const char* ctrlF8 = "\x1b[19;5~";
 // Alt+letter: Esc, then the letter.
 inline constexpr const char* altA =
     "\x1b"

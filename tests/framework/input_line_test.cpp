@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <vector>
 
@@ -206,6 +207,52 @@ TEST_F(InputLineTest, AKeptCharacterReachesTheRecordAsItsStandIn) {
     unsigned char out[9];
     line->getData(out);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), "EUR ? ,,");
+}
+
+// A character is a grapheme cluster: a letter with its mark, a flag, a joined emoji family are
+// one step of the cursor, one Backspace, and the cells terminals give them.
+TEST_F(InputLineTest, ACharacterOfSeveralCodePointsIsOneStepOneDeletionAndItsCells) {
+    // Widths as under a UTF-8 terminal.
+    const std::string savedLocale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const struct {
+        const char* typed;
+        int bytes;  // positions the character takes in the line
+        int cells;
+    } cases[] = {
+        {"e\u0301", 2, 1},
+        {"\U0001F1E9\U0001F1EA", 2, 2},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 5, 2},
+        {"\u65E5", 1, 2},
+    };
+    for (const auto& c : cases) {
+        showLine(20, 30, "");
+        line->setKeepsForeign(true);
+        terminal.pushUtf8(std::string("a") + c.typed + "b");
+        test::pump(app, terminal);
+        ASSERT_EQ(static_cast<int>(line->text().size()), c.bytes + 2) << c.typed;
+        // The line's first cell is at screen column 3; "b" follows the character's cells.
+        EXPECT_EQ(terminal.cell(4 + c.cells, 2).ch, 'b') << c.typed;
+        EXPECT_EQ(terminal.cursorPosition().x, 5 + c.cells) << c.typed;
+        press({{kb::left}, {kb::left}});
+        EXPECT_EQ(line->cursorPos(), 1) << c.typed;
+        EXPECT_EQ(terminal.cursorPosition().x, 4) << c.typed;
+        press({{kb::del}});
+        EXPECT_EQ(line->text(), "ab") << c.typed;
+        EXPECT_TRUE(line->foreign().empty()) << c.typed;
+        terminal.pushUtf8(c.typed);
+        test::pump(app, terminal);
+        press({{kb::back}});
+        EXPECT_EQ(line->text(), "ab") << c.typed;
+    }
+    // A letter with one mark is drawn as the letter with the mark over it.
+    showLine(20, 30, "");
+    line->setKeepsForeign(true);
+    terminal.pushUtf8("e\u0301");
+    test::pump(app, terminal);
+    EXPECT_EQ(terminal.cell(3, 2).ch, 'e');
+    EXPECT_EQ(terminal.cell(3, 2).mark, U'\u0301');
+    std::setlocale(LC_CTYPE, savedLocale.c_str());
 }
 
 }  // namespace pelto

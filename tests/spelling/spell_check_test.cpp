@@ -25,7 +25,8 @@ namespace {
 using test::german;
 
 // The editor fixture with a dictionary and the engine's messages recorded instead of shown.
-struct SpellingFixture : test::EditorFixture {
+template <class EditorType>
+struct SpellingFixtureOf : test::EditorFixtureOf<EditorType> {
     static inline std::vector<std::string> messages;
     EditorQuery savedQuery = editorQuery;
     Options savedOptions = options();
@@ -34,7 +35,7 @@ struct SpellingFixture : test::EditorFixture {
     SpellCheckMark mark;
 
     // Room for texts of some megabytes, which are checked in parts.
-    SpellingFixture() : test::EditorFixture(Rect(0, 0, 80, 23), 16 << 20) {
+    SpellingFixtureOf() : test::EditorFixtureOf<EditorType>(Rect(0, 0, 80, 23), 16 << 20) {
         messages.clear();
         editorQuery = [](uint16_t code, void* info) -> uint16_t {
             if (code == qryMessage)
@@ -43,7 +44,7 @@ struct SpellingFixture : test::EditorFixture {
         };
         dictionary.Reset("NONAME.WOB");
     }
-    ~SpellingFixture() override {
+    ~SpellingFixtureOf() override {
         editorQuery = savedQuery;
         options() = savedOptions;
     }
@@ -52,6 +53,8 @@ struct SpellingFixture : test::EditorFixture {
     }
     void skipQuotes(bool on) { options().optSpellFlags = on ? spellSkipQuotes : 0; }
 };
+
+using SpellingFixture = SpellingFixtureOf<test::RecordingEditor>;
 
 constexpr std::string_view endOfText = "\x03Textende erreicht.";
 
@@ -321,6 +324,35 @@ TEST_F(SpellingFixture, LearningATextKeepsTheSpellingOfAWordKnownInAnother) {
                                     "e"));
     EXPECT_TRUE(dictionary.ContainsSpelling("Strasse"));
     EXPECT_FALSE(dictionary.ContainsSpelling("strasse"));
+}
+
+// An editor whose text has comment lines, as a git message has.
+class CommentedEditor : public test::RecordingEditor {
+  public:
+    using RecordingEditor::RecordingEditor;
+    CommentLines comments;
+    CommentLines commentLines() const override { return comments; }
+};
+
+using CommentedText = SpellingFixtureOf<CommentedEditor>;
+
+// The words git drops itself are neither checked nor learned: the comment lines and everything
+// from the scissors line on.
+TEST_F(CommentedText, CommentLinesAreNeitherCheckedNorLearned) {
+    const std::string text =
+        "Nachricht\r\n# Bitte eine Nachrcht eingebn\r\nTipfehler\r\n# -- >8 --\r\ndiff Fehlr\r\n";
+    load(text);
+    editor->comments = {"#", static_cast<TextPos>(text.find("# --"))};
+    know({"Nachricht"});
+    editor->moveCursor(0, false);
+    EXPECT_TRUE(spellCheck(*editor, known, mark));
+    const auto typo = static_cast<TextPos>(text.find("Tipfehler"));
+    EXPECT_EQ(std::pair(editor->markStart, editor->markEnd), std::pair(typo, typo + 9));
+    EXPECT_FALSE(spellCheck(*editor, known, mark)) << "the end is reached";
+
+    EXPECT_EQ(learnWords(*editor, dictionary, false, [](int32_t) { return true; }).count, 1);
+    for (const char* w : {"Nachrcht", "eingebn", "diff", "Fehlr"})
+        EXPECT_FALSE(dictionary.Contains(w)) << w;
 }
 
 }  // namespace
