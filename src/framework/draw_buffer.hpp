@@ -28,6 +28,8 @@ class DrawBuffer {
     void putChar(int x, uint8_t ch) { setChar(at(x), ch); }
     // A character that CP437 lacks, shown in place of the cell's character.
     void putForeign(int x, char32_t code) { at(x).foreign = code; }
+    // A character of no width drawn over the cell's.
+    void putMark(int x, char32_t code) { at(x).mark = code; }
 
   private:
     Cell& at(int x) { return cells_[static_cast<size_t>(x)]; }
