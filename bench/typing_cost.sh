@@ -2,7 +2,8 @@
 # The cost of one typed character and of one redraw of the editor view in a 100 MB text, against
 # the same in a 1 KB text, as instructions counted by callgrind: once for a CP437 text, once for a
 # UTF-8 message with one "€" per 1,000 lines (typing "ä" and "€"), once for a UTF-8 message with a
-# wide character on every 100-byte line, a million in all (typing "x" and "日"). Prints the
+# wide character on every 100-byte line, a million in all (typing "x" and "日"), and once for lines
+# of 40 CJK characters, each kept beside the text (typing "x" and "日"). Prints the
 # figures and their ratios (the aim is at most 1.2); it never fails on them. Typing is also
 # measured with undo recording off, and the cost of recording printed as the ratio of the two (the
 # aim is at most 1.1).
@@ -43,7 +44,7 @@ report() {
       f, n, a / per, b / per, b / a }'
 }
 
-for form in cp437 utf8 wide; do
+for form in cp437 utf8 wide cjk; do
   extra=()
   [ "$form" != cp437 ] && extra=("$form")
   run "$form-small" $small "${extra[@]}"

@@ -1,6 +1,6 @@
 // Instruction counts of typing and redrawing through the editor view, read by callgrind.
 //
-//   typing_cost BYTES [utf8|wide] [unrecorded]
+//   typing_cost BYTES [utf8|wide|cjk] [unrecorded]
 //
 // builds a text of about BYTES bytes in an editor inside a window on a memory terminal, puts the
 // cursor at a line start in the middle, and then, with callgrind's instrumentation on, types
@@ -10,8 +10,9 @@
 // With "utf8" the text is a UTF-8 message as loaded: umlauts on most lines, one "€" (a character
 // CP437 lacks, kept beside the text) per 1,000 lines, and the typed characters are "ä" and "€"
 // in turn. With "wide" it is a UTF-8 message of 100-byte lines with one wide character each (a
-// million in 100 MB), and the typed characters are "x" and "日" in turn. With "unrecorded" the
-// changes are not recorded for undo.
+// million in 100 MB), and the typed characters are "x" and "日" in turn; with "cjk" one of lines of
+// 40 CJK characters each, every one kept beside the text, typed into the same way. With
+// "unrecorded" the changes are not recorded for undo.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -47,6 +48,8 @@ constexpr int linesPerEuro = 1000;
 constexpr int wideLineLength = 100;
 constexpr int wideColumn = 10;
 constexpr char32_t wideCodes[] = {U'日', U'本', U'😀', U'語', U'🎉'};
+constexpr int cjkLineChars = 40;
+constexpr char32_t cjkCodes[] = U"日本語の文章と絵文字を含む行です東京大阪京都に住んでいます中文的句子也在这里";
 
 class Utf8Editor : public Editor {
   public:
@@ -120,24 +123,47 @@ void fillWideText(Editor& e, int64_t bytes) {
     e.setForeignChars(std::move(wide));
 }
 
+// Whole lines of 40 CJK characters, all beside the text.
+void fillCjkText(Editor& e, int64_t bytes) {
+    constexpr int64_t lineLength = cjkLineChars + 2;
+    const int64_t lines = std::max<int64_t>(bytes / lineLength, 1);
+    uint8_t* top = e.store + e.storeSize - lines * lineLength;
+    std::vector<ForeignChar> cjk;
+    cjk.reserve(static_cast<size_t>(lines * cjkLineChars));
+    for (int64_t i = 0; i < lines; ++i) {
+        uint8_t* line = top + i * lineLength;
+        std::memset(line, foreignPlaceholder, cjkLineChars);
+        line[cjkLineChars] = '\r';
+        line[cjkLineChars + 1] = '\n';
+        for (int k = 0; k < cjkLineChars; ++k)
+            cjk.push_back({static_cast<int32_t>(i * lineLength + k),
+                           cjkCodes[(i + k) % (std::size(cjkCodes) - 1)]});
+    }
+    e.setTextLength(static_cast<int32_t>(lines * lineLength));
+    e.setForeignChars(std::move(cjk));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool utf8 = false;
     bool wide = false;
+    bool cjk = false;
     bool recorded = true;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "utf8") == 0)
             utf8 = true;
         else if (std::strcmp(argv[i], "wide") == 0)
             utf8 = wide = true;
+        else if (std::strcmp(argv[i], "cjk") == 0)
+            utf8 = wide = cjk = true;
         else if (std::strcmp(argv[i], "unrecorded") == 0)
             recorded = false;
         else
             argc = 0;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s BYTES [utf8|wide] [unrecorded]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BYTES [utf8|wide|cjk] [unrecorded]\n", argv[0]);
         return 2;
     }
     const int64_t bytes = std::atoll(argv[1]);
@@ -151,7 +177,9 @@ int main(int argc, char** argv) {
     }
     Editor& editor = *window->editor;
     editor.recordUndo = recorded;
-    if (wide)
+    if (cjk)
+        fillCjkText(editor, bytes);
+    else if (wide)
         fillWideText(editor, bytes);
     else if (utf8)
         fillUtf8Text(editor, bytes);

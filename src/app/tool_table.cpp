@@ -75,6 +75,7 @@ void readToolTable(std::string_view path, ToolTable& table) {
 bool writeToolTable(std::string_view path, const ToolTable& table) {
     const std::string bytes = toolTableBytes(table);
     FileWriter file;
+    file.leaveSameFile();
     return file.open(path) == FileStatus::ok && file.write(bytes.data(), bytes.size()) &&
            file.commit();
 }

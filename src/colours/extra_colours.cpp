@@ -65,6 +65,7 @@ bool saveExtraColours(std::string_view settingsDir, std::string_view palette) {
     const std::string path = pathIn(settingsDir);
     createProgramDirFor(path);
     FileWriter out;
+    out.leaveSameFile();
     return out.open(path) == FileStatus::ok && out.write(text.data(), text.size()) && out.commit();
 }
 

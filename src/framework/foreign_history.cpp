@@ -89,6 +89,7 @@ bool saveForeignHistory(std::string_view settingsDir, const HistoryBlock& block)
     const std::string path = pathIn(settingsDir);
     createProgramDirFor(path);
     FileWriter out;
+    out.leaveSameFile();
     return out.open(path) == FileStatus::ok && out.write(text.data(), text.size()) && out.commit();
 }
 

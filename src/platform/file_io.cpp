@@ -301,6 +301,7 @@ FileStatus FileWriter::open(std::string_view path) {
     target_ = resolvedTarget(systemPath(path));
     struct stat old {};
     const bool exists = stat(target_.c_str(), &old) == 0;
+    oldSize_ = exists ? static_cast<int64_t>(old.st_size) : -1;
     if (exists) {
         if (!S_ISREG(old.st_mode)) return FileStatus::notAFile;
         // A write-protected file stays protected, whatever the directory allows.
@@ -370,7 +371,30 @@ bool FileWriter::writeAt(int64_t offset, const void* data, size_t n) {
     });
 }
 
+namespace {
+
+// Settings files are small: only these are compared.
+constexpr int64_t largestComparedFile = 1 << 20;
+
+// Whether the file at path holds exactly the bytes of the file open as fd.
+bool holdsSameBytes(int fd, const std::string& path) {
+    std::string written, old;
+    if (!readWhole(fd, written)) return false;
+    const int other = openRetrying(path, O_RDONLY | O_CLOEXEC);
+    if (other < 0) return false;
+    const bool read = readWhole(other, old);
+    close(other);
+    return read && old == written;
+}
+
+}  // namespace
+
 bool FileWriter::commit() {
+    if (leaveSame_ && !temporary_.empty() && written_ == oldSize_ &&
+        written_ <= largestComparedFile && holdsSameBytes(fd_, target_)) {
+        discard();
+        return true;
+    }
     if (inPlace_ && ftruncate(fd_, static_cast<off_t>(written_)) != 0) return false;
     const bool flushed = fsync(fd_) == 0 || errno == EINVAL;
     if (!flushed) return false;

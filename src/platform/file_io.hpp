@@ -102,6 +102,10 @@ class FileWriter : public ByteSink {
     bool writeAt(int64_t offset, const void* data, size_t n);
     // Flushes to the disk and puts the new file in place; false when that failed.
     bool commit();
+    // For a settings file, rewritten whenever the program ends: when the target already holds
+    // exactly the bytes written, commit() leaves it as it is, which spares the disk its syncs.
+    // A message is always written, so that its program sees it saved.
+    void leaveSameFile() { leaveSame_ = true; }
 
   private:
     void discard();
@@ -117,6 +121,8 @@ class FileWriter : public ByteSink {
     std::string oldBytes_;
     int64_t written_ = 0;
     int64_t handedToDisk_ = 0;  // written bytes before this are on their way to the disk
+    bool leaveSame_ = false;
+    int64_t oldSize_ = -1;  // of the target when opened, -1 for none
 };
 
 // Whether the path names something that can be opened for reading.

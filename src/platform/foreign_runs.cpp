@@ -4,21 +4,15 @@
 
 namespace pelto {
 
-namespace {
-constexpr char32_t lastCode = 0x10FFFF;
-constexpr size_t pageBits = 8;
-constexpr size_t pageSize = size_t{1} << pageBits;
-}  // namespace
-
-uint16_t ForeignRuns::numberOf(char32_t code) {
+uint16_t ForeignRuns::newNumber(char32_t code) {
     if (code > lastCode) return unnumbered;
     if (pageOf_.empty()) pageOf_.assign((lastCode >> pageBits) + 1, 0);
     uint16_t& page = pageOf_[code >> pageBits];
     if (page == 0) {
-        pages_.emplace_back(pageSize, uint16_t{0});
-        page = static_cast<uint16_t>(pages_.size());
+        pages_.resize(pages_.size() + pageSize, 0);
+        page = static_cast<uint16_t>(pages_.size() / pageSize);
     }
-    uint16_t& number = pages_[page - 1][code % pageSize];
+    uint16_t& number = pages_[(size_t{page} - 1) * pageSize + code % pageSize];
     if (number == 0) {
         // Numbers 0 .. unnumbered-1; number + 1 is stored.
         if (codes_.size() >= unnumbered) return unnumbered;
@@ -36,20 +30,12 @@ char32_t ForeignRuns::codeOf(size_t index) const {
     return it != unnumbered_.end() && it->index == index ? it->code : 0;
 }
 
-void ForeignRuns::push_back(ForeignChar c) {
-    const auto index = static_cast<uint32_t>(ids_.size());
-    const uint16_t id = numberOf(c.code);
-    ids_.push_back(id);
-    if (id == unnumbered) unnumbered_.push_back({index, c.code});
-    if (runs_.empty() ||
-        runs_.back().key + static_cast<int32_t>(index - runs_.back().first) != c.pos)
-        runs_.push_back({c.pos, index});
-}
-
 void ForeignRuns::pop_back() {
     if (ids_.back() == unnumbered) unnumbered_.pop_back();
     ids_.pop_back();
     if (runs_.back().first == ids_.size()) runs_.pop_back();
+    if (!runs_.empty())
+        lastKey_ = runs_.back().key + static_cast<int32_t>(ids_.size() - 1 - runs_.back().first);
 }
 
 ForeignChar ForeignRuns::back() const {

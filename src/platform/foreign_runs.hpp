@@ -20,8 +20,16 @@ class ForeignRuns {
     bool empty() const { return ids_.empty(); }
     size_t size() const { return ids_.size(); }
 
-    // Adds c above every entry; c.pos must be greater than the top's key, and c.code not 0.
-    void push_back(ForeignChar c);
+    // Adds c above every entry; c.pos must be greater than the top's key. Inline: loading a CJK
+    // text adds one for nearly every byte it gives.
+    void push_back(ForeignChar c) {
+        const auto index = static_cast<uint32_t>(ids_.size());
+        const uint16_t id = numberOf(c.code);
+        ids_.push_back(id);
+        if (id == unnumbered) unnumbered_.push_back({index, c.code});
+        if (index == 0 || c.pos != lastKey_ + 1) runs_.push_back({c.pos, index});
+        lastKey_ = c.pos;
+    }
     void pop_back();
     // The top entry: its key in pos.
     ForeignChar back() const;
@@ -61,8 +69,22 @@ class ForeignRuns {
         char32_t code;
     };
     static constexpr uint16_t unnumbered = 0xFFFF;
+    static constexpr char32_t lastCode = 0x10FFFF;
+    static constexpr size_t pageBits = 8;
+    static constexpr size_t pageSize = size_t{1} << pageBits;
 
-    uint16_t numberOf(char32_t code);
+    uint16_t numberOf(char32_t code) {
+        if (code <= lastCode && !pageOf_.empty()) {
+            const uint16_t page = pageOf_[code >> pageBits];
+            if (page != 0) {
+                const uint16_t number = pages_[(size_t{page} - 1) * pageSize + code % pageSize];
+                if (number != 0) return static_cast<uint16_t>(number - 1);
+            }
+        }
+        return newNumber(code);
+    }
+    // The number of a code met for the first time.
+    uint16_t newNumber(char32_t code);
     char32_t codeOf(size_t index) const;
     uint32_t runEnd(size_t r) const {
         return r + 1 < runs_.size() ? runs_[r + 1].first : static_cast<uint32_t>(ids_.size());
@@ -81,7 +103,8 @@ class ForeignRuns {
     // bits (0 for none), the pages made as codes come.
     std::vector<char32_t> codes_;
     std::vector<uint16_t> pageOf_;
-    std::vector<std::vector<uint16_t>> pages_;
+    std::vector<uint16_t> pages_;  // page p at p * pageSize
+    int32_t lastKey_ = 0;          // the top's key
 };
 
 }  // namespace pelto

@@ -15,25 +15,6 @@ using namespace messageBytes;
 
 namespace {
 
-// Code points below this hold every glyph of the upper half of CP437.
-constexpr char32_t glyphLimit = 0x2600;
-
-// The upper-half CP437 byte of each glyph, 0 for none. Only the glyphs themselves map, so that
-// every character read comes back as the same character when written.
-constexpr std::array<uint8_t, glyphLimit> makeUpperHalf() {
-    std::array<uint8_t, glyphLimit> table{};
-    for (int b = 0x80; b < 256; ++b) table[cp437::detail::glyphTable[b]] = static_cast<uint8_t>(b);
-    return table;
-}
-constexpr std::array<uint8_t, glyphLimit> upperHalf = makeUpperHalf();
-
-// A character read from a file as its CP437 byte, or -1 when CP437 lacks it.
-int cp437ByteOf(char32_t cp) {
-    if (cp < 0x80) return static_cast<int>(cp);
-    if (cp < glyphLimit && upperHalf[cp] != 0) return upperHalf[cp];
-    return -1;
-}
-
 // The character of the UTF-8 sequence that ends at e, and its first byte. A byte that ends no
 // valid sequence is a character of its own, rawByteCode.
 struct SequenceBack {
@@ -66,7 +47,7 @@ const TextOfBytes& textOfBytes(EightBitSet set) {
         for (EightBitSet s : eightBitSets) {
             for (int b = 0x80; b < 256; ++b) {
                 const char32_t code = charOfByte(s, static_cast<uint8_t>(b));
-                const int cp437Byte = code != 0 ? cp437ByteOf(code) : -1;
+                const int cp437Byte = code != 0 ? cp437::fromUnicode(code) : -1;
                 all[static_cast<size_t>(s)][static_cast<size_t>(b - 0x80)] =
                     cp437Byte >= 0
                         ? TextOfByte{static_cast<uint8_t>(cp437Byte), 0}
@@ -155,7 +136,7 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bo
             cp = sequence.code;
             lead = sequence.lead;
         }
-        const int b = cp437ByteOf(cp);
+        const int b = cp437::fromUnicode(cp);
         *--w = static_cast<uint8_t>(b >= 0 ? b : foreignPlaceholder);
         if (b < 0) foreign.push_back({static_cast<int32_t>(origin - w), cp});
         r = lead;

@@ -63,6 +63,8 @@ TEST(CrashMessageWriter, WritesTheBytesOfTheSaveInEveryForm) {
         {"UTF-8 with CR LF", {.lfLineEnds = false, .utf8 = true}},
         {"UTF-8 with LF and byte-order mark",
          {.lfLineEnds = true, .utf8 = true, .byteOrderMark = true}},
+        {"ISO-8859-15 with LF", {.lfLineEnds = true, .eightBit = EightBitSet::latin9}},
+        {"Windows-1252 with CR LF", {.lfLineEnds = false, .eightBit = EightBitSet::windows1252}},
     };
     for (const auto& f : forms) {
         SCOPED_TRACE(f.what);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -80,6 +81,41 @@ TEST(FileWriterTest, AFileOfManyMegabytesIsCommittedWhole) {
     ASSERT_TRUE(out.commit());
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes);
+}
+
+// A settings file that already holds the bytes is left as it is (the same file, no new one
+// beside it); other bytes, or a writer that always writes, as a message's does, replace it.
+TEST(FileWriterTest, ASettingsFileWithTheSameBytesIsLeftAsItIs) {
+    const struct {
+        bool leaveSame;
+        std::string bytes;
+        bool replaced;
+    } cases[] = {
+        {true, "Werkzeug 1\n", false},
+        {true, "Werkzeug 2\n", true},
+        {true, "Werkzeug 1\n\n", true},
+        {false, "Werkzeug 1\n", true},
+    };
+    for (const auto& c : cases) {
+        test::TempDirectory dir;
+        const std::string path = dir.dir() + "tool.dat";
+        std::ofstream(path) << "Werkzeug 1\n";
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        FileWriter out;
+        if (c.leaveSame) out.leaveSameFile();
+        ASSERT_EQ(out.open(path), FileStatus::ok);
+        ASSERT_TRUE(out.write(c.bytes.data(), c.bytes.size()));
+        ASSERT_TRUE(out.commit());
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << c.bytes;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 }  // namespace
