@@ -93,16 +93,16 @@ TextPos findAnywhere(const TextBuffer& b, TextPos from, std::string_view text, b
     const auto n = static_cast<TextPos>(text.size());
     const TextPos lastStart = b.textLength - n;
     if (from > lastStart) return -1;
-    if (from < b.cursor) {
-        if (const uint8_t* hit = findIn(b.store + from, b.cursor - from, text, exact))
-            return static_cast<TextPos>(hit - b.store);
-        for (TextPos i = std::max(from, b.cursor - n + 1); i < b.cursor && i <= lastStart; ++i)
+    const auto [before, after] = b.piecesOf(from, b.textLength);
+    const TextPos afterStart = from + static_cast<TextPos>(before.size());
+    if (!before.empty()) {
+        if (const uint8_t* hit = findIn(before.data(), before.size(), text, exact))
+            return from + static_cast<TextPos>(hit - before.data());
+        for (TextPos i = std::max(from, afterStart - n + 1); i < afterStart && i <= lastStart; ++i)
             if (matchesAt(b, i, text, exact)) return i;
     }
-    const TextPos start = std::max(from, b.cursor);
-    const uint8_t* after = b.store + b.gapSize;  // text position p lies at after[p]
-    if (const uint8_t* hit = findIn(after + start, b.textLength - start, text, exact))
-        return static_cast<TextPos>(hit - after);
+    if (const uint8_t* hit = findIn(after.data(), after.size(), text, exact))
+        return afterStart + static_cast<TextPos>(hit - after.data());
     return -1;
 }
 

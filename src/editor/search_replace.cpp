@@ -101,10 +101,12 @@ bool Editor::replaceAllAtOnce() {
     const TextMatch firstMatch = find(cursor, editorOptions);
     const TextPos first = firstMatch.at;
     if (first < 0) return true;
-    // A CP437 text gets the stand-ins of what it cannot hold.
-    const bool keep = keepsForeign() || replaceForeign.empty();
-    const std::string replacement =
-        keep ? replaceString : withStandIns(replaceString, replaceForeign);
+    // A CP437 or 8-bit text gets the stand-ins of what it cannot hold.
+    FittedText replacement{replaceString, replaceForeign};
+    if (eightBitSet() != EightBitSet::none)
+        replacement = fitToEightBitSet(replaceString, replaceForeign, eightBitSet(), "?");
+    else if (!keepsForeign() && !replaceForeign.empty())
+        replacement = {withStandIns(replaceString, replaceForeign), {}};
     std::string result;
     TextPos copied = first;
     // Whole words are judged in the text as the replacements before have made it, as a run that
@@ -134,8 +136,8 @@ bool Editor::replaceAllAtOnce() {
             result.resize(kept + (i - copied));
             copyOut(result.data() + kept, copied, i - 1);
             foreign->moved(copied, i, static_cast<int32_t>(kept));
-            if (keep) foreign->added(replaceForeign, static_cast<int32_t>(result.size()));
-            result += replacement;
+            foreign->added(replacement.foreign, static_cast<int32_t>(result.size()));
+            result += replacement.text;
             copied = m.end;
             m = find(copied, anywhere);
         }

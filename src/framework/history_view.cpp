@@ -8,6 +8,7 @@
 #include "framework/history_block.hpp"
 #include "framework/input_line.hpp"
 #include "framework/scroll_bar.hpp"
+#include "framework/typed_chars.hpp"
 #include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
 
@@ -29,6 +30,20 @@ std::string HistoryViewer::getText(int item, int maxLen) const {
     return historyBlock()
         .entry(historyId, item)
         .substr(0, static_cast<size_t>(std::max(maxLen, 0)));
+}
+
+void HistoryViewer::drawItem(DrawBuffer& b, int item, int x, int width) const {
+    const ForeignEntry* entry = foreignEntry(historyId, historyBlock().entry(historyId, item));
+    if (entry == nullptr) {
+        ListViewer::drawItem(b, item, x, width);
+        return;
+    }
+    for (const TypedChar& c : typedCharsOf(entry->text, entry->foreign)) {
+        if (c.cells > width) break;
+        putTypedChar(b, x, c, static_cast<uint8_t>(entry->text[static_cast<size_t>(c.pos)]));
+        x += c.cells;
+        width -= c.cells;
+    }
 }
 
 bool HistoryViewer::selectItem(int) {

@@ -18,6 +18,8 @@ class HistoryViewer : public ListViewer {
     HistoryViewer(const Rect& bounds, ScrollBar* vScrollBar, uint8_t historyId);
 
     std::string getText(int item, int maxLen) const override;
+    // An entry with characters CP437 lacks shows them, not the stand-ins the list holds.
+    void drawItem(DrawBuffer& b, int item, int x, int width) const override;
     bool selectItem(int item) override;
     Palette getPalette() const override;
 

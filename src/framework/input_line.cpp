@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/foreign_glyph.hpp"
-#include "platform/grapheme_clusters.hpp"
 #include "platform/keys.hpp"
-#include "platform/text_code.hpp"
 #include "platform/transliteration.hpp"
 
 namespace pelto {
@@ -78,47 +75,12 @@ void InputLine::selectAll(bool enable) {
 }
 
 void InputLine::layOut() {
-    clusters_.clear();
-    CellWidths& widths = cellWidths();
-    grapheme::ClusterBreaker breaker;
-    grapheme::ClusterWidth width;
-    std::u32string codes;
-    char32_t first = 0;  // the cluster's first character that CP437 lacks, 0 for a byte
-    const auto finish = [&] {
-        if (codes.empty()) return;
-        Cluster& c = clusters_.back();
-        c.cells = width.cells();
-        // As the text view draws it: one mark over its character, any other run as one cluster.
-        if (codes.size() == 2 && width.certain()) {
-            c.foreign = first;
-            c.mark = codes[1];
-        } else {
-            c.foreign = codes.size() == 1 ? first : grapheme::clusterCode(codes);
-        }
-    };
-    auto next = foreign_.begin();
-    for (int i = 0; i < static_cast<int>(data_.size()); ++i) {
-        const char32_t foreign = next != foreign_.end() && next->pos == i ? (next++)->code : 0;
-        const char32_t code =
-            foreign != 0 ? foreign
-                         : cp437::codeOfByte(static_cast<uint8_t>(data_[static_cast<size_t>(i)]));
-        // Only a character that CP437 lacks can join the one before it.
-        if (breaker.startsCluster(code) || foreign == 0 || codes.empty()) {
-            finish();
-            clusters_.push_back({i, 1, 0, 0});
-            width = {};
-            codes.clear();
-            first = foreign;
-        }
-        width.add(code, foreign != 0 ? widths.of(code) : 1);
-        codes += code;
-    }
-    finish();
+    clusters_ = typedCharsOf(data_, foreign_);
 }
 
 size_t InputLine::clusterAt(int pos) const {
     const auto after = std::upper_bound(clusters_.begin(), clusters_.end(), pos,
-                                        [](int p, const Cluster& c) { return p < c.pos; });
+                                        [](int p, const TypedChar& c) { return p < c.pos; });
     return after == clusters_.begin() ? 0 : static_cast<size_t>(after - clusters_.begin() - 1);
 }
 
@@ -170,15 +132,8 @@ void InputLine::draw() {
     int at = 1;
     for (size_t k = clusters_.empty() ? 0 : clusterAt(firstPos_);
          k < clusters_.size() && clusters_[k].pos < last; ++k) {
-        const Cluster& c = clusters_[k];
-        if (c.foreign != 0) {
-            b.putChar(at, foreignPlaceholder);
-            b.putForeign(at, c.foreign);
-        } else {
-            b.putChar(at, static_cast<uint8_t>(data_[static_cast<size_t>(c.pos)]));
-        }
-        if (c.mark != 0) b.putMark(at, c.mark);
-        if (c.cells == 2) b.putForeign(at + 1, wideRightHalf);
+        const TypedChar& c = clusters_[k];
+        putTypedChar(b, at, c, static_cast<uint8_t>(data_[static_cast<size_t>(c.pos)]));
         if (focused && c.pos >= selStart_ && c.pos < selEnd_)
             for (int i = 0; i < c.cells; ++i) b.putAttribute(at + i, selected);
         at += c.cells;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/typed_chars.hpp"
 #include "framework/validator.hpp"
 #include "framework/view.hpp"
 #include "platform/message_form.hpp"
@@ -92,18 +93,9 @@ class InputLine : public View {
     void trackMouse(Event& event);
     void makeCursorVisible();
 
-    // A character as the line shows it: a grapheme cluster of CP437 bytes and characters that
-    // CP437 lacks, drawn in its cells as the text view draws one.
-    struct Cluster {
-        int pos;           // its first byte
-        int cells;         // what terminals give it
-        char32_t foreign;  // 0 for a CP437 byte with nothing joined
-        char32_t mark;     // a mark drawn over it, or 0
-    };
-
     std::string data_;
     std::vector<ForeignChar> foreign_;  // ascending, every pos < data_.size()
-    std::vector<Cluster> clusters_;     // of data_, in order
+    std::vector<TypedChar> clusters_;   // the characters of data_, in order
     bool keepsForeign_ = false;
     int curPos_ = 0;    // 0 … text length
     int firstPos_ = 0;  // first character shown, in column 1

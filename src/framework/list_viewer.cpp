@@ -54,6 +54,10 @@ bool ListViewer::selectItem(int /*item*/) {
     return message(owner, evBroadcast, cmdListItemSelected, this) != nullptr;
 }
 
+void ListViewer::drawItem(DrawBuffer& b, int item, int x, int width) const {
+    b.moveStr(x, getText(item, width), 0);
+}
+
 void ListViewer::draw() {
     bool active = state & sfFocused;
     uint8_t normal = getColor(active ? 1 : 2);
@@ -70,7 +74,7 @@ void ListViewer::draw() {
             else if (isSelected(item))
                 colour = selectedColour;
             b.moveChar(0, ' ', colour, size.x);
-            b.moveStr(1, getText(item, size.x - 1), colour);
+            drawItem(b, item, 1, size.x - 1);
         }
         writeLine(0, y, size.x, 1, b);
     }

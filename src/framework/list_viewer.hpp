@@ -8,6 +8,7 @@
 
 namespace pelto {
 
+class DrawBuffer;
 class ScrollBar;
 
 // A one-column list of range items, one row each, with an optional vertical scroll bar that
@@ -25,6 +26,8 @@ class ListViewer : public View {
 
     // The text of an item, at most maxLen characters.
     virtual std::string getText(int item, int maxLen) const;
+    // Puts an item into its row from x on, in at most width cells; the row has its colour.
+    virtual void drawItem(DrawBuffer& b, int item, int x, int width) const;
     virtual bool isSelected(int item) const { return item == focused; }
     // Selects an item; the base tells the owner (cmdListItemSelected). True when someone acted
     // on it: Enter is left to the dialog's default button otherwise.

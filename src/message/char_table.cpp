@@ -147,7 +147,13 @@ void CharTableEditor::insertIntoTarget() {
         t.setMarks(t.cursor, t.charAfter(t.cursor), true);
         t.deleteMarked();
     }
-    if (foreign.code == 0) {
+    if (t.eightBitSet() != EightBitSet::none) {
+        // As typed: what the set lacks as its stand-in in it, or the bell.
+        const FittedText fitted = fitToEightBitSet(
+            {&ch, 1}, {&foreign, foreign.code != 0 ? 1u : 0u}, t.eightBitSet(), "");
+        if (fitted.standInMissing) t.beep();
+        t.typeText(fitted.text.data(), static_cast<int32_t>(fitted.text.size()), fitted.foreign);
+    } else if (foreign.code == 0) {
         t.typeText(&ch, 1);
     } else if (t.keepsForeign()) {
         t.typeText(&ch, 1, {&foreign, 1});

@@ -11,8 +11,8 @@
 #include "framework/button.hpp"
 #include "framework/cluster.hpp"
 #include "framework/dialog.hpp"
-#include "platform/cp437.hpp"
 #include "platform/printer.hpp"
+#include "platform/typed_text.hpp"
 
 namespace pelto {
 
@@ -25,25 +25,14 @@ constexpr int32_t printBlock = 4096;
 // text byte for byte. The line ends stay CR LF either way.
 bool writeRange(PrinterOutput& out, const Editor& editor, TextPos from, TextPos to) {
     char block[printBlock];
-    std::string utf8;
     for (TextPos p = from; p < to; p += printBlock) {
         const int32_t n = editor.copyOut(block, p, std::min(to, p + printBlock) - 1);
         if (!editor.utf8Text()) {
             if (!out.write(block, static_cast<size_t>(n))) return false;
             continue;
         }
-        const std::vector<ForeignChar> foreign = editor.foreignIn(p, p + n);
-        auto next = foreign.begin();
-        utf8.clear();
-        for (int32_t i = 0; i < n; ++i) {
-            const auto ch = static_cast<uint8_t>(block[i]);
-            if (next != foreign.end() && next->pos == i)
-                cp437::appendUtf8(utf8, (next++)->code);
-            else if (ch < 0x80)
-                utf8 += static_cast<char>(ch);
-            else
-                cp437::appendUtf8(utf8, cp437::glyphOf(ch));
-        }
+        const std::string utf8 =
+            utf8OfTyped({block, static_cast<size_t>(n)}, editor.foreignIn(p, p + n));
         if (!out.write(utf8.data(), utf8.size())) return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "app/options.hpp"
 #include "editor/editor_commands.hpp"
 #include "editor/find_text.hpp"
+#include "editor/search_replace.hpp"
 #include "message/mail_editor.hpp"
 #include "platform/keys.hpp"
 
@@ -144,6 +145,38 @@ TEST_F(CharsetMessages, OnlyACp437TextAsksToSpellOutItsUmlautsBeforeClosing) {
     terminal.key(kb::esc);  // the question takes it
     cp437.valid(cmdClose);
     EXPECT_TRUE(terminal.inputEmpty());
+}
+
+TEST_F(CharsetMessages, ReplaceAllPutsInWhatTheSetHoldsAndStandInsForTheRest) {
+    // "EUR" replaced by "€" and "─": the euro sign where the set has it, the stand-ins elsewhere.
+    const struct {
+        Form form;
+        const char* saved;
+    } cases[] = {
+        {{"ISO-8859-15", "5 EUR \xA4 f\xFCr\n", "", 0}, "5 \xA4- \xA4 f\xFCr\n"},
+        {{"ISO-8859-1", "5 EUR f\xFCr\n", "", 0}, "5 EUR- f\xFCr\n"},
+        {{"Windows-1252",
+          "5 EUR \x84"
+          "f\xFCr\x93\n",
+          "", 0},
+         "5 \x80- \x84"
+         "f\xFCr\x93\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form.name);
+        MailEditor& editor = open(c.form);
+        findString = "EUR";
+        findForeign.clear();
+        replaceString = "\xFE\xC4";
+        replaceForeign = {{0, U'\u20AC'}};
+        editorOptions = efReplaceAll | efDoReplace;
+        command(cmdSearchAgain);
+        EXPECT_EQ(savedAfter(editor, [] {}), c.saved);
+    }
+    findString.clear();
+    replaceString.clear();
+    replaceForeign.clear();
+    editorOptions = efPromptOnReplace;
 }
 
 TEST_F(CharsetMessages, ZeichensatzReadsTheFileAnewInTheSetChosen) {

@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.hpp"
 #include "framework/button.hpp"
+#include "framework/foreign_history.hpp"
 #include "framework/history_block.hpp"
 #include "framework/input_line.hpp"
 #include "platform/keys.hpp"
@@ -94,6 +95,20 @@ TEST_F(HistoryTest, OnlyAConfirmedDialogRecordsTheText) {
     EXPECT_EQ(runForText(cmdOK), "gesucht");
     EXPECT_EQ(historyBlock().count(searchList), 3);
     EXPECT_EQ(historyBlock().entry(searchList, 0), "gesucht");
+}
+
+TEST_F(HistoryTest, AnEntryShowsTheCharactersCp437LacksNotItsStandIns) {
+    historyBlock().add(searchList, rememberForeignEntry(searchList, "\xFE\xFE \x84",
+                                                        {{{0, U'\u65E5'}, {1, U'\u672C'}}}));
+    auto list = std::make_unique<Dialog>(Rect(0, 0, 20, 5), "");
+    list->insert(std::make_unique<HistoryViewer>(Rect(1, 1, 19, 4), nullptr, searchList));
+    show(std::move(list));
+    // The newest entry on screen row 2 from column 2 (in the tests' C locale a character that
+    // CP437 lacks takes one cell, its placeholder's).
+    EXPECT_EQ(terminal.cell(2, 2).foreign, U'\u65E5');
+    EXPECT_EQ(terminal.cell(3, 2).foreign, U'\u672C');
+    EXPECT_EQ(screen(4, 2, 2), " \x84");
+    EXPECT_EQ(screen(2, 3, 3), "neu");
 }
 
 }  // namespace pelto
