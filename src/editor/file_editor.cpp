@@ -329,7 +329,8 @@ void FileEditor::refreshCommands() {
     Editor::refreshCommands();
     setCommandState(cmdSave, true);
     setCommandState(cmdSaveAs, true);
-    setCommandState(cmdCharset, true);
+    // The clipboard is written nowhere.
+    setCommandState(cmdCharset, !isClipboard());
 }
 
 bool FileEditor::valid(uint16_t command) {

@@ -63,7 +63,11 @@ void SuggestionWorker::run() {
         const std::string word = word_;
         computing_ = true;
         lock.unlock();
-        std::vector<std::string> found = dictionary->suggest(word, maxSuggestions);
+        // Abandoned between dictionaries once a cancellation or a newer word makes it worthless.
+        std::vector<std::string> found = dictionary->suggest(word, maxSuggestions, [this, working] {
+            const std::lock_guard hold(mutex_);
+            return working != generation_;
+        });
         lock.lock();
         computing_ = false;
         // A cancellation or a newer word while it ran makes the list worthless.

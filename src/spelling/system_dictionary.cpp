@@ -207,12 +207,14 @@ bool SystemDictionary::accepts(std::string_view word) {
                        [word](Part& part) { return part.checker->spell(word); });
 }
 
-std::vector<std::string> SystemDictionary::suggest(std::string_view word, size_t limit) {
+std::vector<std::string> SystemDictionary::suggest(std::string_view word, size_t limit,
+                                                   const std::function<bool()>& abandoned) {
     const std::lock_guard lock(suggesting_);
     // Each dictionary's corrections that no dictionary before it gave.
     std::vector<std::vector<std::string>> lists;
     std::vector<std::string> seen;
     for (Part& part : parts_) {
+        if (abandoned && abandoned()) break;
         if (!part.suggester && !part.suggesterFailed) {
             part.suggester = Speller::make(part.aff, part.dic, part.encoding);
             part.suggesterFailed = !part.suggester;
@@ -226,6 +228,7 @@ std::vector<std::string> SystemDictionary::suggest(std::string_view word, size_t
                 }
         lists.push_back(std::move(fresh));
     }
+    if (lists.empty()) return {};
     // How many of each list are taken: room for the further dictionaries' best first, then what
     // is left in the list's order.
     std::vector<size_t> taken(lists.size(), 0);

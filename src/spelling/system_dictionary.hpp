@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,8 +46,11 @@ class SystemDictionary {
     bool accepts(std::string_view word);
     // Up to `limit` corrections, the first dictionary's first, each dictionary's best first, in
     // the case the dictionary gives them; the first two of each further dictionary find room.
-    // Parts of compounds ("-haus", "Haus-") and repeats are left out.
-    std::vector<std::string> suggest(std::string_view word, size_t limit);
+    // Parts of compounds ("-haus", "Haus-") and repeats are left out. Before each dictionary,
+    // `abandoned` (when given) is asked whether the list is still wanted; once it says no, the
+    // list ends there.
+    std::vector<std::string> suggest(std::string_view word, size_t limit,
+                                     const std::function<bool()>& abandoned = {});
 
   private:
     struct Speller;

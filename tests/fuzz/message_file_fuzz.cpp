@@ -1,17 +1,20 @@
 // Message files: for every input, loading and saving without an edit gives the same bytes, the
 // text is at least as long as the file has characters, and reading in pieces, checked in blocks
-// or byte by byte, finds the same line ends and clean UTF-8 as reading in one go. The input is read in blocks of 16 to
-// 128 bytes and written through a buffer of some hundred bytes, so that sequences and line ends
-// fall across blocks and buffers as they do in a long file. The text is written back in two
-// parts, as the two halves of the editor's gap. All of it runs in memory; inputs of one byte and
-// every 128 after also go through a real file, as the editor reads and writes them.
+// or byte by byte, finds the same line ends and clean UTF-8 as reading in one go. The input is read
+// in blocks of 16 to 128 bytes and written through a buffer of some hundred bytes, so that
+// sequences and line ends fall across blocks and buffers as they do in a long file. The text is
+// written back in two parts, as the two halves of the editor's gap. All of it runs in memory;
+// inputs of one byte and every 128 after also go through a real file, as the editor reads and
+// writes them. UTF-8 checked in blocks is valid exactly where the one validity rule says so.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "fuzz/fuzz_check.hpp"
 #include "platform/file_io.hpp"
 #include "platform/memory_source.hpp"
 #include "platform/message_file.hpp"
+#include "platform/utf8.hpp"
 
 using namespace pelto;
 
@@ -51,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             foreignPlaceholder,
                     "a foreign character stands on a placeholder");
 
+    // Checked sixteen bytes at a time, UTF-8 follows the one validity rule.
+    if (Utf8BlockValidator::available()) {
+        std::vector<uint8_t> closed(file.begin(), file.end());
+        closed.resize((size / 16 + 1) * 16, 0);  // zeros close it: a cut sequence fails
+        Utf8BlockValidator validator;
+        fuzz::check(validator.check(closed.data(), closed.size()) == utf8::valid(file),
+                    "blocks and the one rule agree on UTF-8");
+    }
+
     const size_t step = 1 + size % 7;
     for (const bool blocks : {false, true}) {
         MessageFormScanner pieces(blocks);
@@ -58,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             pieces.scan(data + at, std::min(step, size - at));
         // The scanner finds the line ends and clean UTF-8; the rest the bytes as a whole decide.
         const MessageForm scanned = pieces.form(message.form.utf8);
-        fuzz::check(scanned.lfLineEnds == message.form.lfLineEnds, "pieces find the same line ends");
+        fuzz::check(scanned.lfLineEnds == message.form.lfLineEnds,
+                    "pieces find the same line ends");
         if (scanned.utf8) fuzz::check(scanned == message.form, "pieces find the same form");
         if (scanned.utf8 || !message.form.utf8)
             fuzz::check(

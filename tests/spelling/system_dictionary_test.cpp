@@ -186,6 +186,12 @@ TEST(SystemDictionary, SeveralDictionariesKnowTheirWordsAndSuggestTheFirstOnesFi
     EXPECT_EQ(both->suggest("Wint", 5),
               (std::vector<std::string>{"Wind", "Eint", "Wirt", "Int", "Witt"}));
 
+    // Abandoned after the first dictionary: the others are not asked.
+    int asked = 0;
+    EXPECT_EQ(both->suggest("Housse", maxSuggestions, [&asked] { return ++asked > 1; }),
+              (std::vector<std::string>{"Hausse"}));
+    EXPECT_TRUE(both->suggest("Housse", maxSuggestions, [] { return true; }).empty());
+
     // One dictionary of the list missing: the others serve, and the missing one is named.
     trouble.clear();
     const auto partly = SystemDictionary::open("fehlt,en_US", {"/usr/share/hunspell/"}, trouble);
