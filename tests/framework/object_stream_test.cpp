@@ -1,11 +1,15 @@
 #include "framework/object_stream.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "support/file_contents.hpp"
 
 namespace pelto {
 namespace {
@@ -183,11 +187,20 @@ TEST_F(ObjectStreamTest, EachFailureRecordsItsStatusOnceAndReadsYieldZeros) {
              return out.status();
          },
          streamPutError},
-        {"write failure on a full device",
+        {"write failure on a full disk, the old file kept",
          [&] {
-             FileOStream out("/dev/full");
+             // The disk takes 50 bytes; SIGXFSZ ignored turns the excess into a failed write.
+             rlimit before{};
+             getrlimit(RLIMIT_FSIZE, &before);
+             const rlimit full{50, before.rlim_max};
+             const auto previous = signal(SIGXFSZ, SIG_IGN);
+             setrlimit(RLIMIT_FSIZE, &full);
+             FileOStream out(path("short.dat"));
              out.writeBytes(std::string(100, 'x'));
              out.close();
+             setrlimit(RLIMIT_FSIZE, &before);
+             signal(SIGXFSZ, previous);
+             EXPECT_EQ(test::readFile(path("short.dat")), "\x01\x02");
              return out.status();
          },
          streamWriteError},
