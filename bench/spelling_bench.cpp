@@ -240,14 +240,14 @@ double median(std::vector<double> xs) {
 }
 
 // The whole list as the command builds it: the learned words near the word first, while the
-// system dictionary computes its part, which is then polled as the wait box polls it.
+// system dictionary computes its part, which is then polled every millisecond.
 std::vector<std::string> listWhenReady(SuggestionWorker& worker, const Dictionary& learned,
                                        const std::string& cp437Word) {
     const std::string utf8 = cp437::toUtf8(cp437Word);
     std::vector<std::string> near = nearLearnedWords(learned, cp437Word, maxSuggestions);
     std::optional<std::vector<std::string>> system;
     while (!(system = worker.take(utf8)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(suggestionLookMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return mergeSuggestions(std::move(*system), near);
 }
 

@@ -116,7 +116,8 @@ void fillProse(Editor& e, int64_t bytes) {
 }
 
 void waitForChecker() {
-    while (markChecker().busy()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Its answers wait for the next idle moment, whose cost is the typing's.
+    while (markChecker().checking()) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 // What an idle moment of the program does for the marks of one editor.

@@ -164,6 +164,12 @@ bool MarkChecker::busy() const {
     return state_->working || !state_->waiting.empty() || !state_->answers.empty();
 }
 
+bool MarkChecker::checking() const {
+    if (!state_) return false;
+    const std::lock_guard lock(state_->mutex);
+    return state_->working || !state_->waiting.empty();
+}
+
 uint64_t MarkChecker::dictionaryChanges() const {
     return state_ ? state_->dictionaryChanges.load() : 0;
 }

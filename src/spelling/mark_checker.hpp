@@ -57,6 +57,8 @@ class MarkChecker {
     void forget(uint64_t owner);
     // Whether requests wait or are worked on, or answers wait to be taken.
     bool busy() const;
+    // Whether requests wait or are worked on, whatever answers wait.
+    bool checking() const;
     // Counts the changes of the dictionaries: owners check their lines anew when it moves.
     uint64_t dictionaryChanges() const;
 
