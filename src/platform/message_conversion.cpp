@@ -60,29 +60,53 @@ const TextOfBytes& textOfBytes(EightBitSet set) {
     return tables[static_cast<size_t>(set)];
 }
 
-}  // namespace
-
-UpperBytes upperBytesOf(const MessageForm& form, bool brokenUtf8) {
-    using Reading = UpperBytes::Reading;
-    if (form.utf8) return {brokenUtf8 ? Reading::brokenUtf8 : Reading::utf8, EightBitSet::none};
-    if (form.eightBit != EightBitSet::none) return {Reading::eightBit, form.eightBit};
-    return {};
+// Maps the upper-half bytes of an 8-bit file in place to their CP437 bytes, a character CP437 lacks
+// to the placeholder and `foreign` (keyed by its distance from the end of the text the LFs will
+// make, with lines): what is left is CP437 text. From the end, so that the keys come in order.
+void mapEightBitBytes(uint8_t* begin, uint8_t* end, const TextOfBytes& table, bool lines,
+                      ForeignRuns& foreign) {
+    int64_t lineFeedsAfter = 0;
+    const auto map = [&](uint8_t* p, int64_t lineFeedsBehind) {
+        const TextOfByte t = table[*p - 0x80];
+        *p = t.byte;
+        if (t.foreign != 0)
+            foreign.push_back({static_cast<int32_t>(end - p + lineFeedsBehind), t.foreign});
+    };
+    uint8_t* p = end;
+    while (p - begin >= static_cast<ptrdiff_t>(laneCount)) {
+        p -= laneCount;
+        const ByteLanes v = load(p);
+        const uint32_t lineFeeds = lines ? laneBits(v == (ByteLanes{} + LF)) : 0;
+        // The upper-half bytes of the lane, the last first: each after the LFs behind it.
+        for (uint32_t high = laneBits(v); high != 0;) {
+            const int k = 31 - std::countl_zero(high);
+            high &= ~(1u << k);
+            map(p + k, lineFeedsAfter + std::popcount(lineFeeds >> k));
+        }
+        lineFeedsAfter += std::popcount(lineFeeds);
+    }
+    while (p > begin) {
+        --p;
+        if (*p == LF)
+            lineFeedsAfter += lines;
+        else if (*p >= 0x80)
+            map(p, lineFeedsAfter);
+    }
 }
+
+}  // namespace
 
 uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bool lines,
                           UpperBytes upper, const uint8_t* floor, const uint8_t* origin,
                           ForeignRuns& foreign) {
-    using Reading = UpperBytes::Reading;
     constexpr auto lanes = static_cast<ptrdiff_t>(laneCount);
     constexpr auto chunk = static_cast<ptrdiff_t>(latinChunks::chunkSize);
     const bool inPlace = floor == nullptr;
-    const bool utf8 = upper.reading == Reading::utf8;
-    const EventBytes events = eventBytes(LF, lines, upper.reading != Reading::cp437);
-    const TextOfBytes* setText =
-        upper.reading == Reading::eightBit ? &textOfBytes(upper.set) : nullptr;
+    const bool utf8 = upper == UpperBytes::utf8;
+    const EventBytes events = eventBytes(LF, lines, upper != UpperBytes::cp437);
     // After a chunk that holds other characters, the steps below take it before chunks are tried
     // again. Chunks know CP437 and valid UTF-8 only.
-    const bool chunks = latinChunks::available() && (upper.reading == Reading::cp437 || utf8);
+    const bool chunks = latinChunks::available() && upper != UpperBytes::brokenUtf8;
     const uint8_t* chunksFrom = chunks ? r : begin;
     while (r > begin) {
         if (r <= chunksFrom) {
@@ -119,13 +143,6 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bo
             r = e;
             continue;
         }
-        if (setText != nullptr) {
-            const TextOfByte t = (*setText)[*e - 0x80];
-            *--w = t.byte;
-            if (t.foreign != 0) foreign.push_back({static_cast<int32_t>(origin - w), t.foreign});
-            r = e;
-            continue;
-        }
         // e ends a sequence; two bytes long, as umlauts are, it is decoded directly.
         const uint8_t* lead = e - 1;
         char32_t cp;
@@ -147,10 +164,17 @@ uint8_t* convertBackwards(const uint8_t* begin, const uint8_t* r, uint8_t* w, bo
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
                        ForeignRuns& foreign, bool brokenUtf8) {
     const uint8_t* begin = raw + (form.byteOrderMark ? 3 : 0);
+    // An 8-bit file becomes CP437 bytes first, which then take the way of a CP437 file.
+    if (!form.utf8 && form.eightBit != EightBitSet::none)
+        mapEightBitBytes(raw, raw + rawLength, textOfBytes(form.eightBit), form.lfLineEnds,
+                         foreign);
     // A CP437 file with CR LF is its own text, already in place.
-    if (!form.lfLineEnds && form.cp437() && textEnd == raw + rawLength) return raw;
-    return convertBackwards(begin, raw + rawLength, textEnd, form.lfLineEnds,
-                            upperBytesOf(form, brokenUtf8), nullptr, textEnd, foreign);
+    if (!form.lfLineEnds && !form.utf8 && textEnd == raw + rawLength) return raw;
+    const UpperBytes upper = !form.utf8   ? UpperBytes::cp437
+                             : brokenUtf8 ? UpperBytes::brokenUtf8
+                                          : UpperBytes::utf8;
+    return convertBackwards(begin, raw + rawLength, textEnd, form.lfLineEnds, upper, nullptr,
+                            textEnd, foreign);
 }
 
 }  // namespace pelto

@@ -205,6 +205,23 @@ TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
          {.lfLineEnds = false, .utf8 = true, .byteOrderMark = true}},
     };
     for (const FileCase& c : cases) expectReadAndWritten(c);
+    // Quotes on every line of a longer file: their positions counted across blocks and LFs.
+    FileCase lines{"Windows-1252 lines",
+                   "",
+                   "",
+                   {},
+                   {.lfLineEnds = true, .eightBit = EightBitSet::windows1252}};
+    for (int32_t line = 0; line < 12; ++line) {
+        lines.file +=
+            "\x84Gr\xFC\xDF"
+            "e\x93\n";
+        lines.text +=
+            "\xFEGr\x81\xE1"
+            "e\xFE\r\n";
+        lines.foreign.push_back({9 * line, U'„'});
+        lines.foreign.push_back({9 * line + 6, U'“'});
+    }
+    expectReadAndWritten(lines);
 }
 
 TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {
