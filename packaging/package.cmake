@@ -42,3 +42,9 @@ include(CPack)
 
 # The global offset table read-only from the start, as Debian links its programs.
 target_link_options(pelto PRIVATE -Wl,-z,relro,-z,now)
+
+# Checked string and memory calls, as Debian builds its programs; they need an optimised build.
+if(NOT PELTO_SANITIZE AND NOT PELTO_FUZZ)
+  target_compile_definitions(pelto_lib
+                             PUBLIC $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+endif()

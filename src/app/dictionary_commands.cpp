@@ -1,7 +1,6 @@
 #include "app/dictionary_commands.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "message/message_commands.hpp"
 #include "platform/cp437.hpp"
 #include "platform/paths.hpp"
+#include "platform/system_files.hpp"
 #include "spelling/dictionary.hpp"
 #include "spelling/dictionary_info.hpp"
 #include "spelling/learning.hpp"
@@ -73,8 +73,7 @@ uint16_t askSaveChanges(uint16_t buttons) {
 
 // Whether the file may be written: it does not exist, or the user agrees to overwrite it.
 bool mayOverwrite(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(systemPath(path), error)) return true;
+    if (fileKindOf(systemPath(path)) == FileKind::missing) return true;
     return messageBox("\x03%s existiert bereits !\r\x03Überschreiben ?"_cp, {path},
                       mfInformation | mfYesButton | mfNoButton) == cmdYes;
 }

@@ -96,8 +96,6 @@ class UndoHistory {
 
     void beginStep(const TextBuffer& buffer, StepKind kind);
     void endStep(const TextBuffer& buffer);
-    // Ends a run of keys, so that the next key starts a step of its own.
-    void endRun() { runOpen_ = false; }
 
     // Called before buffer's selection is replaced by newLength bytes, of which `kept` are copies
     // of the selected ones. Without room the user is asked first: refused means the change must

@@ -43,7 +43,6 @@ struct KeyEvent {
     uint16_t keyCode = 0;  // low byte character (CP437), high byte scan code
     char32_t foreign = 0;  // a typed character that CP437 lacks (keyCode is 0)
     uint8_t charCode() const { return keyCode & 0xFF; }
-    uint8_t scanCode() const { return keyCode >> 8; }
 };
 
 struct MessageEvent {

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <utility>
-
-#include "platform/paths.hpp"
 
 namespace pelto {
 
@@ -174,34 +171,36 @@ void OStream::writeObject(const Streamable* object) {
 // ---- files
 
 FileIStream::FileIStream(std::string_view cp437Name) {
-    std::string name = systemPath(cp437Name);
-    std::error_code ec;
-    // A folder opens on Linux but is no file to read.
-    if (!std::filesystem::is_directory(name, ec)) file_.reset(std::fopen(name.c_str(), "rb"));
-    long end = -1;
-    if (file_ && std::fseek(file_.get(), 0, SEEK_END) == 0) end = std::ftell(file_.get());
-    if (end < 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) {
-        file_.reset();
+    if (file_.open(cp437Name) != FileStatus::ok) {
         error(streamInitError);
         return;
     }
-    size_ = static_cast<uint32_t>(std::min<long>(end, UINT32_MAX));
+    open_ = true;
+    size_ = static_cast<uint32_t>(std::min<int64_t>(file_.size(), UINT32_MAX));
 }
 
 size_t FileIStream::readRaw(void* dest, size_t count) {
-    size_t got = std::fread(dest, 1, count, file_.get());
-    if (got < count && std::ferror(file_.get())) error(streamAccessError);
+    if (!open_) return 0;
+    const size_t got = std::min<size_t>(count, size_ - std::min(position_, size_));
+    if (!file_.readAt(dest, got, position_)) {
+        error(streamAccessError);
+        return 0;
+    }
     return got;
 }
 
-bool FileIStream::seekTo(uint32_t pos) {
-    return std::fseek(file_.get(), pos, SEEK_SET) == 0;
+bool FileIStream::seekTo(uint32_t) {
+    return open_;
 }
 
 FileOStream::FileOStream(std::string_view cp437Name) {
-    createProgramDirFor(cp437Name);
-    file_ = std::fopen(systemPath(cp437Name).c_str(), "wb");
-    if (!file_) error(streamInitError);
+    // Settings, address book: written whenever the program ends, mostly as they were.
+    file_.leaveSameFile();
+    if (file_.open(cp437Name) != FileStatus::ok) {
+        error(streamInitError);
+        return;
+    }
+    open_ = true;
 }
 
 FileOStream::~FileOStream() {
@@ -209,17 +208,19 @@ FileOStream::~FileOStream() {
 }
 
 void FileOStream::close() {
-    if (!file_) return;
-    bool flushed = std::fclose(std::exchange(file_, nullptr)) == 0;
-    if (!flushed) error(streamWriteError);
+    if (!open_) return;
+    open_ = false;
+    // A stream that failed leaves the old file as it was.
+    if (ok() && !file_.commit()) error(streamWriteError);
 }
 
 bool FileOStream::writeRaw(const void* src, size_t count) {
-    return file_ && std::fwrite(src, 1, count, file_) == count;
+    if (!open_) return false;
+    return position_ == end_ ? file_.write(src, count) : file_.writeAt(position_, src, count);
 }
 
-bool FileOStream::seekTo(uint32_t pos) {
-    return file_ && std::fseek(file_, pos, SEEK_SET) == 0;
+bool FileOStream::seekTo(uint32_t) {
+    return open_;
 }
 
 // ---- memory

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/streamable.hpp"
+#include "platform/file_io.hpp"
 
 // Object streams: little-endian integers, strings and registered objects over a file or a memory
 // buffer. A stream that fails keeps its first error; later reads yield zeros and writes do nothing,
@@ -114,12 +114,14 @@ class FileIStream : public IStream {
     bool seekTo(uint32_t pos) override;
 
   private:
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+    FileReader file_;
+    bool open_ = false;
     uint32_t size_ = 0;
 };
 
-// Creates (or replaces) a file, named in CP437. close() reports a failure to write the last
-// buffered bytes as streamWriteError; the destructor closes a stream still open.
+// Creates (or replaces) a file, named in CP437. The old file stays as it was until close(),
+// which puts the new one in its place only when every byte was written; a failure there is
+// streamWriteError. The destructor closes a stream still open.
 class FileOStream : public OStream {
   public:
     explicit FileOStream(std::string_view cp437Name);
@@ -132,7 +134,8 @@ class FileOStream : public OStream {
     bool seekTo(uint32_t pos) override;
 
   private:
-    std::FILE* file_ = nullptr;  // owned; null once closed
+    FileWriter file_;
+    bool open_ = false;  // false also once closed
 };
 
 class MemoryIStream : public IStream {

@@ -19,7 +19,6 @@ class ScrollBar : public View {
     // Values are kept within min … max; max below min counts as min.
     void setParams(int value, int min, int max, int pageStep, int arrowStep);
     void setRange(int min, int max) { setParams(value, min, max, pageStep, arrowStep); }
-    void setStep(int page, int arrow) { setParams(value, minVal, maxVal, page, arrow); }
     void setValue(int v) { setParams(v, minVal, maxVal, pageStep, arrowStep); }
     // Reacts to keys in its owner's post-processing, without being handed them.
     void handleKeys() { options |= ofPostProcess; }

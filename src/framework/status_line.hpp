@@ -36,7 +36,6 @@ class StatusLine : public View {
     // A text shown right of the keys for a help context; none by default.
     virtual std::string hint(uint16_t helpCtx);
 
-    const StatusDef* currentDef() const { return current_; }
     // The columns the keys and the hint take from the left edge; 0 when nothing is shown.
     int usedWidth();
 

@@ -362,6 +362,15 @@ bool FileWriter::write(const void* data, size_t n) {
     return true;
 }
 
+bool FileWriter::writeAt(int64_t offset, const void* data, size_t n) {
+    if (offset < 0 || offset + static_cast<int64_t>(n) > written_) return false;
+    const auto* p = static_cast<const char*>(data);
+    return transferWhole(n, [&](size_t done) {
+        return pwrite(fd_, p + done, n - done,
+                      static_cast<off_t>(offset) + static_cast<off_t>(done));
+    });
+}
+
 namespace {
 
 // Settings files are small: only these are compared.

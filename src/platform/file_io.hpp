@@ -98,6 +98,8 @@ class FileWriter : public ByteSink {
     // given from its creation on. Without commit() it is removed again.
     FileStatus openNew(std::string_view path, mode_t mode);
     bool write(const void* data, size_t n) override;
+    // Writes over bytes written before, at offset; the next write() goes on at the end.
+    bool writeAt(int64_t offset, const void* data, size_t n);
     // Flushes to the disk and puts the new file in place; false when that failed.
     bool commit();
     // For a settings file, rewritten whenever the program ends: when the target already holds

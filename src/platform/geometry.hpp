@@ -40,11 +40,6 @@ struct Rect {
         b.x = std::min(b.x, r.b.x); b.y = std::min(b.y, r.b.y);
         return *this;
     }
-    Rect& unite(const Rect& r) {
-        a.x = std::min(a.x, r.a.x); a.y = std::min(a.y, r.a.y);
-        b.x = std::max(b.x, r.b.x); b.y = std::max(b.y, r.b.y);
-        return *this;
-    }
 };
 
 }  // namespace pelto

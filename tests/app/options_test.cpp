@@ -1,6 +1,8 @@
 #include "app/options.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,11 +118,18 @@ TEST_F(OptionsFiles, OversizedHistoryIsIgnoredAndUncreatableOptionsAreReported) 
 }
 
 // Files that open but take no byte (a full disk): each is named in an error box.
+// A full disk: it takes a single byte; SIGXFSZ ignored turns the excess into a failed write.
 TEST_F(OptionsFiles, AFailedWriteIsAnErrorBoxNamingTheFile) {
-    std::filesystem::create_symlink("/dev/full", dir / "pelto.opt");
-    std::filesystem::create_symlink("/dev/full", dir / "history.dat");
     setDefaultOptions(options());
-    EXPECT_FALSE(saveOptions(prefix, reporter()));
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit full{1, before.rlim_max};
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const bool saved = saveOptions(prefix, reporter());
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
     ASSERT_EQ(reports.size(), 2u);
     for (const auto& [name, report] :
          {std::pair{"pelto.opt", reports[0]}, {"history.dat", reports[1]}}) {

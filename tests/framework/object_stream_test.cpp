@@ -1,11 +1,16 @@
 #include "framework/object_stream.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "support/file_contents.hpp"
 
 namespace pelto {
 namespace {
@@ -123,6 +128,24 @@ TEST_F(ObjectStreamTest, ObjectsCarryTheirTypeIdAndNullIsZero) {
     EXPECT_TRUE(reported.empty());
 }
 
+// Written again with the same bytes, as the settings are whenever the program ends, a file stays
+// the one it was; other bytes replace it.
+TEST_F(ObjectStreamTest, AFileWrittenWithTheSameBytesStaysTheSameFile) {
+    const auto write = [&](uint16_t value) {
+        FileOStream out(path("opt.dat"));
+        out.write16(value);
+        out.close();
+        EXPECT_TRUE(out.ok());
+        struct stat st {};
+        EXPECT_EQ(stat((dir / "opt.dat").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const ino_t first = write(0xBEEF);
+    EXPECT_EQ(write(0xBEEF), first);
+    EXPECT_NE(write(0xCAFE), first);
+    EXPECT_EQ(FileIStream(path("opt.dat")).read16(), 0xCAFE);
+}
+
 TEST_F(ObjectStreamTest, FilesRoundTripUnderCp437Names) {
     {
         FileOStream out(path("Gr\x81n.dat"));
@@ -183,11 +206,20 @@ TEST_F(ObjectStreamTest, EachFailureRecordsItsStatusOnceAndReadsYieldZeros) {
              return out.status();
          },
          streamPutError},
-        {"write failure on a full device",
+        {"write failure on a full disk, the old file kept",
          [&] {
-             FileOStream out("/dev/full");
+             // The disk takes 50 bytes; SIGXFSZ ignored turns the excess into a failed write.
+             rlimit before{};
+             getrlimit(RLIMIT_FSIZE, &before);
+             const rlimit full{50, before.rlim_max};
+             const auto previous = signal(SIGXFSZ, SIG_IGN);
+             setrlimit(RLIMIT_FSIZE, &full);
+             FileOStream out(path("short.dat"));
              out.writeBytes(std::string(100, 'x'));
              out.close();
+             setrlimit(RLIMIT_FSIZE, &before);
+             signal(SIGXFSZ, previous);
+             EXPECT_EQ(test::readFile(path("short.dat")), "\x01\x02");
              return out.status();
          },
          streamWriteError},

@@ -232,19 +232,23 @@ std::vector<std::string> f4Stops(Editor& editor, const KnownWords& known) {
     return stops;
 }
 
-// The words the checker of the marks finds unknown in the whole text.
-std::vector<std::string> markedWords(const Editor& editor, const KnownWords& known) {
+// The words the checker of the marks finds unknown in the text from the line at from on, as the
+// marks ask for them.
+std::vector<std::string> markedWords(const Editor& editor, const KnownWords& known,
+                                     TextPos from = 0) {
+    const std::string bytes = test::textOf(editor).substr(static_cast<size_t>(from));
     MarkChecker checker;
     MarkRequest r;
     r.owner = checker.newOwner();
-    r.bytes = test::textOf(editor);
+    r.bytes = bytes;
     r.walk.wideLetters = known.system() != nullptr;
+    r.walk.comments = editor.commentLines().shiftedBy(from);
     checker.request(std::move(r), known);
     for (int i = 0; i < 2000; ++i) {
         for (const MarkAnswer& a : checker.take(1)) {
             std::vector<std::string> words;
             for (const WordMarks::Range& u : a.unknown)
-                words.push_back(test::textOf(editor).substr(u.start, u.end - u.start));
+                words.push_back(bytes.substr(u.start, u.end - u.start));
             return words;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -349,6 +353,11 @@ TEST_F(CommentedText, CommentLinesAreNeitherCheckedNorLearned) {
     const auto typo = static_cast<TextPos>(text.find("Tipfehler"));
     EXPECT_EQ(std::pair(editor->markStart, editor->markEnd), std::pair(typo, typo + 9));
     EXPECT_FALSE(spellCheck(*editor, known, mark)) << "the end is reached";
+
+    // The marks ask for the visible lines, here from the typo's line on.
+    const std::vector<std::string> marked = {"Tipfehler"};
+    EXPECT_EQ(markedWords(*editor, known, 0), marked);
+    EXPECT_EQ(markedWords(*editor, known, typo), marked);
 
     EXPECT_EQ(learnWords(*editor, dictionary, false, [](int32_t) { return true; }).count, 1);
     for (const char* w : {"Nachrcht", "eingebn", "diff", "Fehlr"})
