@@ -12,6 +12,7 @@
 #include "platform/file_io.hpp"
 #include "platform/message_file.hpp"
 #include "platform/paths.hpp"
+#include "platform/store_memory.hpp"
 
 namespace pelto {
 
@@ -100,7 +101,22 @@ bool FileEditor::loadFromFile() {
     form = charset != nullptr ? withCharsetOf(loaded.form, *charset) : loaded.form;
     setTextLength(loaded.textLength);
     setForeignCharsFromEnd(std::move(loaded.foreign));
+    giveBackRoomBelowText();
     return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
+}
+
+void FileEditor::giveBackRoomBelowText() {
+    // A file read as UTF-8 was given room for as many bytes of text as it has, and a CJK text
+    // takes a third of that: the rest, never touched, would be filled when the gap moves on.
+    constexpr auto page = static_cast<int32_t>(largePageSize);
+    const int32_t spare = (gapSize - page) / page * page;
+    if (cursor != 0 || spare <= 0) return;
+    uint8_t* start =
+        dropStoreFront(store, static_cast<size_t>(storeSize), static_cast<size_t>(spare));
+    if (start == store) return;
+    store = start;
+    storeSize -= spare;
+    gapSize -= spare;
 }
 
 // --- character set

@@ -89,6 +89,7 @@ class FileEditor : public Editor {
 
   private:
     bool loadBeginning();
+    void giveBackRoomBelowText();
     bool loadPending_ = false;
     static inline bool changesDropped_ = false;
 

@@ -9,9 +9,7 @@
 
 #include "editor/editor_query.hpp"
 #include "editor/replace_span.hpp"
-#include "platform/foreign_glyph.hpp"
-#include "platform/grapheme_clusters.hpp"
-#include "platform/text_code.hpp"
+#include "platform/text_clusters.hpp"
 
 namespace pelto {
 
@@ -274,25 +272,17 @@ class CellCounter {
   public:
     explicit CellCounter(const Paragraph& para) {
         if (para.textForeign.empty()) return;
-        // extra_[i]: the cells of the first i bytes minus i.
+        // extra_[i]: the cells of the first i bytes minus i. A cluster's cells count at each of
+        // its bytes, so no line ends inside it.
         extra_.assign(para.text.size() + 1, 0);
-        // A cluster's cells count at its first byte, so no line ends inside it.
-        size_t next = 0;
-        grapheme::ClusterBreaker breaker;
-        grapheme::ClusterWidth cluster;
-        size_t start = 0;
-        for (size_t i = 0; i < para.text.size(); ++i) {
-            char32_t foreign = 0;
-            if (next < para.textForeign.size() && para.textForeign[next].pos == int32_t(i))
-                foreign = para.textForeign[next++].code;
-            const char32_t code =
-                foreign != 0 ? foreign : cp437::codeOfByte(static_cast<uint8_t>(para.text[i]));
-            if (breaker.startsCluster(code) || foreign == 0) {
-                cluster = {};
-                start = i;
-            }
-            cluster.add(code, foreign != 0 ? cellWidth(code) : 1);
-            extra_[i + 1] = extra_[start] + cluster.cells() - int32_t(i + 1 - start);
+        const std::vector<TextCluster> clusters = clustersOf(para.text, para.textForeign);
+        for (size_t k = 0; k < clusters.size(); ++k) {
+            const TextCluster& c = clusters[k];
+            const auto end = k + 1 < clusters.size() ? clusters[k + 1].pos
+                                                     : static_cast<int32_t>(para.text.size());
+            for (int32_t i = c.pos; i < end; ++i)
+                extra_[static_cast<size_t>(i) + 1] =
+                    extra_[static_cast<size_t>(c.pos)] + c.cells - (i + 1 - c.pos);
         }
     }
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "framework/cluster_drawing.hpp"
 #include "framework/foreign_history.hpp"
 #include "framework/group.hpp"
 #include "framework/history_block.hpp"
 #include "framework/input_line.hpp"
 #include "framework/scroll_bar.hpp"
-#include "framework/typed_chars.hpp"
 #include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
 
@@ -38,9 +38,9 @@ void HistoryViewer::drawItem(DrawBuffer& b, int item, int x, int width) const {
         ListViewer::drawItem(b, item, x, width);
         return;
     }
-    for (const TypedChar& c : typedCharsOf(entry->text, entry->foreign)) {
+    for (const TextCluster& c : clustersOf(entry->text, entry->foreign)) {
         if (c.cells > width) break;
-        putTypedChar(b, x, c, static_cast<uint8_t>(entry->text[static_cast<size_t>(c.pos)]));
+        putCluster(b, x, c, static_cast<uint8_t>(entry->text[static_cast<size_t>(c.pos)]));
         x += c.cells;
         width -= c.cells;
     }

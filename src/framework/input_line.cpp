@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/cluster_drawing.hpp"
 #include "platform/keys.hpp"
 #include "platform/transliteration.hpp"
 
@@ -75,12 +76,12 @@ void InputLine::selectAll(bool enable) {
 }
 
 void InputLine::layOut() {
-    clusters_ = typedCharsOf(data_, foreign_);
+    clusters_ = clustersOf(data_, foreign_);
 }
 
 size_t InputLine::clusterAt(int pos) const {
     const auto after = std::upper_bound(clusters_.begin(), clusters_.end(), pos,
-                                        [](int p, const TypedChar& c) { return p < c.pos; });
+                                        [](int p, const TextCluster& c) { return p < c.pos; });
     return after == clusters_.begin() ? 0 : static_cast<size_t>(after - clusters_.begin() - 1);
 }
 
@@ -132,8 +133,8 @@ void InputLine::draw() {
     int at = 1;
     for (size_t k = clusters_.empty() ? 0 : clusterAt(firstPos_);
          k < clusters_.size() && clusters_[k].pos < last; ++k) {
-        const TypedChar& c = clusters_[k];
-        putTypedChar(b, at, c, static_cast<uint8_t>(data_[static_cast<size_t>(c.pos)]));
+        const TextCluster& c = clusters_[k];
+        putCluster(b, at, c, static_cast<uint8_t>(data_[static_cast<size_t>(c.pos)]));
         if (focused && c.pos >= selStart_ && c.pos < selEnd_)
             for (int i = 0; i < c.cells; ++i) b.putAttribute(at + i, selected);
         at += c.cells;

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/typed_chars.hpp"
 #include "framework/validator.hpp"
 #include "framework/view.hpp"
 #include "platform/message_form.hpp"
+#include "platform/text_clusters.hpp"
 
 namespace pelto {
 
@@ -94,8 +94,8 @@ class InputLine : public View {
     void makeCursorVisible();
 
     std::string data_;
-    std::vector<ForeignChar> foreign_;  // ascending, every pos < data_.size()
-    std::vector<TypedChar> clusters_;   // the characters of data_, in order
+    std::vector<ForeignChar> foreign_;   // ascending, every pos < data_.size()
+    std::vector<TextCluster> clusters_;  // the characters of data_, in order
     bool keepsForeign_ = false;
     int curPos_ = 0;    // 0 … text length
     int firstPos_ = 0;  // first character shown, in column 1

@@ -52,7 +52,9 @@ void ForeignRuns::clear() {
 }
 
 size_t ForeignRuns::runAtOrBefore(int32_t key) const {
-    size_t lo = 0, hi = runs_.size();  // the answer is the last r < hi with runs_[r].key <= key
+    // Most questions are about the keys at the top, beside the gap, where typing goes on.
+    if (runs_.back().key <= key) return runs_.size() - 1;
+    size_t lo = 0, hi = runs_.size() - 1;  // the answer is the last r < hi with runs_[r].key <= key
     while (hi - lo > 1) {
         const size_t mid = lo + (hi - lo) / 2;
         if (runs_[mid].key <= key)

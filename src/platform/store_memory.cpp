@@ -81,6 +81,11 @@ uint8_t* resizeStoreMemory(uint8_t* block, size_t size, size_t n) {
     return length > oldLength ? growMapped(block, oldLength, length) : block;
 }
 
+uint8_t* dropStoreFront(uint8_t* block, size_t size, size_t n) {
+    if (n == 0 || n % largePageSize != 0 || n >= size || !mapped(size - n)) return block;
+    return munmap(block, n) == 0 ? block + n : block;
+}
+
 void freeStoreMemory(uint8_t* block, size_t size) {
     if (block == nullptr) return;
     if (mapped(size))

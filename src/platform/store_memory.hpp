@@ -20,6 +20,10 @@ uint8_t* allocateStoreMemory(size_t n);
 // The block grown or shrunk to at least n bytes, its first min(size, n) bytes kept; it may
 // move. Null without memory, the old block then left as it was.
 uint8_t* resizeStoreMemory(uint8_t* block, size_t size, size_t n);
+// Gives back the first n bytes of a block of size bytes where they are whole large pages of a
+// mapping and what stays is one too; the block then starts n bytes later. Returns its start,
+// the old one where nothing was given back.
+uint8_t* dropStoreFront(uint8_t* block, size_t size, size_t n);
 // Gives back a block of the size it was allocated or last resized to.
 void freeStoreMemory(uint8_t* block, size_t size);
 

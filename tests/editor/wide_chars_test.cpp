@@ -211,6 +211,13 @@ TEST_F(WideChars, WrapAndReformatCountAWideCharacterAsTwoColumns) {
     reformatParagraphs(*editor, [] { return uint64_t{1} << 30; });
     // "日本 日本 " fills the 10 columns; the third word goes to the next line.
     EXPECT_EQ(test::textOf(*editor).find("\r\n"), 6u);
+
+    // A joined family takes 2 cells, not those of its five code points: "日本 " and it fit 8.
+    test::loadMarkedUtf8(*editor,
+                         "[\u65E5\u672C \U0001F468\u200D\U0001F469\u200D\U0001F467 \u672C]");
+    editor->wrapColumn = 8;
+    reformatParagraphs(*editor, [] { return uint64_t{1} << 30; });
+    EXPECT_EQ(test::textOf(*editor).find("\r\n"), 9u);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
-#include "framework/typed_chars.hpp"
+#include "platform/text_clusters.hpp"
 
 #include <string>
 
-#include "framework/draw_buffer.hpp"
 #include "platform/foreign_glyph.hpp"
 #include "platform/grapheme_clusters.hpp"
 #include "platform/text_code.hpp"
 
 namespace pelto {
 
-std::vector<TypedChar> typedCharsOf(std::string_view text, std::span<const ForeignChar> foreign) {
-    std::vector<TypedChar> chars;
+std::vector<TextCluster> clustersOf(std::string_view text, std::span<const ForeignChar> foreign) {
+    std::vector<TextCluster> chars;
     CellWidths& widths = cellWidths();
     grapheme::ClusterBreaker breaker;
     grapheme::ClusterWidth width;
@@ -18,7 +17,7 @@ std::vector<TypedChar> typedCharsOf(std::string_view text, std::span<const Forei
     char32_t first = 0;  // the cluster's first character that CP437 lacks, 0 for a byte
     const auto finish = [&] {
         if (codes.empty()) return;
-        TypedChar& c = chars.back();
+        TextCluster& c = chars.back();
         c.cells = width.cells();
         // As the text view draws it: one mark over its character, any other run as one cluster.
         if (codes.size() == 2 && width.certain()) {
@@ -34,7 +33,6 @@ std::vector<TypedChar> typedCharsOf(std::string_view text, std::span<const Forei
         const char32_t code =
             kept != 0 ? kept
                       : cp437::codeOfByte(static_cast<uint8_t>(text[static_cast<size_t>(i)]));
-        // Only a character that CP437 lacks can join the one before it.
         if (breaker.startsCluster(code) || kept == 0 || codes.empty()) {
             finish();
             chars.push_back({i, 1, 0, 0});
@@ -47,17 +45,6 @@ std::vector<TypedChar> typedCharsOf(std::string_view text, std::span<const Forei
     }
     finish();
     return chars;
-}
-
-void putTypedChar(DrawBuffer& b, int x, const TypedChar& c, uint8_t byte) {
-    if (c.foreign != 0) {
-        b.putChar(x, foreignPlaceholder);
-        b.putForeign(x, c.foreign);
-    } else {
-        b.putChar(x, byte);
-    }
-    if (c.mark != 0) b.putMark(x, c.mark);
-    if (c.cells == 2) b.putForeign(x + 1, wideRightHalf);
 }
 
 }  // namespace pelto
