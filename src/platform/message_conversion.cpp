@@ -64,9 +64,7 @@ const TextOfBytes& textOfBytes(EightBitSet set) {
     return tables[static_cast<size_t>(set)];
 }
 
-#ifdef __x86_64__
-#define PELTO_BYTE_PERMUTE 1
-
+#ifdef PELTO_BYTE_PERMUTE
 // For 64 bytes at a time: the CP437 byte of each upper-half byte, and its top bit set where CP437
 // lacks the character.
 struct PermuteTables {
@@ -87,10 +85,6 @@ const PermuteTables& permuteTables(EightBitSet set) {
         return all;
     }();
     return tables[static_cast<size_t>(set)];
-}
-
-bool bytePermuteAvailable() {
-    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
 }
 
 // Maps the blocks of 64 bytes before end whose characters CP437 all has, counting their LFs;
