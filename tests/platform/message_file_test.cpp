@@ -245,6 +245,19 @@ TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
         euro.text += *middle != '\0' ? "5 \xFE\r\n" : "";
     }
     expectReadAndWritten(euro);
+    // With CR LF the text is its file's bytes mapped: written back 64 bytes at a time.
+    FileCase crlf{
+        "ISO-8859-15 blocks with CR LF", "", "", {{142, U'€'}}, {.eightBit = EightBitSet::latin9}};
+    for (const char* middle : {"5 \xA4\r\n", ""}) {
+        addLines(crlf, 20,
+                 "Gr\xFC\xDF"
+                 "e\r\n",
+                 "Gr\x81\xE1"
+                 "e\r\n");
+        crlf.file += middle;
+        crlf.text += *middle != '\0' ? "5 \xFE\r\n" : "";
+    }
+    expectReadAndWritten(crlf);
 }
 
 TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {
