@@ -8,6 +8,7 @@
 #include "platform/file_io.hpp"
 #include "platform/system_info.hpp"
 #include "spelling/dictionary.hpp"
+#include "spelling/normalise_word.hpp"
 
 // The "*.wob" file: the collection count, the collection records, the 99 key slots; all
 // integers little-endian.
@@ -188,18 +189,24 @@ void Dictionary::readSpellings() {
     try {
         std::string text(static_cast<size_t>(reader.size()), '\0');
         if (!reader.read(text.data(), text.size())) return;
+        spellings.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+                          text.size());
+        char word[maxWordInput];
         for (size_t start = 0; start < text.size();) {
             size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
             std::string_view line(text.data() + start, end - start);
             if (line.ends_with('\r')) line.remove_suffix(1);
             start = end + 1;
-            const std::string word = cp437::fromUtf8(line);
-            if (word.empty() || cp437::toUtf8(word) != line ||
-                !std::all_of(word.begin(), word.end(),
-                             [](char c) { return isWordLetter(static_cast<uint8_t>(c)); }))
-                continue;
-            if (Contains(word)) spellings.add(word);
+            // A word of letters alone, each one CP437 has.
+            size_t n = 0;
+            bool isWord = !line.empty();
+            for (size_t pos = 0; isWord && pos < line.size();) {
+                const int byte = cp437::fromUnicode(cp437::decodeUtf8(line, pos));
+                isWord = byte >= 0 && isWordLetter(static_cast<uint8_t>(byte)) && n < maxWordInput;
+                if (isWord) word[n++] = static_cast<char>(byte);
+            }
+            if (isWord && Contains({word, n})) spellings.add({word, n});
         }
     } catch (const std::bad_alloc&) {
         spellings.clear();
@@ -208,9 +215,10 @@ void Dictionary::readSpellings() {
 
 std::string Dictionary::spellingsText() const {
     std::string text;
+    text.reserve(spellings.size() * 12);
     for (std::string_view word : spellings.all()) {
         if (!Contains(word)) continue;
-        text += cp437::toUtf8(word);
+        for (char c : word) cp437::appendUtf8(text, cp437::glyphOf(static_cast<uint8_t>(c)));
         text += '\n';
     }
     return text;

@@ -35,10 +35,16 @@ void LearnedSpellings::clear() {
     order_.clear();
     canonicalArena_.clear();
     canonicals_.clear();
+    canonicalsBuilt_ = false;
 }
 
-uint32_t LearnedSpellings::append(std::vector<char>& arena, std::string_view word,
-                                  uint32_t link) {
+void LearnedSpellings::reserve(size_t n, size_t bytes) {
+    spellingArena_.reserve(bytes + 5 * n);
+    spellings_.reserve(n);
+    order_.reserve(n);
+}
+
+uint32_t LearnedSpellings::append(std::vector<char>& arena, std::string_view word, uint32_t link) {
     const auto ref = static_cast<uint32_t>(arena.size());
     arena.push_back(static_cast<char>(word.size()));
     arena.insert(arena.end(), word.begin(), word.end());
@@ -66,22 +72,42 @@ std::string_view LearnedSpellings::spellingAt(uint32_t ref) const {
 bool LearnedSpellings::add(std::string_view spelling) {
     spelling = spelling.substr(0, std::min(spelling.size(), maxWordInput));
     if (spelling.empty() || spellings_.contains(spelling)) return false;
-    char buffer[maxNormalisedWord];
-    const std::string_view canonical(buffer, normaliseWordInto(spelling, buffer));
-    const int64_t canonicalRef = canonicals_.find(canonical);
-    const uint32_t next =
-        canonicalRef < 0 ? 0 : linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef));
-    const uint32_t ref = append(spellingArena_, spelling, next);
+    const uint32_t ref = append(spellingArena_, spelling, 0);
     spellings_.add(ref);
     order_.push_back(ref);
-    if (canonicalRef < 0)
-        canonicals_.add(append(canonicalArena_, canonical, ref + 1));
-    else
-        setLink(canonicalArena_, static_cast<uint32_t>(canonicalRef), ref + 1);
+    if (canonicalsBuilt_) linkToCanonical(ref);
     return true;
 }
 
+void LearnedSpellings::linkToCanonical(uint32_t ref) const {
+    char buffer[maxNormalisedWord];
+    const std::string_view canonical(buffer, normaliseWordInto(spellingAt(ref), buffer));
+    const int64_t canonicalRef = canonicals_.find(canonical);
+    if (canonicalRef < 0) {
+        canonicals_.add(append(canonicalArena_, canonical, ref + 1));
+        return;
+    }
+    setLink(spellingArena_, ref, linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef)));
+    setLink(canonicalArena_, static_cast<uint32_t>(canonicalRef), ref + 1);
+}
+
+void LearnedSpellings::buildCanonicals() const {
+    if (canonicalsBuilt_.load(std::memory_order_acquire)) return;
+    const std::lock_guard lock(building_);
+    if (canonicalsBuilt_.load(std::memory_order_relaxed)) return;
+    canonicalArena_.reserve(spellingArena_.size());
+    canonicals_.reserve(order_.size());
+    for (uint32_t ref : order_) linkToCanonical(ref);
+    canonicalsBuilt_.store(true, std::memory_order_release);
+}
+
+bool LearnedSpellings::hasSpellingOf(std::string_view canonical) const {
+    buildCanonicals();
+    return canonicals_.contains(canonical);
+}
+
 void LearnedSpellings::removeSpellingsOf(std::string_view canonical) {
+    buildCanonicals();
     const int64_t canonicalRef = canonicals_.find(canonical);
     if (canonicalRef < 0) return;
     std::vector<uint32_t> dropped;
@@ -97,6 +123,7 @@ void LearnedSpellings::removeSpellingsOf(std::string_view canonical) {
 }
 
 std::vector<std::string_view> LearnedSpellings::spellingsOf(std::string_view canonical) const {
+    buildCanonicals();
     std::vector<std::string_view> found;
     const int64_t canonicalRef = canonicals_.find(canonical);
     if (canonicalRef < 0) return found;

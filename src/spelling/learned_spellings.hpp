@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,8 @@ namespace pelto {
 class LearnedSpellings {
   public:
     void clear();
+    // Makes room for n spellings of about `bytes` bytes in all, so that reading many grows nothing.
+    void reserve(size_t n, size_t bytes);
     // Adds a spelling; false when it is known already.
     bool add(std::string_view spelling);
     // Drops every spelling of that canonical form.
@@ -23,7 +27,7 @@ class LearnedSpellings {
     // letter raised (at a sentence's start), or all in capitals.
     bool accepts(std::string_view word) const;
     // Whether any spelling of that canonical form is known.
-    bool hasSpellingOf(std::string_view canonical) const { return canonicals_.contains(canonical); }
+    bool hasSpellingOf(std::string_view canonical) const;
     // The spellings of that canonical form, the latest learned first.
     std::vector<std::string_view> spellingsOf(std::string_view canonical) const;
     // Every spelling, in the order learned.
@@ -36,15 +40,22 @@ class LearnedSpellings {
     // spellingArena_ to the next spelling of the same canonical form, in canonicalArena_ to its
     // first spelling; a link is a reference + 1, 0 for none.
     static uint32_t append(std::vector<char>& arena, std::string_view word, uint32_t link);
+    // The canonical forms are found only when first asked for: reading a dictionary's spellings
+    // then costs one index, and the spelling check seldom asks. Threads may ask at once.
+    void buildCanonicals() const;
+    void linkToCanonical(uint32_t ref) const;
     static uint32_t linkAt(const std::vector<char>& arena, uint32_t ref);
     static void setLink(std::vector<char>& arena, uint32_t ref, uint32_t link);
     std::string_view spellingAt(uint32_t ref) const;
 
-    std::vector<char> spellingArena_;
+    // The links are written by buildCanonicals, which needs them mutable.
+    mutable std::vector<char> spellingArena_;
     WordIndex spellings_{spellingArena_};
     std::vector<uint32_t> order_;  // the spellings' references, in the order learned
-    std::vector<char> canonicalArena_;
-    WordIndex canonicals_{canonicalArena_};
+    mutable std::vector<char> canonicalArena_;
+    mutable WordIndex canonicals_{canonicalArena_};
+    mutable std::atomic<bool> canonicalsBuilt_{false};
+    mutable std::mutex building_;
 };
 
 // The file beside a "*.wob" that holds the spellings of its words: UTF-8, one word a line.
