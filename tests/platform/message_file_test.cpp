@@ -229,35 +229,33 @@ TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
         lines.foreign.push_back({9 * line + 6, U'“'});
     }
     expectReadAndWritten(lines);
-    // A euro sign between blocks of letters CP437 has, which go 64 bytes at a time.
-    FileCase euro{"ISO-8859-15 blocks",
-                  "",
-                  "",
-                  {{142, U'€'}},
-                  {.lfLineEnds = true, .eightBit = EightBitSet::latin9}};
-    for (const char* middle : {"5 \xA4\n", ""}) {
+    // A euro sign between blocks of letters CP437 has, which go 64 bytes at a time, read and
+    // (with CR LF, where the text is its file's bytes mapped) written.
+    for (const bool lf : {true, false}) {
+        const std::string end = lf ? "\n" : "\r\n";
+        FileCase euro{lf ? "ISO-8859-15 blocks" : "ISO-8859-15 blocks with CR LF",
+                      "",
+                      "",
+                      {{142, U'€'}},
+                      {.lfLineEnds = lf, .eightBit = EightBitSet::latin9}};
         addLines(euro, 20,
-                 "Gr\xFC\xDF"
-                 "e\n",
+                 ("Gr\xFC\xDF"
+                  "e" +
+                  end)
+                     .c_str(),
                  "Gr\x81\xE1"
                  "e\r\n");
-        euro.file += middle;
-        euro.text += *middle != '\0' ? "5 \xFE\r\n" : "";
-    }
-    expectReadAndWritten(euro);
-    // With CR LF the text is its file's bytes mapped: written back 64 bytes at a time.
-    FileCase crlf{
-        "ISO-8859-15 blocks with CR LF", "", "", {{142, U'€'}}, {.eightBit = EightBitSet::latin9}};
-    for (const char* middle : {"5 \xA4\r\n", ""}) {
-        addLines(crlf, 20,
-                 "Gr\xFC\xDF"
-                 "e\r\n",
+        euro.file += "5 \xA4" + end;
+        euro.text += "5 \xFE\r\n";
+        addLines(euro, 20,
+                 ("Gr\xFC\xDF"
+                  "e" +
+                  end)
+                     .c_str(),
                  "Gr\x81\xE1"
                  "e\r\n");
-        crlf.file += middle;
-        crlf.text += *middle != '\0' ? "5 \xFE\r\n" : "";
+        expectReadAndWritten(euro);
     }
-    expectReadAndWritten(crlf);
 }
 
 TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {
