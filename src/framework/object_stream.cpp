@@ -194,6 +194,8 @@ bool FileIStream::seekTo(uint32_t) {
 }
 
 FileOStream::FileOStream(std::string_view cp437Name) {
+    // Settings, address book: written whenever the program ends, mostly as they were.
+    file_.leaveSameFile();
     if (file_.open(cp437Name) != FileStatus::ok) {
         error(streamInitError);
         return;

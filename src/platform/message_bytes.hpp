@@ -12,6 +12,15 @@
 // sixteen bytes handled at a time.
 namespace pelto::messageBytes {
 
+#ifdef __x86_64__
+// Bytes mapped 64 at a time through a table of 128 (an 8-bit set and CP437), where the
+// processor has the byte permute.
+#define PELTO_BYTE_PERMUTE 1
+inline bool bytePermuteAvailable() {
+    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+}
+#endif
+
 inline constexpr uint8_t CR = 13;
 inline constexpr uint8_t LF = 10;
 

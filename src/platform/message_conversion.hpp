@@ -18,18 +18,13 @@ namespace pelto {
 uint8_t* convertToText(uint8_t* raw, size_t rawLength, uint8_t* textEnd, const MessageForm& form,
                        ForeignRuns& foreign, bool brokenUtf8 = false);
 
-// How the bytes from 0x80 on are read: kept as CP437, as UTF-8 known to be valid, as UTF-8 that
-// may hold invalid bytes (each kept as rawByteCode), or as an 8-bit set.
-struct UpperBytes {
-    enum class Reading : uint8_t { cp437, utf8, brokenUtf8, eightBit };
-    Reading reading = Reading::cp437;
-    EightBitSet set = EightBitSet::none;
-};
-UpperBytes upperBytesOf(const MessageForm& form, bool brokenUtf8);
+// How the bytes from 0x80 on are read: kept as CP437, as UTF-8 known to be valid, or as UTF-8
+// that may hold invalid bytes (each kept as rawByteCode).
+enum class UpperBytes : uint8_t { cp437, utf8, brokenUtf8 };
 
 // Converts the bytes begin..r backwards into the text that ends at w; returns the text's new
-// start. With lines each LF becomes CR LF; each character from 0x80 on (a UTF-8 sequence or an
-// 8-bit byte, as `upper` says) becomes its CP437 byte or a foreign character, whose position
+// start. With lines each LF becomes CR LF; each UTF-8 sequence (as `upper` says) becomes its
+// CP437 byte or a foreign character, whose position
 // counts back from `origin`. The text is written in place (w never falls below r: it grows by no
 // more than its LFs, for which the room beyond the bytes is), or else into another block, above
 // `floor`.

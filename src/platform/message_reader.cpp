@@ -172,8 +172,7 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
         while (end < bytes + n + next && (*end & 0xC0) == 0x80) ++end;
         uint8_t* textEnd = block + store.size();
         const uint8_t* start = convertBackwards(begin, end, textEnd - textLength, true,
-                                                {UpperBytes::Reading::utf8, EightBitSet::none},
-                                                block, textEnd, loaded.foreign);
+                                                UpperBytes::utf8, block, textEnd, loaded.foreign);
         textLength = textEnd - start;
         if (!prefaultStarted && (size - at >= prefaultSample || at == 0)) {
             prefaultStarted = true;

@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
 #include "platform/byte_charset.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
@@ -63,6 +67,25 @@ const std::array<SetBytes, 4> setBytes = [] {
     }
     return all;
 }();
+
+#ifdef PELTO_BYTE_PERMUTE
+// Writes the 64 bytes of text at p as the set's bytes to out, when they hold no placeholder and,
+// with lines, no CR; returns whether it did.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool permuteToSet(const uint8_t* p,
+                                                                         char* out,
+                                                                         const SetBytes& bytes,
+                                                                         bool lines) {
+    const __m512i v = _mm512_loadu_si512(p);
+    const __mmask64 stops =
+        _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(foreignPlaceholder))) |
+        (lines ? _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(CR)) : 0);
+    if (stops != 0) return false;
+    const __m512i mapped = _mm512_permutex2var_epi8(_mm512_loadu_si512(bytes.data()), v,
+                                                    _mm512_loadu_si512(bytes.data() + 64));
+    _mm512_storeu_si512(out, _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), v, mapped));
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -127,8 +150,25 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
     // After a chunk that holds other characters, the steps below take it before chunks are tried
     // again. Chunks know CP437 and UTF-8 only.
     const uint8_t* chunksFrom = latinChunks::available() && !eightBit ? p : end;
+#ifdef PELTO_BYTE_PERMUTE
+    // An 8-bit text goes 64 bytes at a time where the processor permutes bytes; a block with a
+    // placeholder or a line end is left to the steps below.
+    static const bool permute = bytePermuteAvailable();
+    const uint8_t* permuteFrom = eightBit && permute ? p : end;
+#endif
     while (p < end) {
         if (used_ + writeStepRoom > capacity_ && !makeRoom()) return false;
+#ifdef PELTO_BYTE_PERMUTE
+        if (p >= permuteFrom && end - p >= 64) {
+            if (permuteToSet(p, buffer_.get() + used_,
+                             setBytes[static_cast<size_t>(form_.eightBit)], form_.lfLineEnds)) {
+                p += 64;
+                used_ += 64;
+                continue;
+            }
+            permuteFrom = p + 64;
+        }
+#endif
         if (p >= chunksFrom) {
             const latinChunks::Converted done = latinChunks::textToFile(
                 p, static_cast<size_t>(end - p), form_.lfLineEnds, form_.utf8,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -125,6 +126,24 @@ TEST_F(ObjectStreamTest, ObjectsCarryTheirTypeIdAndNullIsZero) {
     EXPECT_EQ(in.readObject(), nullptr);
     EXPECT_TRUE(in.ok());
     EXPECT_TRUE(reported.empty());
+}
+
+// Written again with the same bytes, as the settings are whenever the program ends, a file stays
+// the one it was; other bytes replace it.
+TEST_F(ObjectStreamTest, AFileWrittenWithTheSameBytesStaysTheSameFile) {
+    const auto write = [&](uint16_t value) {
+        FileOStream out(path("opt.dat"));
+        out.write16(value);
+        out.close();
+        EXPECT_TRUE(out.ok());
+        struct stat st {};
+        EXPECT_EQ(stat((dir / "opt.dat").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const ino_t first = write(0xBEEF);
+    EXPECT_EQ(write(0xBEEF), first);
+    EXPECT_NE(write(0xCAFE), first);
+    EXPECT_EQ(FileIStream(path("opt.dat")).read16(), 0xCAFE);
 }
 
 TEST_F(ObjectStreamTest, FilesRoundTripUnderCp437Names) {

@@ -136,6 +136,14 @@ TEST_F(MessageFileTest, PureAsciiAndNewFilesFollowTheLocale) {
     EXPECT_TRUE(localeIsUtf8());
 }
 
+// Adds a line n times to a case's file and text.
+void addLines(FileCase& c, int n, const char* fileLine, const char* textLine) {
+    for (int k = 0; k < n; ++k) {
+        c.file += fileLine;
+        c.text += textLine;
+    }
+}
+
 // A file that is not clean UTF-8: its German letters decide between CP437 and the 8-bit sets, a
 // few broken bytes in UTF-8 keep it UTF-8; each comes back byte for byte.
 TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
@@ -205,6 +213,49 @@ TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
          {.lfLineEnds = false, .utf8 = true, .byteOrderMark = true}},
     };
     for (const FileCase& c : cases) expectReadAndWritten(c);
+    // Quotes on every line of a longer file: their positions counted across blocks and LFs.
+    FileCase lines{"Windows-1252 lines",
+                   "",
+                   "",
+                   {},
+                   {.lfLineEnds = true, .eightBit = EightBitSet::windows1252}};
+    for (int32_t line = 0; line < 12; ++line) {
+        addLines(lines, 1,
+                 "\x84Gr\xFC\xDF"
+                 "e\x93\n",
+                 "\xFEGr\x81\xE1"
+                 "e\xFE\r\n");
+        lines.foreign.push_back({9 * line, U'„'});
+        lines.foreign.push_back({9 * line + 6, U'“'});
+    }
+    expectReadAndWritten(lines);
+    // A euro sign between blocks of letters CP437 has, which go 64 bytes at a time, read and
+    // (with CR LF, where the text is its file's bytes mapped) written.
+    for (const bool lf : {true, false}) {
+        const std::string end = lf ? "\n" : "\r\n";
+        FileCase euro{lf ? "ISO-8859-15 blocks" : "ISO-8859-15 blocks with CR LF",
+                      "",
+                      "",
+                      {{142, U'€'}},
+                      {.lfLineEnds = lf, .eightBit = EightBitSet::latin9}};
+        addLines(euro, 20,
+                 ("Gr\xFC\xDF"
+                  "e" +
+                  end)
+                     .c_str(),
+                 "Gr\x81\xE1"
+                 "e\r\n");
+        euro.file += "5 \xA4" + end;
+        euro.text += "5 \xFE\r\n";
+        addLines(euro, 20,
+                 ("Gr\xFC\xDF"
+                  "e" +
+                  end)
+                     .c_str(),
+                 "Gr\x81\xE1"
+                 "e\r\n");
+        expectReadAndWritten(euro);
+    }
 }
 
 TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {
