@@ -198,9 +198,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Typing starts on a screen already checked and drawn with its marks.
     if (on) {
         idleMoment(editor, marks, known);
         waitForChecker();
+        idleMoment(editor, marks, known);
     }
     Event key = Event::keyDown('x');
     CALLGRIND_START_INSTRUMENTATION;

@@ -33,6 +33,9 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
         marks.changed() && marks.changedTo() - marks.changedFrom() > mostRequestBytes;
     const bool all = view != checked_ || changedMuch;
     if (!all && !marks.changed()) return;
+    // The word being typed is marked only once the cursor has left it: while the changes lie in
+    // it there is nothing to ask, and they are asked about when the cursor is gone.
+    if (!all && changesOnlyInWordAtCursor(view.wideLetters)) return;
     if (view == asked_ && changes == askedChanges_ && (askedAll_ || !all)) return;
 
     TextPos from, to;
@@ -66,6 +69,16 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
     asked_ = view;
     askedChanges_ = changes;
     askedAll_ = all;
+}
+
+bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) const {
+    const WordMarks& marks = editor_.wordMarks;
+    WordScanner words(editor_, WordWalk{false, wideLetters, {}});
+    const TextPos cursor = editor_.cursor;
+    TextPos start = words.wordStart(cursor);
+    if (start == cursor && cursor > 0) start = words.wordStart(cursor - 1);  // right behind it
+    const TextPos end = words.wordEnd(start);
+    return start < end && start <= marks.changedFrom() && marks.changedTo() <= end;
 }
 
 bool SpellingMarks::takeAnswers() {

@@ -40,6 +40,8 @@ class SpellingMarks {
         friend bool operator==(const View&, const View&) = default;
     };
 
+    bool changesOnlyInWordAtCursor(bool wideLetters) const;
+
     Editor& editor_;
     uint64_t owner_;
     uint64_t serial_ = 0;
