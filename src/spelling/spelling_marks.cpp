@@ -72,13 +72,17 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
 }
 
 bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) const {
+    // The changes and the cursor lie in one run of letters, or the cursor stands at one.
     const WordMarks& marks = editor_.wordMarks;
-    WordScanner words(editor_, WordWalk{false, wideLetters, {}});
+    WordWalk walk;
+    walk.wideLetters = wideLetters;
+    const WordScanner words(editor_, walk);
     const TextPos cursor = editor_.cursor;
-    TextPos start = words.wordStart(cursor);
-    if (start == cursor && cursor > 0) start = words.wordStart(cursor - 1);  // right behind it
-    const TextPos end = words.wordEnd(start);
-    return start < end && start <= marks.changedFrom() && marks.changedTo() <= end;
+    const TextPos from = std::min(marks.changedFrom(), cursor);
+    const TextPos to = std::max(marks.changedTo(), cursor);
+    for (TextPos p = from; p < to; ++p)
+        if (!words.isLetter(p)) return false;
+    return from < to || words.isLetter(cursor) || (cursor > 0 && words.isLetter(cursor - 1));
 }
 
 bool SpellingMarks::takeAnswers() {

@@ -61,6 +61,8 @@ class WordScanner {
     // The first letter at or after pos that is not part of a link, an address or a path, or the
     // end of the text.
     TextPos nextWordStart(TextPos pos);
+    // Whether pos holds a letter of a word (a mark joining a letter counts).
+    bool isLetter(TextPos pos) const;
     // The first letter of the word whose letter pos is (pos itself when it is no letter).
     TextPos wordStart(TextPos pos) const;
     // Past the letters from pos on; with the word's first 255 letters kept for word(), in
@@ -78,7 +80,6 @@ class WordScanner {
 
   private:
     uint8_t at(TextPos pos) const { return text_.charAt(pos); }
-    bool isLetter(TextPos pos) const;
     // Whether the run of characters without blanks around pos is a link, an address or a path;
     // remembered for the run's other words.
     bool inPassedOverRun(TextPos pos);
