@@ -83,14 +83,15 @@ bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) {
             if (!isLetter(p)) return false;
         return true;
     };
-    // After one change inside the letters found last time, only the bytes it wrote, the one
-    // behind them (a joining mark there now joins another) and what the span grew by are new.
+    // The letters found last time are letters still, but where one change since wrote (and the
+    // byte behind it, as a joining mark there now joins another): only those and what the span
+    // grew by are looked at.
     const WordMarks::Change& last = marks.lastChange();
-    const bool oneChangeInLetters = lettersWideLetters_ == wideLetters &&
-                                    marks.changes() == lettersChanges_ + 1 &&
-                                    last.pos >= lettersFrom_ && last.pos + last.removed <= lettersTo_;
     bool all;
-    if (oneChangeInLetters) {
+    if (lettersWideLetters_ == wideLetters && marks.changes() == lettersChanges_) {
+        all = letters(from, lettersFrom_) && letters(lettersTo_, to);
+    } else if (lettersWideLetters_ == wideLetters && marks.changes() == lettersChanges_ + 1 &&
+               last.pos >= lettersFrom_ && last.pos + last.removed <= lettersTo_) {
         const TextPos lettersTo = lettersTo_ - last.removed + last.inserted;
         all = letters(from, lettersFrom_) && letters(last.pos, last.pos + last.inserted + 1) &&
               letters(lettersTo, to);
