@@ -24,6 +24,7 @@ bool WordMarks::assign(TextPos from, TextPos to, const std::vector<Range>& found
 
 void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted) {
     ++changes_;
+    lastChange_ = {pos, removed, inserted};
     const auto moved = [&](TextPos p) {
         return p >= pos + removed ? p + inserted - removed : std::min(p, pos);
     };

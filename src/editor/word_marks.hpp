@@ -17,6 +17,12 @@ class WordMarks {
         TextPos end;  // exclusive
         friend bool operator==(const Range&, const Range&) = default;
     };
+    // One change as replaced() was told it.
+    struct Change {
+        TextPos pos = 0;
+        int32_t removed = 0;
+        int32_t inserted = 0;
+    };
 
     // The ranges found in from .. to (ascending) replace those held there; false when they are the
     // same.
@@ -38,11 +44,14 @@ class WordMarks {
     TextPos changedFrom() const { return changedFrom_; }
     TextPos changedTo() const { return changedTo_; }
     void clearChanged() { changedFrom_ = 0, changedTo_ = -1; }
+    // The change that made changes() what it is.
+    const Change& lastChange() const { return lastChange_; }
 
   private:
     std::vector<Range> ranges_;  // ascending, not overlapping
     uint64_t changes_ = 0;
     TextPos changedFrom_ = 0, changedTo_ = -1;
+    Change lastChange_;
 };
 
 }  // namespace pelto

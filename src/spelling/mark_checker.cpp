@@ -41,6 +41,7 @@ struct MarkChecker::State {
     std::condition_variable wake;
     std::vector<Job> waiting;
     std::vector<MarkAnswer> answers;
+    std::atomic<bool> answered{false};  // answers is not empty: taking asks no lock otherwise
     bool working = false;
     std::atomic<bool> stopping{false};
     bool started = false;
@@ -138,7 +139,7 @@ void MarkChecker::request(MarkRequest request, const KnownWords& known) {
 
 std::vector<MarkAnswer> MarkChecker::take(uint64_t owner) {
     std::vector<MarkAnswer> taken;
-    if (!state_) return taken;
+    if (!state_ || !state_->answered.load()) return taken;
     const std::lock_guard lock(state_->mutex);
     for (auto a = state_->answers.begin(); a != state_->answers.end();) {
         if (a->owner == owner) {
@@ -148,6 +149,7 @@ std::vector<MarkAnswer> MarkChecker::take(uint64_t owner) {
             ++a;
         }
     }
+    state_->answered = !state_->answers.empty();
     return taken;
 }
 
@@ -156,6 +158,7 @@ void MarkChecker::forget(uint64_t owner) {
     const std::lock_guard lock(state_->mutex);
     std::erase_if(state_->waiting, [&](const State::Job& j) { return j.request.owner == owner; });
     std::erase_if(state_->answers, [&](const MarkAnswer& a) { return a.owner == owner; });
+    state_->answered = !state_->answers.empty();
 }
 
 bool MarkChecker::busy() const {
@@ -193,6 +196,7 @@ void MarkChecker::run(std::shared_ptr<State> state) {
             return a.owner == answer->owner && a.from == answer->from && a.to == answer->to;
         });
         s.answers.push_back(std::move(*answer));
+        s.answered = true;
     }
     s.ended = true;
     s.wake.notify_all();

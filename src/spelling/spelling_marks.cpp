@@ -71,18 +71,40 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
     askedAll_ = all;
 }
 
-bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) const {
+bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) {
     // The changes and the cursor lie in one run of letters, or the cursor stands at one.
     const WordMarks& marks = editor_.wordMarks;
-    WordWalk walk;
-    walk.wideLetters = wideLetters;
-    const WordScanner words(editor_, walk);
     const TextPos cursor = editor_.cursor;
     const TextPos from = std::min(marks.changedFrom(), cursor);
     const TextPos to = std::max(marks.changedTo(), cursor);
-    for (TextPos p = from; p < to; ++p)
-        if (!words.isLetter(p)) return false;
-    return from < to || words.isLetter(cursor) || (cursor > 0 && words.isLetter(cursor - 1));
+    const auto isLetter = [&](TextPos p) { return isWordLetter(editor_, p, wideLetters); };
+    const auto letters = [&](TextPos a, TextPos b) {
+        for (TextPos p = std::max(a, from); p < std::min(b, to); ++p)
+            if (!isLetter(p)) return false;
+        return true;
+    };
+    // The letters found last time are letters still, but where one change since wrote (and the
+    // byte behind it, as a joining mark there now joins another): only those and what the span
+    // grew by are looked at.
+    const WordMarks::Change& last = marks.lastChange();
+    bool all;
+    if (lettersWideLetters_ == wideLetters && marks.changes() == lettersChanges_) {
+        all = letters(from, lettersFrom_) && letters(lettersTo_, to);
+    } else if (lettersWideLetters_ == wideLetters && marks.changes() == lettersChanges_ + 1 &&
+               last.pos >= lettersFrom_ && last.pos + last.removed <= lettersTo_) {
+        const TextPos lettersTo = lettersTo_ - last.removed + last.inserted;
+        all = letters(from, lettersFrom_) && letters(last.pos, last.pos + last.inserted + 1) &&
+              letters(lettersTo, to);
+    } else {
+        all = letters(from, to);
+    }
+    lettersChanges_ = all ? marks.changes() : UINT64_MAX - 1;
+    lettersFrom_ = from;
+    lettersTo_ = to;
+    lettersWideLetters_ = wideLetters;
+    if (!all) return false;
+    if (from < to) return true;
+    return isLetter(cursor) || (cursor > 0 && isLetter(cursor - 1));
 }
 
 bool SpellingMarks::takeAnswers() {

@@ -40,7 +40,7 @@ class SpellingMarks {
         friend bool operator==(const View&, const View&) = default;
     };
 
-    bool changesOnlyInWordAtCursor(bool wideLetters) const;
+    bool changesOnlyInWordAtCursor(bool wideLetters);
 
     Editor& editor_;
     uint64_t owner_;
@@ -49,6 +49,11 @@ class SpellingMarks {
     View asked_;    // of the last request
     uint64_t askedChanges_ = UINT64_MAX;  // the text's changes at the last request
     bool askedAll_ = false;               // it was for all the lines in sight
+    // The span of letters the last test of the word at the cursor found, and the text's changes
+    // then; never matched when it found other characters there.
+    uint64_t lettersChanges_ = UINT64_MAX - 1;
+    TextPos lettersFrom_ = 0, lettersTo_ = 0;
+    bool lettersWideLetters_ = false;
 };
 
 }  // namespace pelto

@@ -88,15 +88,18 @@ bool isForeignLetter(char32_t code) {
 WordScanner::WordScanner(const TextBuffer& text, const WordWalk& walk)
     : text_(text),
       length_(text.textLength),
-      walk_(walk),
-      letters_(walk.wideLetters ? wideLetters.data() : letters.data()) {}
+      walk_(walk) {}
+
+bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide) {
+    const uint8_t ch = text.charAt(pos);
+    // A mark belongs to the letter before it: "u" with U+0308 is "ü".
+    if (ch == foreignPlaceholder && text.joinsBefore(pos)) return isWordLetter(text, pos - 1, wide);
+    if (!(wide ? wideLetters : letters)[ch]) return false;
+    return ch != foreignPlaceholder || !wide || isForeignLetter(text.foreignAt(pos));
+}
 
 bool WordScanner::isLetter(TextPos pos) const {
-    const uint8_t ch = at(pos);
-    // A mark belongs to the letter before it: "u" with U+0308 is "ü".
-    if (ch == foreignPlaceholder && text_.joinsBefore(pos)) return isLetter(pos - 1);
-    if (!letters_[ch]) return false;
-    return ch != foreignPlaceholder || !walk_.wideLetters || isForeignLetter(text_.foreignAt(pos));
+    return isWordLetter(text_, pos, walk_.wideLetters);
 }
 
 TextPos WordScanner::nextWordStart(TextPos pos) {

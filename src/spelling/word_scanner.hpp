@@ -42,6 +42,10 @@ struct WordWalk {
     CommentLines comments;  // their words are left out: the program that handed the text drops them
 };
 
+// Whether pos of text holds a letter of a word (a mark joining a letter counts); wide as in
+// WordWalk::wideLetters.
+bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide);
+
 // What stands right beside a word and may belong to it as it is written: the full stop of an
 // abbreviation ("bzw."), the hyphen of a suspended compound ("Verbindungs- und", "und -gruppen").
 struct WordSurroundings {
@@ -89,7 +93,6 @@ class WordScanner {
     const TextBuffer& text_;
     TextPos length_;
     WordWalk walk_;
-    const bool* letters_;                   // the letter table of the walk
     TextPos lineStart_ = 0, lineEnd_ = -1;  // the line of the last quote test
     TextPos firstQuote_ = -1;               // its first ">" when it is a quote line, else -1
     TextPos runStart_ = 0, runEnd_ = 0;     // the run of the last inPassedOverRun

@@ -88,6 +88,36 @@ TEST_F(SpellingMarksApp, UnknownWordsAreMarkedAndTheWordAtTheCursorOnlyOnceLeft)
     EXPECT_TRUE(marked(8, 14)) << "falshx";
 }
 
+// The cursor leaving the word being typed later, with no key typed since, has it checked.
+TEST_F(SpellingMarksApp, TheWordBeingTypedIsCheckedWhenTheCursorLeavesItLater) {
+    open("Das ist falsh und flasch hier");
+    MailEditor& editor = *window->editor;
+    editor.moveCursor(13, 0);
+    terminal.key('x');
+    settle();
+    EXPECT_TRUE(plain(8, 14)) << "falshx, being typed";
+    terminal.key(kb::right);
+    settle();
+    EXPECT_TRUE(marked(8, 14)) << "falshx, left";
+}
+
+// A blank typed inside the word being typed ends a word there, which is checked at once.
+TEST_F(SpellingMarksApp, ABlankTypedInsideTheWordAtTheCursorSplitsIt) {
+    open("Das ist falsh und flasch hier");
+    MailEditor& editor = *window->editor;
+    editor.moveCursor(13, 0);
+    terminal.key('x');
+    settle();
+    EXPECT_TRUE(plain(8, 14)) << "falshx, being typed";
+    terminal.key(kb::left);
+    terminal.key(kb::left);
+    settle();
+    terminal.key(' ');
+    settle();
+    EXPECT_TRUE(marked(8, 12)) << "fals";
+    EXPECT_TRUE(plain(12, 15)) << "hx, at the cursor";
+}
+
 // The box shows the marks on, as a system dictionary is loaded; unticked, they are off for good.
 TEST_F(SpellingMarksApp, TheSpellingOptionsSwitchTheMarksOff) {
     open("Das ist falsh");
