@@ -71,9 +71,12 @@ std::string_view LearnedSpellings::spellingAt(uint32_t ref) const {
 
 bool LearnedSpellings::add(std::string_view spelling) {
     spelling = spelling.substr(0, std::min(spelling.size(), maxWordInput));
-    if (spelling.empty() || spellings_.contains(spelling)) return false;
+    if (spelling.empty()) return false;
     const uint32_t ref = append(spellingArena_, spelling, 0);
-    spellings_.add(ref);
+    if (spellings_.addUnlessPresent(ref) != ref) {
+        spellingArena_.resize(ref);
+        return false;
+    }
     order_.push_back(ref);
     if (canonicalsBuilt_) linkToCanonical(ref);
     return true;
@@ -82,13 +85,12 @@ bool LearnedSpellings::add(std::string_view spelling) {
 void LearnedSpellings::linkToCanonical(uint32_t ref) const {
     char buffer[maxNormalisedWord];
     const std::string_view canonical(buffer, normaliseWordInto(spellingAt(ref), buffer));
-    const int64_t canonicalRef = canonicals_.find(canonical);
-    if (canonicalRef < 0) {
-        canonicals_.add(append(canonicalArena_, canonical, ref + 1));
-        return;
-    }
-    setLink(spellingArena_, ref, linkAt(canonicalArena_, static_cast<uint32_t>(canonicalRef)));
-    setLink(canonicalArena_, static_cast<uint32_t>(canonicalRef), ref + 1);
+    const uint32_t fresh = append(canonicalArena_, canonical, ref + 1);
+    const uint32_t canonicalRef = canonicals_.addUnlessPresent(fresh);
+    if (canonicalRef == fresh) return;
+    canonicalArena_.resize(fresh);
+    setLink(spellingArena_, ref, linkAt(canonicalArena_, canonicalRef));
+    setLink(canonicalArena_, canonicalRef, ref + 1);
 }
 
 void LearnedSpellings::buildCanonicals() const {

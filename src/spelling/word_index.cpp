@@ -25,9 +25,8 @@ uint64_t WordIndex::hash(std::string_view word) {
     return h ^ (h >> 29);
 }
 
-size_t WordIndex::findSlot(std::string_view word) const {
+size_t WordIndex::findSlot(std::string_view word, uint64_t h) const {
     const size_t mask = slots_.size() - 1;
-    const uint64_t h = hash(word);
     const uint8_t tag = tagOf(h);
     for (size_t i = h & mask;; i = (i + 1) & mask) {
         const uint32_t slot = slots_[i];
@@ -55,21 +54,26 @@ void WordIndex::rehash(size_t slotCount) {
     std::vector<uint32_t> old = std::move(slots_);
     slots_.assign(std::max<size_t>(slotCount, 16), emptySlot);
     tags_.assign(slots_.size(), 0);
-    for (uint32_t slot : old)
-        if (slot != emptySlot) place(slot - 1);
+    for (uint32_t slot : old) {
+        if (slot == emptySlot) continue;
+        const std::string_view word = wordAt(slot - 1);
+        const uint64_t h = hash(word);
+        const size_t at = findSlot(word, h);
+        slots_[at] = slot;
+        tags_[at] = tagOf(h);
+    }
 }
 
-void WordIndex::add(uint32_t ref) {
+uint32_t WordIndex::addUnlessPresent(uint32_t ref) {
     reserve(count_ + 1);
-    place(ref);
-    ++count_;
-}
-
-void WordIndex::place(uint32_t ref) {
     const std::string_view word = wordAt(ref);
-    const size_t at = findSlot(word);
+    const uint64_t h = hash(word);
+    const size_t at = findSlot(word, h);
+    if (slots_[at] != emptySlot) return slots_[at] - 1;
     slots_[at] = ref + 1;
-    tags_[at] = tagOf(hash(word));
+    tags_[at] = tagOf(h);
+    ++count_;
+    return ref;
 }
 
 void WordIndex::remove(std::string_view word) {

@@ -20,7 +20,10 @@ class WordIndex {
     // The reference of the word, or -1 when it is not in the index.
     int64_t find(std::string_view word) const;
     // ref must name a word that is not in the index yet.
-    void add(uint32_t ref);
+    void add(uint32_t ref) { addUnlessPresent(ref); }
+    // Adds ref unless the index holds its word already: one probe where asking first takes two.
+    // Returns the reference the index then holds for the word.
+    uint32_t addUnlessPresent(uint32_t ref);
     // Drops the reference to this word, if it is there.
     void remove(std::string_view word);
     size_t size() const { return count_; }
@@ -29,11 +32,10 @@ class WordIndex {
   private:
     static uint64_t hash(std::string_view word);
     static uint8_t tagOf(uint64_t hash) { return static_cast<uint8_t>(hash >> 56); }
-    // The slot of word, or the empty slot ending its run.
-    size_t findSlot(std::string_view word) const;
+    // The slot of word (whose hash is h), or the empty slot ending its run.
+    size_t findSlot(std::string_view word, uint64_t h) const;
+    size_t findSlot(std::string_view word) const { return findSlot(word, hash(word)); }
     void rehash(size_t slotCount);
-    // Puts ref, not in the index yet, into its slot; the count is the caller's.
-    void place(uint32_t ref);
 
     std::string_view wordAt(uint32_t ref) const {
         return {arena_.data() + ref + 1, static_cast<unsigned char>(arena_[ref])};

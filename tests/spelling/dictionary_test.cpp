@@ -339,9 +339,9 @@ TEST(Dictionary, TheSpellingsOfItsWordsLieBesideItInUtf8) {
     EXPECT_TRUE(d.SaveSpellings());
     EXPECT_EQ(readFile("DE.WOB.spellings"), "Märchen\nHaus\nBrücke\n");
 
-    // A spelling of a word the dictionary file lacks (learned, never saved) and lines that are no
-    // words are dropped when the dictionary is loaded.
-    writeFile("DE.WOB.spellings", "Märchen\r\nHaus\nBrücke\nkaputt\xFF\nzwei Wörter\n");
+    // A spelling of a word the dictionary file lacks (learned, never saved), lines that are no
+    // words and a repeated line are dropped when the dictionary is loaded.
+    writeFile("DE.WOB.spellings", "Märchen\r\nHaus\nBrücke\nkaputt\xFF\nzwei Wörter\nHaus\n");
     Dictionary again;
     ASSERT_EQ(again.Load("DE.WOB"), 0);
     EXPECT_EQ(again.spellings.all(), (std::vector<std::string_view>{"M\x84rchen", "Haus"}));
