@@ -13,6 +13,8 @@ constexpr uint32_t emptySlot = 0;
 void WordIndex::clear() {
     slots_.clear();
     slots_.shrink_to_fit();
+    tags_.clear();
+    tags_.shrink_to_fit();
     count_ = 0;
 }
 
@@ -25,9 +27,11 @@ uint64_t WordIndex::hash(std::string_view word) {
 
 size_t WordIndex::findSlot(std::string_view word) const {
     const size_t mask = slots_.size() - 1;
-    for (size_t i = hash(word) & mask;; i = (i + 1) & mask) {
+    const uint64_t h = hash(word);
+    const uint8_t tag = tagOf(h);
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
         const uint32_t slot = slots_[i];
-        if (slot == emptySlot || wordAt(slot - 1) == word) return i;
+        if (slot == emptySlot || (tags_[i] == tag && wordAt(slot - 1) == word)) return i;
     }
 }
 
@@ -50,14 +54,22 @@ void WordIndex::reserve(size_t n) {
 void WordIndex::rehash(size_t slotCount) {
     std::vector<uint32_t> old = std::move(slots_);
     slots_.assign(std::max<size_t>(slotCount, 16), emptySlot);
+    tags_.assign(slots_.size(), 0);
     for (uint32_t slot : old)
-        if (slot != emptySlot) slots_[findSlot(wordAt(slot - 1))] = slot;
+        if (slot != emptySlot) place(slot - 1);
 }
 
 void WordIndex::add(uint32_t ref) {
     reserve(count_ + 1);
-    slots_[findSlot(wordAt(ref))] = ref + 1;
+    place(ref);
     ++count_;
+}
+
+void WordIndex::place(uint32_t ref) {
+    const std::string_view word = wordAt(ref);
+    const size_t at = findSlot(word);
+    slots_[at] = ref + 1;
+    tags_[at] = tagOf(hash(word));
 }
 
 void WordIndex::remove(std::string_view word) {
@@ -73,6 +85,7 @@ void WordIndex::remove(std::string_view word) {
             hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
         if (homeOutsideGap) {
             slots_[hole] = slots_[i];
+            tags_[hole] = tags_[i];
             hole = i;
         }
     }

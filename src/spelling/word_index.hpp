@@ -24,13 +24,16 @@ class WordIndex {
     // Drops the reference to this word, if it is there.
     void remove(std::string_view word);
     size_t size() const { return count_; }
-    size_t memoryBytes() const { return slots_.capacity() * sizeof(uint32_t); }
+    size_t memoryBytes() const { return slots_.capacity() * sizeof(uint32_t) + tags_.capacity(); }
 
   private:
     static uint64_t hash(std::string_view word);
-    size_t findSlot(
-        std::string_view word) const;  // the slot of word, or the empty slot ending its run
+    static uint8_t tagOf(uint64_t hash) { return static_cast<uint8_t>(hash >> 56); }
+    // The slot of word, or the empty slot ending its run.
+    size_t findSlot(std::string_view word) const;
     void rehash(size_t slotCount);
+    // Puts ref, not in the index yet, into its slot; the count is the caller's.
+    void place(uint32_t ref);
 
     std::string_view wordAt(uint32_t ref) const {
         return {arena_.data() + ref + 1, static_cast<unsigned char>(arena_[ref])};
@@ -38,6 +41,9 @@ class WordIndex {
 
     const std::vector<char>& arena_;
     std::vector<uint32_t> slots_;  // ref + 1, 0 for an empty slot; a power of two in size
+    // Beside each slot, bits of its word's hash: a probe reads the arena, far away in memory,
+    // only for the few words whose bits match.
+    std::vector<uint8_t> tags_;
     size_t count_ = 0;
 };
 
