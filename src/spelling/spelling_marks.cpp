@@ -14,10 +14,11 @@ constexpr TextPos mostRequestBytes = 64 * 1024;
 
 }  // namespace
 
-SpellingMarks::SpellingMarks(Editor& editor) : editor_(editor), owner_(markChecker().newOwner()) {}
+SpellingMarks::SpellingMarks(Editor& editor)
+    : editor_(editor), checker_(markChecker()), owner_(checker_.newOwner()) {}
 
 SpellingMarks::~SpellingMarks() {
-    markChecker().forget(owner_);
+    checker_.forget(owner_);
 }
 
 void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) {
@@ -27,7 +28,7 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
                     header,
                     skipQuotes,
                     known.system() != nullptr,
-                    markChecker().dictionaryChanges()};
+                    checker_.dictionaryChanges()};
     const uint64_t changes = marks.changes();
     const bool changedMuch =
         marks.changed() && marks.changedTo() - marks.changedFrom() > mostRequestBytes;
@@ -65,7 +66,7 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
     editor_.foreignIn(from, to, r.foreign);
     r.walk = {skipQuotes, view.wideLetters, header.shiftedBy(from),
               editor_.commentLines().shiftedBy(from)};
-    markChecker().request(std::move(r), known);
+    checker_.request(std::move(r), known);
     asked_ = view;
     askedChanges_ = changes;
     askedAll_ = all;
@@ -110,7 +111,7 @@ bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) {
 bool SpellingMarks::takeAnswers() {
     WordMarks& marks = editor_.wordMarks;
     bool changed = false;
-    for (const MarkAnswer& a : markChecker().take(owner_)) {
+    for (const MarkAnswer& a : checker_.take(owner_)) {
         // Positions of another text than the one shown.
         if (a.changes != marks.changes()) continue;
         if (marks.assign(a.from, a.to, a.unknown)) changed = true;
@@ -122,7 +123,7 @@ bool SpellingMarks::takeAnswers() {
 }
 
 void SpellingMarks::switchOff() {
-    markChecker().forget(owner_);
+    checker_.forget(owner_);
     editor_.wordMarks.clear();
     editor_.wordMarks.clearChanged();
     checked_ = asked_ = View{};

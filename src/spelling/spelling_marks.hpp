@@ -9,6 +9,7 @@ namespace pelto {
 
 class Editor;
 class KnownWords;
+class MarkChecker;
 
 // Keeps an editor's marks of unknown words in step with its text: asks the program's checker
 // about the lines in sight when they were not checked as they stand, and takes its answers.
@@ -43,6 +44,7 @@ class SpellingMarks {
     bool changesOnlyInWordAtCursor(bool wideLetters);
 
     Editor& editor_;
+    MarkChecker& checker_;  // the program's, held as the idle moments ask it every time
     uint64_t owner_;
     uint64_t serial_ = 0;
     View checked_;  // of the last check of all the lines in sight that was taken
