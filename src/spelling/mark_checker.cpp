@@ -139,7 +139,7 @@ void MarkChecker::request(MarkRequest request, const KnownWords& known) {
 
 std::vector<MarkAnswer> MarkChecker::take(uint64_t owner) {
     std::vector<MarkAnswer> taken;
-    if (!state_ || !state_->answered.load()) return taken;
+    if (!hasAnswers()) return taken;
     const std::lock_guard lock(state_->mutex);
     for (auto a = state_->answers.begin(); a != state_->answers.end();) {
         if (a->owner == owner) {
@@ -159,6 +159,10 @@ void MarkChecker::forget(uint64_t owner) {
     std::erase_if(state_->waiting, [&](const State::Job& j) { return j.request.owner == owner; });
     std::erase_if(state_->answers, [&](const MarkAnswer& a) { return a.owner == owner; });
     state_->answered = !state_->answers.empty();
+}
+
+bool MarkChecker::hasAnswers() const {
+    return state_ && state_->answered.load();
 }
 
 bool MarkChecker::busy() const {

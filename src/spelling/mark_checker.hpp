@@ -53,6 +53,8 @@ class MarkChecker {
     void request(MarkRequest request, const KnownWords& known);
     // The answers ready for owner; none once it has asked again since.
     std::vector<MarkAnswer> take(uint64_t owner);
+    // Whether answers wait for anyone, asked without waiting for the checker.
+    bool hasAnswers() const;
     // Drops what owner asked and what was found for it.
     void forget(uint64_t owner);
     // Whether requests wait or are worked on, or answers wait to be taken.

@@ -109,6 +109,8 @@ bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) {
 }
 
 bool SpellingMarks::takeAnswers() {
+    // Most idle moments find none: they then leave at once.
+    if (!checker_.hasAnswers()) return false;
     WordMarks& marks = editor_.wordMarks;
     bool changed = false;
     for (const MarkAnswer& a : checker_.take(owner_)) {
