@@ -8,7 +8,6 @@
 #include "framework/object_stream.hpp"
 #include "platform/file_io.hpp"
 #include "platform/pasted_text.hpp"
-#include "platform/paths.hpp"
 #include "platform/transliteration.hpp"
 #include "platform/typed_text.hpp"
 
@@ -87,7 +86,6 @@ bool saveForeignHistory(std::string_view settingsDir, const HistoryBlock& block)
             text += line + '\n';
     });
     const std::string path = pathIn(settingsDir);
-    createProgramDirFor(path);
     FileWriter out;
     out.leaveSameFile();
     return out.open(path) == FileStatus::ok && out.write(text.data(), text.size()) && out.commit();

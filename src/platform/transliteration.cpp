@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/cp437.hpp"
+#include "platform/foreign_lookup.hpp"
 
 namespace pelto {
 
@@ -91,13 +92,12 @@ FittedText fitToEightBitSet(std::string_view text, std::span<const ForeignChar> 
                             EightBitSet set, std::string_view missing) {
     FittedText fitted;
     fitted.text.reserve(text.size());
-    size_t next = 0;
+    const SortedForeign lookup(foreign);
     for (size_t pos = 0; pos < text.size(); ++pos) {
         const auto b = static_cast<uint8_t>(text[pos]);
-        while (next < foreign.size() && static_cast<size_t>(foreign[next].pos) < pos) ++next;
-        const bool isForeign =
-            next < foreign.size() && static_cast<size_t>(foreign[next].pos) == pos;
-        const char32_t code = isForeign ? foreign[next].code : cp437::glyphOf(b);
+        const char32_t foreignCode = lookup.foreignAt(static_cast<int64_t>(pos));
+        const bool isForeign = foreignCode != 0;
+        const char32_t code = isForeign ? foreignCode : cp437::glyphOf(b);
         if (b < 0x80 || isRawByteCode(code) || byteOfChar(set, code) >= 0) {
             if (isForeign)
                 fitted.foreign.push_back({static_cast<int32_t>(fitted.text.size()), code});
