@@ -50,12 +50,10 @@ void takeToolResult(MailEditor& editor) {
     if (file.form == editor.form && file.text == text &&
         file.foreign == editor.foreignIn(0, editor.textLength))
         return;
-    const TextPos cursor = editor.cursor;
     ChangeStep step(editor);
     editor.lockUpdates();
     if (editor.replaceWholeText(file)) {
         convertWindowsText(editor, 0, editor.textLength, file.form);
-        editor.moveCursor(std::min(cursor, editor.textLength), 0);
         editor.modified = false;
         editor.markSaved();
     }

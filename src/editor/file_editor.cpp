@@ -18,13 +18,18 @@ namespace pelto {
 
 namespace {
 constexpr int32_t firstStore = 4096;
+
+// A form as the command line's character set, when one is given, makes it.
+MessageForm withCommandLineCharset(const MessageForm& form) {
+    const auto& given = FileEditor::commandLineCharset;
+    return given ? withCharsetOf(form, *given) : form;
+}
 }  // namespace
 
 FileEditor::FileEditor(const Rect& bounds, LongScrollBar* hScroll, LongScrollBar* vScroll,
                        EditorIndicator* posIndicator, std::string_view name)
     : Editor(bounds, hScroll, vScroll, posIndicator, 0),
-      form(commandLineCharset ? withCharsetOf(newMessageForm(), *commandLineCharset)
-                              : newMessageForm()) {
+      form(withCommandLineCharset(newMessageForm())) {
     if (!name.empty()) fileName = expandPath(name);
 }
 
@@ -90,6 +95,12 @@ class EditorStore : public MessageStore {
 
 }  // namespace
 
+void FileEditor::takeLoaded(LoadedMessage& loaded) {
+    form = withCommandLineCharset(loaded.form);
+    setTextLength(loaded.textLength);
+    setForeignCharsFromEnd(std::move(loaded.foreign));
+}
+
 bool FileEditor::loadFromFile() {
     setTextLength(0);
     EditorStore into(*this);
@@ -98,9 +109,7 @@ bool FileEditor::loadFromFile() {
     const MessageReadStatus status = loadMessage(fileName, into, loaded, charset);
     if (status == MessageReadStatus::readError) editorQuery(qryReadError, &fileName);
     if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
-    form = charset != nullptr ? withCharsetOf(loaded.form, *charset) : loaded.form;
-    setTextLength(loaded.textLength);
-    setForeignCharsFromEnd(std::move(loaded.foreign));
+    takeLoaded(loaded);
     giveBackRoomBelowText();
     return status == MessageReadStatus::ok || status == MessageReadStatus::missing;
 }
@@ -210,9 +219,7 @@ bool FileEditor::loadBeginning() {
         setTextLength(0);
         return false;
     }
-    form = charset != nullptr ? withCharsetOf(loaded.form, *charset) : loaded.form;
-    setTextLength(loaded.textLength);
-    setForeignCharsFromEnd(std::move(loaded.foreign));
+    takeLoaded(loaded);
     return true;
 }
 

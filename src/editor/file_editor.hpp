@@ -89,6 +89,8 @@ class FileEditor : public Editor {
 
   private:
     bool loadBeginning();
+    // The form, length and foreign characters of a text just loaded into the store.
+    void takeLoaded(LoadedMessage& loaded);
     void giveBackRoomBelowText();
     bool loadPending_ = false;
     static inline bool changesDropped_ = false;
