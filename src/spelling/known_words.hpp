@@ -32,10 +32,6 @@ class KnownWords {
     // them.
     bool containsAsWritten(std::string_view word, std::span<const char32_t> foreign,
                            const WordSurroundings& surroundings) const;
-    bool knows(std::string_view word, std::span<const char32_t> foreign,
-               const WordSurroundings& surroundings) const {
-        return contains(word, foreign) || containsAsWritten(word, foreign, surroundings);
-    }
 
     const Dictionary& learned() const { return learned_; }
     SystemDictionary* system() const { return system_.get(); }
