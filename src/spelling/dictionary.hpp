@@ -125,7 +125,7 @@ class Dictionary : public Streamable {
     void moveWords(WordCollection& from, size_t first, size_t n, WordCollection& to);
     void takeContents(Dictionary& other);
     // ReadBody keeping only the words of wanted (canonical forms, ascending) when it is given.
-    bool readBody(std::string_view image, const std::vector<std::string>* wanted);
+    bool readBody(std::string_view image, const std::vector<std::string_view>* wanted);
     void readSpellings();
     void readSpellingsOfUnspelt(std::string_view text, const std::vector<std::string_view>& words);
     std::string spellingsText() const;

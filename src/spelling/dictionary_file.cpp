@@ -121,6 +121,13 @@ void forEachLine(std::string_view text, Take take) {
 size_t spellingOfLine(std::string_view line, char* word) {
     size_t n = 0;
     for (size_t pos = 0; pos < line.size();) {
+        const auto c = static_cast<uint8_t>(line[pos]);
+        if (c < 0x80) {
+            if (((c | 0x20) < 'a' || (c | 0x20) > 'z') || n == maxWordInput) return 0;
+            word[n++] = static_cast<char>(c);
+            ++pos;
+            continue;
+        }
         const int byte = cp437::fromUnicode(cp437::decodeUtf8(line, pos));
         if (byte < 0 || !isWordLetter(static_cast<uint8_t>(byte)) || n == maxWordInput) return 0;
         word[n++] = static_cast<char>(byte);
@@ -132,6 +139,33 @@ std::string canonicalOf(std::string_view word) {
     char buffer[maxNormalisedWord];
     return {buffer, normaliseWordInto(word, buffer)};
 }
+
+// Canonical forms of words, back to back in one block.
+class CanonicalForms {
+  public:
+    void add(std::string_view word) {
+        char buffer[maxNormalisedWord];
+        bytes_.append(buffer, normaliseWordInto(word, buffer));
+        ends_.push_back(bytes_.size());
+    }
+    // Ascending, each once.
+    std::vector<std::string_view> sorted() const {
+        std::vector<std::string_view> forms;
+        forms.reserve(ends_.size());
+        size_t start = 0;
+        for (size_t end : ends_) {
+            forms.emplace_back(bytes_.data() + start, end - start);
+            start = end;
+        }
+        std::sort(forms.begin(), forms.end());
+        forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+        return forms;
+    }
+
+  private:
+    std::string bytes_;
+    std::vector<size_t> ends_;
+};
 
 // The lines of a spellings file that a text may write one of the words as (see
 // anyAcceptingSpelling), as CP437 words. A line of ASCII is its word's bytes: only the others are
@@ -199,7 +233,7 @@ bool Dictionary::ReadBody(std::string_view image) {
     return readBody(image, nullptr);
 }
 
-bool Dictionary::readBody(std::string_view image, const std::vector<std::string>* wanted) {
+bool Dictionary::readBody(std::string_view image, const std::vector<std::string_view>* wanted) {
     Dictionary parsed;
     ImageReader in(image);
     const uint16_t n = in.read16();
@@ -279,14 +313,12 @@ int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string
     const bool haveSpellings = readSpellingsFile(spellingsFileOf(path), text);
     try {
         // Each word's canonical form, and those of the spellings it may be written as.
-        std::vector<std::string> wanted;
-        std::vector<std::string> candidates =
+        const std::vector<std::string> candidates =
             haveSpellings ? spellingsAmong(text, words) : std::vector<std::string>{};
-        wanted.reserve(words.size() + candidates.size());
-        for (std::string_view w : words) wanted.push_back(canonicalOf(w));
-        for (const std::string& s : candidates) wanted.push_back(canonicalOf(s));
-        std::sort(wanted.begin(), wanted.end());
-        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        CanonicalForms forms;
+        for (std::string_view w : words) forms.add(w);
+        for (const std::string& s : candidates) forms.add(s);
+        const std::vector<std::string_view> wanted = forms.sorted();
         if (!readBody(image, &wanted)) return dosInvalidData;
         spellings.clear();
         try {

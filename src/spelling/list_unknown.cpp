@@ -182,7 +182,7 @@ bool meetWords(const std::string& file, bool wideLetters, const HeaderOf& header
 }  // namespace
 
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const HeaderOf& headerOf) {
+                const HeaderOf& headerOf, const std::function<void(int)>& finished) {
     Arguments parsed;
     if (!parseArguments(args, parsed)) {
         std::fputs(usage, err);
@@ -231,6 +231,7 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
             writeWord(out, toLocale.encode(wordToUtf8(w.letters, w.foreign)));
         }
     }
+    if (finished) finished(code);
     return code;
 }
 

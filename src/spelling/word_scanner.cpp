@@ -59,6 +59,8 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 // a file path (/etc/fstab, ~/.profile, ./configure, C:\tmp, bench/spelling.sh), which hold no words
 // to check. "und/oder" is words.
 bool isPassedOver(std::string_view run) {
+    // Each kind holds one of these; most runs are words of prose.
+    if (run.find_first_of("/\\@.") == std::string_view::npos) return false;
     while (!run.empty() && isOpening(static_cast<uint8_t>(run.front()))) run.remove_prefix(1);
     if (run.find("://") != std::string_view::npos || startsWithNoCase(run, "www.")) return true;
     if (run.starts_with('/') || run.starts_with("~/") || run.starts_with("./") ||
