@@ -74,9 +74,28 @@ class ImageReader {
     bool failed_ = false;
 };
 
+// A whole file's bytes, not set to anything before they are read: the dictionary's files are
+// megabytes.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+    // False without memory.
+    bool allocate(size_t n) {
+        try {
+            data = std::make_unique_for_overwrite<char[]>(n);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        size = n;
+        return true;
+    }
+};
+
 // The image of a "*.wob" file, refused before it is read when it cannot be a dictionary or does not
 // fit into memory; 0 or an error code.
-int16_t readImage(std::string_view path, std::string& image) {
+int16_t readImage(std::string_view path, FileBytes& image) {
     FileReader reader;
     const FileStatus status = reader.open(path);
     if (status != FileStatus::ok) return dosCode(status, dosReadFault);
@@ -84,23 +103,15 @@ int16_t readImage(std::string_view path, std::string& image) {
     const uint64_t free = freeMemoryBytes();
     if (free != 0 && free < size) return dictionaryTooLarge;
     if (size > largestFile) return dosInvalidData;
-    try {
-        image.assign(static_cast<size_t>(size), '\0');
-    } catch (const std::bad_alloc&) {
-        return dictionaryTooLarge;
-    }
-    return reader.read(image.data(), image.size()) ? 0 : dosReadFault;
+    if (!image.allocate(static_cast<size_t>(size))) return dictionaryTooLarge;
+    return reader.read(image.data.get(), image.size) ? 0 : dosReadFault;
 }
 
-bool readSpellingsFile(const std::string& path, std::string& text) {
+bool readSpellingsFile(const std::string& path, FileBytes& text) {
     FileReader reader;
-    if (reader.open(path) != FileStatus::ok) return false;
-    try {
-        text.assign(static_cast<size_t>(reader.size()), '\0');
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return reader.read(text.data(), text.size());
+    return reader.open(path) == FileStatus::ok &&
+           text.allocate(static_cast<size_t>(reader.size())) &&
+           reader.read(text.data.get(), text.size);
 }
 
 // Calls take with each line of the text, without its line end (LF or CR LF).
@@ -290,10 +301,10 @@ void Dictionary::takeContents(Dictionary& other) {
 }
 
 int16_t Dictionary::Load(std::string_view path) {
-    std::string image;
+    FileBytes image;
     if (const int16_t error = readImage(path, image)) return error;
     try {
-        if (!ReadBody(image)) return dosInvalidData;
+        if (!ReadBody(image.view())) return dosInvalidData;
     } catch (const std::bad_alloc&) {
         return dictionaryTooLarge;
     }
@@ -307,10 +318,11 @@ int16_t Dictionary::Load(std::string_view path) {
 }
 
 int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string_view>& words) {
-    std::string image;
+    FileBytes image;
     if (const int16_t error = readImage(path, image)) return error;
-    std::string text;
-    const bool haveSpellings = readSpellingsFile(spellingsFileOf(path), text);
+    FileBytes file;
+    const bool haveSpellings = readSpellingsFile(spellingsFileOf(path), file);
+    const std::string_view text = file.view();
     try {
         // Each word's canonical form, and those of the spellings it may be written as.
         const std::vector<std::string> candidates =
@@ -319,7 +331,7 @@ int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string
         for (std::string_view w : words) forms.add(w);
         for (const std::string& s : candidates) forms.add(s);
         const std::vector<std::string_view> wanted = forms.sorted();
-        if (!readBody(image, &wanted)) return dosInvalidData;
+        if (!readBody(image.view(), &wanted)) return dosInvalidData;
         spellings.clear();
         try {
             for (const std::string& s : candidates)
@@ -341,8 +353,9 @@ int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string
 // Only a spelling of a stored word counts: one learned but never saved with its word is dropped.
 // A missing or unreadable file leaves the words without spellings, as an older dictionary has them.
 void Dictionary::readSpellings() {
-    std::string text;
-    if (!readSpellingsFile(spellingsFileOf(fileName), text)) return;
+    FileBytes file;
+    if (!readSpellingsFile(spellingsFileOf(fileName), file)) return;
+    const std::string_view text = file.view();
     try {
         spellings.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
                           text.size());
