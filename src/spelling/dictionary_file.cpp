@@ -178,6 +178,29 @@ class CanonicalForms {
     std::vector<size_t> ends_;
 };
 
+// A few bits for each word of a set, which tell most words outside it at once: they stay in the
+// processor's first cache, where the set's index does not, and most lines of a spellings file are
+// words a text does not hold.
+class WordFilter {
+  public:
+    void add(std::string_view word) {
+        const uint64_t h = hashOf(word);
+        bits_[h >> 6 & (bits_.size() - 1)] |= uint64_t{1} << (h & 63);
+    }
+    bool mayHold(std::string_view word) const {
+        const uint64_t h = hashOf(word);
+        return (bits_[h >> 6 & (bits_.size() - 1)] >> (h & 63) & 1) != 0;
+    }
+
+  private:
+    static uint64_t hashOf(std::string_view word) {
+        uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
+        for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
+        return h ^ (h >> 31);
+    }
+    std::vector<uint64_t> bits_ = std::vector<uint64_t>(4096);  // 32 KB
+};
+
 // The lines of a spellings file that a text may write one of the words as (see
 // anyAcceptingSpelling), as CP437 words. A line of ASCII is its word's bytes: only the others are
 // decoded before they are looked up.
@@ -185,22 +208,25 @@ std::vector<std::string> spellingsAmong(std::string_view text,
                                         const std::vector<std::string_view>& words) {
     std::vector<char> arena;
     WordIndex forms(arena);
+    WordFilter filter;
     for (std::string_view w : words)
         anyAcceptingSpelling(w, [&](std::string_view form) {
             const auto ref = static_cast<uint32_t>(arena.size());
             arena.push_back(static_cast<char>(form.size()));
             arena.insert(arena.end(), form.begin(), form.end());
             if (forms.addUnlessPresent(ref) != ref) arena.resize(ref);
+            filter.add(form);
             return false;
         });
+    const auto isForm = [&](std::string_view w) { return filter.mayHold(w) && forms.contains(w); };
     std::vector<std::string> found;
     char word[maxWordInput];
     forEachLine(text, [&](std::string_view line) {
         const bool ascii = std::all_of(line.begin(), line.end(),
                                        [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-        if (ascii && (line.size() > maxWordInput || !forms.contains(line))) return;
+        if (ascii && (line.size() > maxWordInput || !isForm(line))) return;
         const size_t n = spellingOfLine(line, word);
-        if (n > 0 && (ascii || forms.contains({word, n}))) found.emplace_back(word, n);
+        if (n > 0 && (ascii || isForm({word, n}))) found.emplace_back(word, n);
     });
     return found;
 }
