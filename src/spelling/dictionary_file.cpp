@@ -347,12 +347,17 @@ int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string
     FileBytes image;
     if (const int16_t error = readImage(path, image)) return error;
     FileBytes file;
-    const bool haveSpellings = readSpellingsFile(spellingsFileOf(path), file);
+    bool haveSpellings = readSpellingsFile(spellingsFileOf(path), file);
     const std::string_view text = file.view();
+    // As in Load, the words stay without spellings when there is no memory for them.
+    std::vector<std::string> candidates;
+    try {
+        if (haveSpellings) candidates = spellingsAmong(text, words);
+    } catch (const std::bad_alloc&) {
+        haveSpellings = false;
+    }
     try {
         // Each word's canonical form, and those of the spellings it may be written as.
-        const std::vector<std::string> candidates =
-            haveSpellings ? spellingsAmong(text, words) : std::vector<std::string>{};
         CanonicalForms forms;
         for (std::string_view w : words) forms.add(w);
         for (const std::string& s : candidates) forms.add(s);
