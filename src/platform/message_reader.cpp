@@ -66,25 +66,25 @@ bool startsWithByteOrderMark(const uint8_t* p, size_t n) {
 // What the line ends of a block say, p[-1] being the byte before it.
 struct BlockLineEnds {
     int64_t lineFeeds = 0;
-    bool cr = false;
+    int64_t carriageReturns = 0;
     bool crlf = false;
 };
 
 BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
     BlockLineEnds ends;
-    ByteLanes cr{}, pairs{};
+    ByteLanes pairs{};
     {
         LaneCounter lineFeeds(ends.lineFeeds);
+        LaneCounter carriageReturns(ends.carriageReturns);
         for (size_t i = 0; i < n; i += laneCount) {
             const ByteLanes v = load(p + i);
             const auto lf = v == (ByteLanes{} + LF);
-            const auto crHere = v == (ByteLanes{} + CR);
-            cr |= reinterpret_cast<ByteLanes>(crHere);
+            const auto cr = v == (ByteLanes{} + CR);
             pairs |= reinterpret_cast<ByteLanes>(lf & (load(p + i - 1) == (ByteLanes{} + CR)));
             lineFeeds.add(lf);
+            carriageReturns.add(cr);
         }
     }
-    ends.cr = anyLane(cr);
     ends.crlf = anyLane(pairs);
     return ends;
 }
@@ -115,8 +115,8 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     bool prefaultStarted = false;
     file.willReadAll();
     int64_t textLength = 0;  // at the store's end
-    int64_t lineFeeds = 0, leads = 0;
-    bool sawCR = false, byteOrderMark = false;
+    int64_t lineFeeds = 0, carriageReturns = 0, leads = 0;
+    bool byteOrderMark = false;
     const auto step = static_cast<int64_t>(readBlock);
     for (int64_t at = (size - 1) / step * step; at >= 0; at -= step) {
         const auto n = static_cast<size_t>(std::min(step, size - at));
@@ -138,7 +138,7 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
         if (ends.crlf) return Guess::wrong;
         leads += validator.leadBytes();
         lineFeeds += ends.lineFeeds;
-        sawCR = sawCR || ends.cr;
+        carriageReturns += ends.carriageReturns;
 
         // Room below the text for this block, and for the rest at the rate so far: growing
         // early moves little text.
@@ -188,9 +188,11 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     MessageForm& form = loaded.form;
     form.utf8 = leads > 0 || localeIsUtf8();
     if (!form.utf8) form.eightBit = localeEightBitSet();  // plain ASCII
-    form.lfLineEnds = lineFeeds > 0 || !sawCR;
+    form.lfLineEnds = lineFeeds > 0 || carriageReturns == 0;
     form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
     loaded.textLength = static_cast<int32_t>(textLength);
+    // Each LF became CR LF; the lone CRs stay, and no sequence becomes a byte below 0x80.
+    loaded.lineEnds = static_cast<int32_t>(lineFeeds + carriageReturns);
     return Guess::held;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -92,9 +93,38 @@ const std::vector<FileCase> fileCases = {
     {"control glyphs stay foreign", "\xE2\x98\xBA\x01", "\xFE\x01", {{0, U'☺'}}, utf8Lf},
 };
 
+// A growing block for loadMessage, as the editor's store is.
+class VectorStore : public MessageStore {
+  public:
+    uint8_t* resize(size_t n) override {
+        bytes_.resize(n);
+        return bytes_.data();
+    }
+    size_t size() const override { return bytes_.size(); }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
 struct MessageFileTest : ::testing::Test {
     test::TempDirectory dir;
     std::string path = dir.dir() + "m.txt";
+
+    // The count of line ends the reader hands over with the text of the file at path, which
+    // spares the editor a pass over it; -1 when not given.
+    int32_t lineEndsHandedOver() {
+        VectorStore store;
+        LoadedMessage loaded;
+        EXPECT_EQ(loadMessage(path, store, loaded), MessageReadStatus::ok);
+        return loaded.lineEnds;
+    }
+    // When given, they are the text's CR bytes.
+    void expectLineEndsHandedOver(const std::string& text) {
+        const int32_t lineEnds = lineEndsHandedOver();
+        if (lineEnds >= 0) {
+            EXPECT_EQ(lineEnds, std::count(text.begin(), text.end(), '\r'));
+        }
+    }
 
     MessageText read(const std::string& bytes) {
         writeFile(path, bytes);
@@ -114,12 +144,19 @@ struct MessageFileTest : ::testing::Test {
         EXPECT_EQ(message.text, c.text);
         EXPECT_EQ(message.foreign, c.foreign);
         EXPECT_EQ(message.form, c.form);
+        if (!c.file.empty()) expectLineEndsHandedOver(c.text);
         EXPECT_EQ(written(message), c.file);
     }
 };
 
 TEST_F(MessageFileTest, FormTextAndForeignCharactersAndTheWayBack) {
     for (const FileCase& c : fileCases) expectReadAndWritten(c);
+}
+
+// Read as UTF-8 with LF, a text comes with its line ends counted: each LF and each lone CR.
+TEST_F(MessageFileTest, LineEndsOfUtf8WithLfAreCountedWhileReading) {
+    writeFile(path, "a\rb\n\xC3\xA4\n\r");
+    EXPECT_EQ(lineEndsHandedOver(), 4);
 }
 
 TEST_F(MessageFileTest, PureAsciiAndNewFilesFollowTheLocale) {
@@ -506,6 +543,7 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
         EXPECT_EQ(message.form, c.form);
         EXPECT_TRUE(message.text == c.text);
         EXPECT_EQ(message.foreign, c.foreign);
+        expectLineEndsHandedOver(c.text);
         EXPECT_TRUE(written(message) == c.file);
     }
 }
