@@ -355,6 +355,24 @@ TEST_F(MessageFileTest, SequencesAndLineEndsAcrossReadBlocks) {
     EXPECT_EQ(written(crlf), filler + "\r\nb\n");
 }
 
+// Line ends are found in steps of several bytes: a CR LF pair or a lone CR at every position of
+// a few steps, and across them, decides the form as it does alone.
+TEST_F(MessageFileTest, ALineEndAtEveryPositionOfAStep) {
+    constexpr size_t size = 200;
+    for (size_t at = 0; at + 3 <= size; ++at) {
+        SCOPED_TRACE(at);
+        const std::string head(at, 'a');
+        const std::string tail(size - at - 3, 'b');
+        const std::string mixed = head + "\r\n" + tail + "\n";
+        expectReadAndWritten({"mixed line ends", mixed, mixed, {}, cp437Bytes});
+        expectReadAndWritten({"LF with a lone CR",
+                              head + "\rc" + tail + "\n",
+                              head + "\rc" + tail + "\r\n",
+                              {},
+                              cp437Lf});
+    }
+}
+
 // UTF-8 is checked in blocks of sixteen bytes: every valid and invalid form at every position of
 // a block, the file given in pieces of several sizes, decides as it does byte by byte.
 TEST(MessageFormScannerTest, SequencesAtEveryPositionOfABlock) {
