@@ -373,8 +373,8 @@ TEST_F(MessageFileTest, ALineEndAtEveryPositionOfAStep) {
     }
 }
 
-// UTF-8 is checked in blocks of sixteen bytes: every valid and invalid form at every position of
-// a block, the file given in pieces of several sizes, decides as it does byte by byte.
+// UTF-8 is checked in blocks of sixteen or sixty-four bytes: every valid and invalid form at every
+// position of a block, the file given in pieces of several sizes, decides as it does byte by byte.
 TEST(MessageFormScannerTest, SequencesAtEveryPositionOfABlock) {
     struct Sequence {
         const char* what;
@@ -400,19 +400,22 @@ TEST(MessageFormScannerTest, SequencesAtEveryPositionOfABlock) {
         {"byte FF", "\xFF", false},
     };
     for (const Sequence& s : sequences) {
-        for (size_t at = 0; at <= 34; ++at) {
-            for (const bool atEnd : {false, true}) {
-                // "x" * at, the sequence, then either more text and a LF or the file's end.
-                const std::string file = std::string(at, 'x') + s.bytes + (atEnd ? "" : "yz\n");
+        for (size_t at = 0; at <= 70; ++at) {
+            // "x" * at, the sequence, then the file's end, more text and a LF, or a whole block
+            // of ASCII, in which a sequence left open must fail too.
+            for (const std::string& after :
+                 {std::string(), std::string("yz\n"), "yz\n" + std::string(80, 'w')}) {
+                const std::string file = std::string(at, 'x') + s.bytes + after;
                 const MessageForm expected = s.valid ? utf8Lf : cp437Lf;
                 const int64_t characters = s.valid ? 1 : static_cast<int64_t>(s.bytes.size());
-                const int64_t length = static_cast<int64_t>(at) + characters + (atEnd ? 0 : 4);
+                const int64_t length = static_cast<int64_t>(at) + characters +
+                                       static_cast<int64_t>(after.size()) + (after.empty() ? 0 : 1);
                 for (const bool blocks : {false, true}) {
                     for (const size_t piece : {size_t{1}, size_t{5}, size_t{16}, file.size()}) {
                         SCOPED_TRACE(::testing::Message()
-                                     << s.what << " at " << at << (atEnd ? " at the end" : "")
-                                     << (blocks ? " in blocks" : " bytewise") << " in pieces of "
-                                     << piece);
+                                     << s.what << " at " << at << " before " << after.size()
+                                     << " bytes" << (blocks ? " in blocks" : " bytewise")
+                                     << " in pieces of " << piece);
                         MessageFormScanner scanner(blocks);
                         const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
                         for (size_t done = 0; done < file.size(); done += piece)
