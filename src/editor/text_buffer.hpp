@@ -161,8 +161,9 @@ class TextBuffer {
     }
     bool deleteMarked() { return replaceMarked(nullptr, 0, false); }
     // Declares that the last n bytes of the store hold the whole text (after loading) and resets
-    // every position to the start; the characters that CP437 lacks are forgotten.
-    void setTextLength(int32_t n);
+    // every position to the start; the characters that CP437 lacks are forgotten. lineEnds: the
+    // text's CR bytes where whoever wrote it counted them, else -1.
+    void setTextLength(int32_t n, int32_t lineEnds = -1);
     // After loading: the characters that CP437 lacks, at absolute positions.
     void setForeignChars(std::vector<ForeignChar> chars);
     // The same, keyed by their distance from the text's end, as a file is read.

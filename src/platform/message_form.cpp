@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/encoding_converter.hpp"
 #include "platform/locale_text.hpp"
 #include "platform/message_bytes.hpp"
 #include "platform/utf8.hpp"
@@ -24,8 +25,8 @@ MessageForm withCharsetOf(MessageForm form, const MessageForm& charset) {
 }
 
 std::optional<MessageForm> charsetNamed(std::string_view name) {
+    if (namesUtf8(name)) return MessageForm{.utf8 = true};
     const std::string plain = plainCharsetName(name);
-    if (plain == "utf8") return MessageForm{.utf8 = true};
     if (plain == "cp437" || plain == "ibm437") return MessageForm{};
     if (const std::optional<EightBitSet> set = eightBitSetNamed(name))
         return MessageForm{.eightBit = *set};
@@ -34,7 +35,7 @@ std::optional<MessageForm> charsetNamed(std::string_view name) {
 
 // A locale without a set of its own is neither: such a text is CP437.
 bool localeIsUtf8() {
-    return plainCharsetName(localeCharset("")) == "utf8";
+    return namesUtf8(localeCharset(""));
 }
 
 EightBitSet localeEightBitSet() {
