@@ -79,14 +79,19 @@ class ImageReader {
 struct FileBytes {
     std::unique_ptr<char[]> data;
     size_t size = 0;
+    size_t capacity = 0;
 
     std::string_view view() const { return {data.get(), size}; }
-    // False without memory.
+    // Room for n bytes, the memory of earlier ones taken again where it suffices; false without
+    // memory.
     bool allocate(size_t n) {
-        try {
-            data = std::make_unique_for_overwrite<char[]>(n);
-        } catch (const std::bad_alloc&) {
-            return false;
+        if (n > capacity) {
+            try {
+                data = std::make_unique_for_overwrite<char[]>(n);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            capacity = n;
         }
         size = n;
         return true;
@@ -344,35 +349,34 @@ int16_t Dictionary::Load(std::string_view path) {
 }
 
 int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string_view>& words) {
-    FileBytes image;
-    if (const int16_t error = readImage(path, image)) return error;
-    FileBytes file;
-    bool haveSpellings = readSpellingsFile(spellingsFileOf(path), file);
-    const std::string_view text = file.view();
-    // As in Load, the words stay without spellings when there is no memory for them.
-    std::vector<std::string> candidates;
-    try {
-        if (haveSpellings) candidates = spellingsAmong(text, words);
-    } catch (const std::bad_alloc&) {
-        haveSpellings = false;
-    }
+    // One block of memory holds the dictionary's file, then the spellings file.
+    FileBytes bytes;
+    if (const int16_t error = readImage(path, bytes)) return error;
     try {
         // Each word's canonical form, and those of the spellings it may be written as.
         CanonicalForms forms;
-        for (std::string_view w : words) forms.add(w);
-        for (const std::string& s : candidates) forms.add(s);
+        for (std::string_view w : words) {
+            forms.add(w);
+            anyAcceptingSpelling(w, [&forms](std::string_view form) {
+                forms.add(form);
+                return false;
+            });
+        }
         const std::vector<std::string_view> wanted = forms.sorted();
-        if (!readBody(image.view(), &wanted)) return dosInvalidData;
-        spellings.clear();
+        if (!readBody(bytes.view(), &wanted)) return dosInvalidData;
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+    spellings.clear();
+    if (readSpellingsFile(spellingsFileOf(path), bytes)) {
+        // As in Load, the words stay without spellings when there is no memory for them.
         try {
-            for (const std::string& s : candidates)
+            for (const std::string& s : spellingsAmong(bytes.view(), words))
                 if (Contains(s)) spellings.add(s);
-            if (haveSpellings) readSpellingsOfUnspelt(text, words);
+            readSpellingsOfUnspelt(bytes.view(), words);
         } catch (const std::bad_alloc&) {
             spellings.clear();
         }
-    } catch (const std::bad_alloc&) {
-        return dictionaryTooLarge;
     }
     fileName = path;
     modified = false;
