@@ -119,6 +119,9 @@ bool readSpellingsFile(const std::string& path, FileBytes& text) {
            reader.read(text.data.get(), text.size);
 }
 
+// A line of a spellings file holds at most maxWordInput letters of two bytes at most in UTF-8.
+constexpr size_t maxLineOfSpelling = 2 * maxWordInput;
+
 // Calls take with each line of the text, without its line end (LF or CR LF).
 template <class Take>
 void forEachLine(std::string_view text, Take take) {
@@ -185,7 +188,8 @@ class CanonicalForms {
 
 // A few bits for each word of a set, which tell most words outside it at once: they stay in the
 // processor's first cache, where the set's index does not, and most lines of a spellings file are
-// words a text does not hold.
+// words a text does not hold. A word's bits come from its length and its first and last eight
+// bytes, read in two steps whatever its length.
 class WordFilter {
   public:
     void add(std::string_view word) {
@@ -199,39 +203,47 @@ class WordFilter {
 
   private:
     static uint64_t hashOf(std::string_view word) {
-        uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
-        for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
-        return h ^ (h >> 31);
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        const size_t n = std::min<size_t>(word.size(), 8);
+        std::memcpy(&head, word.data(), n);
+        std::memcpy(&tail, word.data() + word.size() - n, n);
+        uint64_t h = (head ^ word.size()) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 29) ^ tail) * 0xBF58476D1CE4E5B9ULL;
+        return h ^ (h >> 32);
     }
     std::vector<uint64_t> bits_ = std::vector<uint64_t>(4096);  // 32 KB
 };
 
 // The lines of a spellings file that a text may write one of the words as (see
-// anyAcceptingSpelling), as CP437 words. A line of ASCII is its word's bytes: only the others are
-// decoded before they are looked up.
+// anyAcceptingSpelling), as CP437 words. The lines are looked up as they are, among the forms in
+// UTF-8: only a line found is decoded.
 std::vector<std::string> spellingsAmong(std::string_view text,
                                         const std::vector<std::string_view>& words) {
     std::vector<char> arena;
     WordIndex forms(arena);
     WordFilter filter;
+    std::string utf8;
     for (std::string_view w : words)
         anyAcceptingSpelling(w, [&](std::string_view form) {
+            utf8.clear();
+            for (char c : form) cp437::appendUtf8(utf8, cp437::glyphOf(static_cast<uint8_t>(c)));
+            if (utf8.size() > maxLineOfSpelling) return false;
             const auto ref = static_cast<uint32_t>(arena.size());
-            arena.push_back(static_cast<char>(form.size()));
-            arena.insert(arena.end(), form.begin(), form.end());
+            arena.push_back(static_cast<char>(utf8.size()));
+            arena.insert(arena.end(), utf8.begin(), utf8.end());
             if (forms.addUnlessPresent(ref) != ref) arena.resize(ref);
-            filter.add(form);
+            filter.add(utf8);
             return false;
         });
-    const auto isForm = [&](std::string_view w) { return filter.mayHold(w) && forms.contains(w); };
     std::vector<std::string> found;
     char word[maxWordInput];
     forEachLine(text, [&](std::string_view line) {
-        const bool ascii = std::all_of(line.begin(), line.end(),
-                                       [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-        if (ascii && (line.size() > maxWordInput || !isForm(line))) return;
+        if (line.empty() || line.size() > maxLineOfSpelling || !filter.mayHold(line) ||
+            !forms.contains(line))
+            return;
         const size_t n = spellingOfLine(line, word);
-        if (n > 0 && (ascii || isForm({word, n}))) found.emplace_back(word, n);
+        if (n > 0) found.emplace_back(word, n);
     });
     return found;
 }
