@@ -162,9 +162,8 @@ std::string canonicalOf(std::string_view word) {
 // Canonical forms of words, back to back in one block.
 class CanonicalForms {
   public:
-    void add(std::string_view word) {
-        char buffer[maxNormalisedWord];
-        bytes_.append(buffer, normaliseWordInto(word, buffer));
+    void add(std::string_view form) {
+        bytes_.append(form);
         ends_.push_back(bytes_.size());
     }
     // Ascending, each once.
@@ -222,6 +221,7 @@ std::vector<std::string> spellingsAmong(std::string_view text,
                                         const std::vector<std::string_view>& words) {
     std::vector<char> arena;
     WordIndex forms(arena);
+    forms.reserve(2 * words.size());
     WordFilter filter;
     std::string utf8;
     for (std::string_view w : words)
@@ -368,9 +368,14 @@ int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string
         // Each word's canonical form, and those of the spellings it may be written as.
         CanonicalForms forms;
         for (std::string_view w : words) {
-            forms.add(w);
-            anyAcceptingSpelling(w, [&forms](std::string_view form) {
-                forms.add(form);
+            char buffer[maxNormalisedWord];
+            const std::string_view canonical(buffer, normaliseWordInto(w, buffer));
+            forms.add(canonical);
+            // Most spellings of a word share its canonical form.
+            anyAcceptingSpelling(w, [&](std::string_view spelling) {
+                char other[maxNormalisedWord];
+                const std::string_view form(other, normaliseWordInto(spelling, other));
+                if (form != canonical) forms.add(form);
                 return false;
             });
         }
