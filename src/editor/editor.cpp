@@ -6,6 +6,7 @@
 #include "editor/editor_indicator.hpp"
 #include "editor/line_cells.hpp"
 #include "editor/long_scroll_bar.hpp"
+#include "editor/word_letters.hpp"
 
 namespace pelto {
 
@@ -166,8 +167,19 @@ TextPos Editor::hiddenMarkStart() const {
     return word != nullptr ? word->start : -1;
 }
 
+bool Editor::writesLettersOnly(TextPos pos, int32_t inserted) const {
+    // More than a typed word is left to the checker.
+    constexpr int32_t mostLetters = 64;
+    if (inserted > mostLetters) return false;
+    for (TextPos p = pos; p < pos + inserted; ++p)
+        if (!isWordLetter(charAt(p))) return false;
+    return charAt(pos + inserted) != foreignPlaceholder;
+}
+
 void Editor::textReplaced(TextPos pos, int32_t removed, int32_t inserted) {
-    wordMarks.replaced(pos, removed, inserted);
+    // Only a change in the word being typed asks what it wrote.
+    wordMarks.replaced(pos, removed, inserted,
+                       wordMarks.insideWatchedWord(pos, removed) && writesLettersOnly(pos, inserted));
 }
 
 // --- updates

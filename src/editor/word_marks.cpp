@@ -22,9 +22,12 @@ bool WordMarks::assign(TextPos from, TextPos to, const std::vector<Range>& found
     return true;
 }
 
-void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted) {
+void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted, bool writesLetters) {
     ++changes_;
-    lastChange_ = {pos, removed, inserted};
+    if (writesLetters && insideWatchedWord(pos, removed) && watchTo_ + inserted - removed > watchFrom_)
+        watchTo_ += inserted - removed;
+    else
+        unwatchWord();
     const auto moved = [&](TextPos p) {
         return p >= pos + removed ? p + inserted - removed : std::min(p, pos);
     };

@@ -46,7 +46,6 @@ struct MarkChecker::State {
     std::atomic<bool> stopping{false};
     bool started = false;
     bool ended = false;
-    std::atomic<uint64_t> dictionaryChanges{0};
 
     std::mutex asking;  // held while a dictionary is asked, and while one is changed
     std::unordered_map<std::string, bool> verdicts;  // known or not, by the word's UTF-8
@@ -116,9 +115,16 @@ uint64_t MarkChecker::newOwner() {
     return ++owners_;
 }
 
+MarkChecker::State& MarkChecker::state() {
+    if (!state_) {
+        state_ = std::make_shared<State>();
+        answered_ = &state_->answered;
+    }
+    return *state_;
+}
+
 void MarkChecker::request(MarkRequest request, const KnownWords& known) {
-    if (!state_) state_ = std::make_shared<State>();
-    State& s = *state_;
+    State& s = state();
     {
         const std::lock_guard lock(s.mutex);
         std::erase_if(s.waiting,
@@ -161,10 +167,6 @@ void MarkChecker::forget(uint64_t owner) {
     state_->answered = !state_->answers.empty();
 }
 
-bool MarkChecker::hasAnswers() const {
-    return state_ && state_->answered.load();
-}
-
 bool MarkChecker::busy() const {
     if (!state_) return false;
     const std::lock_guard lock(state_->mutex);
@@ -175,10 +177,6 @@ bool MarkChecker::checking() const {
     if (!state_) return false;
     const std::lock_guard lock(state_->mutex);
     return state_->working || !state_->waiting.empty();
-}
-
-uint64_t MarkChecker::dictionaryChanges() const {
-    return state_ ? state_->dictionaryChanges.load() : 0;
 }
 
 void MarkChecker::run(std::shared_ptr<State> state) {
@@ -207,13 +205,12 @@ void MarkChecker::run(std::shared_ptr<State> state) {
 }
 
 MarkChecker::DictionaryChange::DictionaryChange(MarkChecker& checker) : checker_(checker) {
-    if (!checker_.state_) checker_.state_ = std::make_shared<State>();
-    asking_ = std::unique_lock(checker_.state_->asking);
+    asking_ = std::unique_lock(checker_.state().asking);
 }
 
 MarkChecker::DictionaryChange::~DictionaryChange() {
     checker_.state_->verdicts.clear();
-    ++checker_.state_->dictionaryChanges;
+    ++checker_.dictionaryChanges_;
 }
 
 MarkChecker& markChecker() {
