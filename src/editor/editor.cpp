@@ -151,14 +151,20 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
 void Editor::paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last) {
     if (wordMarks.empty()) return;
     const uint8_t unknown = getColor(unknownWordEntry);
-    for (const WordMarks::Range* word = wordMarks.firstReaching(first);
-         word != wordMarks.end() && word->start < last; ++word) {
-        if (word->start == hiddenMark_) continue;
-        for (TextPos p = std::max(first, word->start); p < std::min(last, word->end); ++p) {
-            if (p >= markStart && p < markEnd) continue;
+    const auto paint = [&](TextPos from, TextPos to) {
+        for (TextPos p = from; p < to; ++p) {
             cells.putAttribute(p - first, unknown);
             cells.putUnderline(p - first);
         }
+    };
+    for (const WordMarks::Range* word = wordMarks.firstReaching(first);
+         word != wordMarks.end() && word->start < last; ++word) {
+        if (word->start == hiddenMark_) continue;
+        const TextPos from = std::max(first, word->start);
+        const TextPos to = std::min(last, word->end);
+        // The selection keeps its colour: only the parts before and behind it are painted.
+        paint(from, std::min(to, markStart));
+        paint(std::max(from, markEnd), to);
     }
 }
 
@@ -177,9 +183,9 @@ bool Editor::writesLettersOnly(TextPos pos, int32_t inserted) const {
 }
 
 void Editor::textReplaced(TextPos pos, int32_t removed, int32_t inserted) {
-    // Only a change in the word being typed asks what it wrote.
+    // Only a change that may be typing a word asks what it wrote.
     wordMarks.replaced(pos, removed, inserted,
-                       wordMarks.insideWatchedWord(pos, removed) && writesLettersOnly(pos, inserted));
+                       wordMarks.mayWatch(pos, removed) && writesLettersOnly(pos, inserted));
 }
 
 // --- updates

@@ -110,11 +110,6 @@ bool TextBuffer::resizeStoreInSteps(int32_t n) {
     return true;
 }
 
-uint8_t TextBuffer::charAt(TextPos pos) const {
-    if (pos < 0 || pos >= textLength) return ' ';
-    return pos < cursor ? store[pos] : store[pos + gapSize];
-}
-
 TextPos TextBuffer::findChar(uint8_t ch, TextPos from, TextPos to) const {
     if (from == to) return charAt(from) == ch ? from : -1;
     const uint8_t* hit;

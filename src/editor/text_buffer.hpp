@@ -49,7 +49,10 @@ class TextBuffer {
     // Reading; none of these changes anything. Positions outside the text are tolerated.
 
     // The text byte at pos; a space outside 0 .. textLength-1.
-    uint8_t charAt(TextPos pos) const;
+    uint8_t charAt(TextPos pos) const {
+        if (pos < 0 || pos >= textLength) return ' ';
+        return pos < cursor ? store[pos] : store[pos + gapSize];
+    }
     // The store byte at index 0 .. storeSize-1, gap included, for in-place conversion of the
     // whole store. The caller keeps the index in range.
     uint8_t readStoreByte(int32_t index) const { return store[index]; }

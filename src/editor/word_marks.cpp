@@ -24,10 +24,13 @@ bool WordMarks::assign(TextPos from, TextPos to, const std::vector<Range>& found
 
 void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted, bool writesLetters) {
     ++changes_;
-    if (writesLetters && insideWatchedWord(pos, removed) && watchTo_ + inserted - removed > watchFrom_)
+    if (writesLetters && !changed())
+        watchWord(pos, pos + inserted);
+    else if (writesLetters && mayWatch(pos, removed))
         watchTo_ += inserted - removed;
     else
         unwatchWord();
+    if (watchTo_ <= watchFrom_) unwatchWord();
     const auto moved = [&](TextPos p) {
         return p >= pos + removed ? p + inserted - removed : std::min(p, pos);
     };

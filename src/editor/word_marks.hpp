@@ -39,17 +39,17 @@ class WordMarks {
     TextPos changedTo() const { return changedTo_; }
     void clearChanged() { changedFrom_ = 0, changedTo_ = -1; }
 
-    // The word being typed, told by the owner of the marks: a run of letters from .. to
-    // (exclusive) that holds the changed span. While the cursor stays in it there is nothing
-    // new to check, as a word is marked only once the cursor has left it. A change that writes
-    // letters inside it keeps it, any other change ends it.
+    // The word being typed: a run of letters from .. to (exclusive) that holds the changed span.
+    // While the cursor stays in it there is nothing new to check, as a word is marked only once
+    // the cursor has left it. The owner of the marks finds it; a change that writes letters inside
+    // it, or with no change waiting to be checked, keeps or starts it; any other change ends it.
     void watchWord(TextPos from, TextPos to) { watchFrom_ = from, watchTo_ = to; }
     void unwatchWord() { watchFrom_ = 1, watchTo_ = 0; }
     // Whether pos lies in the watched word or right behind it.
     bool inWatchedWord(TextPos pos) const { return watchFrom_ <= pos && pos <= watchTo_; }
-    // Whether a change of `removed` bytes at pos lies inside the watched word.
-    bool insideWatchedWord(TextPos pos, int32_t removed) const {
-        return pos >= watchFrom_ && pos + removed <= watchTo_;
+    // Whether a change of `removed` bytes at pos may keep or start the watched word.
+    bool mayWatch(TextPos pos, int32_t removed) const {
+        return !changed() || (pos >= watchFrom_ && pos + removed <= watchTo_);
     }
 
   private:

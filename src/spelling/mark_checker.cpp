@@ -101,8 +101,9 @@ std::optional<MarkAnswer> MarkChecker::State::check(const Job& job) {
     return answer;
 }
 
+MarkChecker::MarkChecker() : state_(std::make_shared<State>()), answered_(state_->answered) {}
+
 MarkChecker::~MarkChecker() {
-    if (!state_) return;
     std::unique_lock lock(state_->mutex);
     state_->stopping = true;
     state_->wake.notify_all();
@@ -115,16 +116,8 @@ uint64_t MarkChecker::newOwner() {
     return ++owners_;
 }
 
-MarkChecker::State& MarkChecker::state() {
-    if (!state_) {
-        state_ = std::make_shared<State>();
-        answered_ = &state_->answered;
-    }
-    return *state_;
-}
-
 void MarkChecker::request(MarkRequest request, const KnownWords& known) {
-    State& s = state();
+    State& s = *state_;
     {
         const std::lock_guard lock(s.mutex);
         std::erase_if(s.waiting,
@@ -160,7 +153,6 @@ std::vector<MarkAnswer> MarkChecker::take(uint64_t owner) {
 }
 
 void MarkChecker::forget(uint64_t owner) {
-    if (!state_) return;
     const std::lock_guard lock(state_->mutex);
     std::erase_if(state_->waiting, [&](const State::Job& j) { return j.request.owner == owner; });
     std::erase_if(state_->answers, [&](const MarkAnswer& a) { return a.owner == owner; });
@@ -168,13 +160,11 @@ void MarkChecker::forget(uint64_t owner) {
 }
 
 bool MarkChecker::busy() const {
-    if (!state_) return false;
     const std::lock_guard lock(state_->mutex);
     return state_->working || !state_->waiting.empty() || !state_->answers.empty();
 }
 
 bool MarkChecker::checking() const {
-    if (!state_) return false;
     const std::lock_guard lock(state_->mutex);
     return state_->working || !state_->waiting.empty();
 }
@@ -205,7 +195,7 @@ void MarkChecker::run(std::shared_ptr<State> state) {
 }
 
 MarkChecker::DictionaryChange::DictionaryChange(MarkChecker& checker) : checker_(checker) {
-    asking_ = std::unique_lock(checker_.state().asking);
+    asking_ = std::unique_lock(checker_.state_->asking);
 }
 
 MarkChecker::DictionaryChange::~DictionaryChange() {

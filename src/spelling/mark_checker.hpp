@@ -44,7 +44,7 @@ struct MarkAnswer {
 // one replaces it. The verdicts are kept between requests, as the lines in sight change little.
 class MarkChecker {
   public:
-    MarkChecker() = default;
+    MarkChecker();
     ~MarkChecker();
     MarkChecker(const MarkChecker&) = delete;
     MarkChecker& operator=(const MarkChecker&) = delete;
@@ -55,7 +55,7 @@ class MarkChecker {
     // The answers ready for owner; none once it has asked again since.
     std::vector<MarkAnswer> take(uint64_t owner);
     // Whether answers wait for anyone, asked without waiting for the checker.
-    bool hasAnswers() const { return answered_ != nullptr && answered_->load(); }
+    bool hasAnswers() const { return answered_.load(); }
     // Drops what owner asked and what was found for it.
     void forget(uint64_t owner);
     // Whether requests wait or are worked on, or answers wait to be taken.
@@ -82,12 +82,10 @@ class MarkChecker {
   private:
     struct State;
     static void run(std::shared_ptr<State> state);
-    // Made when first needed.
-    State& state();
 
     std::shared_ptr<State> state_;  // shared with the thread, which may outlive this object
     // The state's flag, reached without its pointer: the idle moments ask it every time.
-    const std::atomic<bool>* answered_ = nullptr;
+    const std::atomic<bool>& answered_;
     std::atomic<uint64_t> dictionaryChanges_{0};
     uint64_t owners_ = 0;
 };

@@ -22,15 +22,11 @@ class SpellingMarks {
     // dictionaries or the rules, else the lines changed since. The header block is left out as
     // header says, and quote lines with skipQuotes.
     void refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) {
-        const View view{editor_.scrollLine,
-                        editor_.size.y,
-                        header,
-                        skipQuotes,
-                        known.system() != nullptr,
-                        checker_.dictionaryChanges()};
         // Typing a word asks nothing, and every idle moment meanwhile leaves here.
-        if (view == checked_ && editor_.wordMarks.inWatchedWord(editor_.cursor)) return;
-        refreshView(view, known);
+        if (editor_.wordMarks.inWatchedWord(editor_.cursor) &&
+            viewOf(known, header, skipQuotes) == checked_)
+            return;
+        refreshView(viewOf(known, header, skipQuotes), known);
     }
     // Takes the checker's answers that still fit the text; true when they changed the marks.
     bool takeAnswers() { return checker_.hasAnswers() && takeWaitingAnswers(); }
@@ -49,6 +45,10 @@ class SpellingMarks {
         friend bool operator==(const View&, const View&) = default;
     };
 
+    View viewOf(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) const {
+        return {editor_.scrollLine,         editor_.size.y,           header, skipQuotes,
+                known.system() != nullptr, checker_.dictionaryChanges()};
+    }
     void refreshView(const View& view, const KnownWords& known);
     bool takeWaitingAnswers();
     // Watches the word at the cursor when the changes lie in it.
