@@ -59,6 +59,7 @@ void Editor::draw() {
         paintPos = moveLines(paintPos, scrollLine - paintLine);
         paintLine = scrollLine;
     }
+    hiddenMark_ = hiddenMarkStart();
     paintLines(0, size.y, paintPos);
 }
 
@@ -69,7 +70,6 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
     const TextPos headerEnd = headerBlockEnd();
-    hiddenMark_ = hiddenMarkStart();
     const CommentLines comments = commentLines();
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
@@ -150,6 +150,9 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
 
 void Editor::paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last) {
     if (wordMarks.empty()) return;
+    const WordMarks::Range* word = wordMarks.firstReaching(first);
+    // Most lines hold none.
+    if (word == wordMarks.end() || word->start >= last) return;
     const uint8_t unknown = getColor(unknownWordEntry);
     const auto paint = [&](TextPos from, TextPos to) {
         for (TextPos p = from; p < to; ++p) {
@@ -157,8 +160,7 @@ void Editor::paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last) {
             cells.putUnderline(p - first);
         }
     };
-    for (const WordMarks::Range* word = wordMarks.firstReaching(first);
-         word != wordMarks.end() && word->start < last; ++word) {
+    for (; word != wordMarks.end() && word->start < last; ++word) {
         if (word->start == hiddenMark_) continue;
         const TextPos from = std::max(first, word->start);
         const TextPos to = std::min(last, word->end);
