@@ -22,8 +22,14 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--list-unknown") {
         registerOptionsType();
         loadOptions(programDir());
-        return listUnknown(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr,
-                           [](const TextBuffer& text) { return spellingHeader(text); });
+        // The dictionaries take long to take down, and the list is all that was asked for.
+        return listUnknown(
+            std::vector<std::string>(argv + 2, argv + argc), stdout, stderr,
+            [](const TextBuffer& text) { return spellingHeader(text); },
+            [](int code) {
+                std::fflush(nullptr);
+                std::_Exit(code);
+            });
     }
 
     const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});

@@ -97,7 +97,7 @@ class EditorStore : public MessageStore {
 
 void FileEditor::takeLoaded(LoadedMessage& loaded) {
     form = withCommandLineCharset(loaded.form);
-    setTextLength(loaded.textLength);
+    setTextLength(loaded.textLength, loaded.lineEnds);
     setForeignCharsFromEnd(std::move(loaded.foreign));
 }
 

@@ -481,7 +481,7 @@ void TextBuffer::splice(int32_t length, bool markInserted,
     requestUpdate(selLines == 0 && lines == 0 ? updLine : updView);
 }
 
-void TextBuffer::setTextLength(int32_t n) {
+void TextBuffer::setTextLength(int32_t n, int32_t lineEnds) {
     const int32_t oldLength = textLength;
     textLength = std::clamp(n, 0, storeSize);
     gapSize = storeSize - textLength;
@@ -494,7 +494,7 @@ void TextBuffer::setTextLength(int32_t n) {
     foreign_.clear();
     // A new text: steps of the old one must never be applied to it.
     history_.clear();
-    lineCount = countLines(0, textLength) + 1;
+    lineCount = (lineEnds >= 0 && textLength == n ? lineEnds : countLines(0, textLength)) + 1;
     paintLine = 0;
     paintPos = 0;
     modified = false;

@@ -48,7 +48,8 @@ class TextBuffer {
 
     // Reading; none of these changes anything. Positions outside the text are tolerated.
 
-    // The text byte at pos; a space outside 0 .. textLength-1.
+    // The text byte at pos; a space outside 0 .. textLength-1. Inline: the walks over a text
+    // ask it for every byte.
     uint8_t charAt(TextPos pos) const {
         if (pos < 0 || pos >= textLength) return ' ';
         return pos < cursor ? store[pos] : store[pos + gapSize];
@@ -160,8 +161,9 @@ class TextBuffer {
     }
     bool deleteMarked() { return replaceMarked(nullptr, 0, false); }
     // Declares that the last n bytes of the store hold the whole text (after loading) and resets
-    // every position to the start; the characters that CP437 lacks are forgotten.
-    void setTextLength(int32_t n);
+    // every position to the start; the characters that CP437 lacks are forgotten. lineEnds: the
+    // text's CR bytes where whoever wrote it counted them, else -1.
+    void setTextLength(int32_t n, int32_t lineEnds = -1);
     // After loading: the characters that CP437 lacks, at absolute positions.
     void setForeignChars(std::vector<ForeignChar> chars);
     // The same, keyed by their distance from the text's end, as a file is read.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editor.hpp"
@@ -11,6 +12,7 @@
 #include "framework/button.hpp"
 #include "framework/cluster.hpp"
 #include "framework/dialog.hpp"
+#include "platform/message_writer.hpp"
 #include "platform/printer.hpp"
 #include "platform/typed_text.hpp"
 
@@ -21,19 +23,31 @@ namespace {
 constexpr uint16_t hcPrint = 6;
 constexpr int32_t printBlock = 4096;
 
-// A UTF-8 text goes to the printer as UTF-8, its characters that CP437 lacks included; a CP437
-// text byte for byte. The line ends stay CR LF either way.
+// The printer gets the text in its file's form: a UTF-8 text as UTF-8, its characters that CP437
+// lacks included; an 8-bit text in its set; a CP437 text byte for byte. The line ends stay
+// CR LF.
+std::string printedBytes(const Editor& editor, std::string_view block, TextPos at) {
+    const std::vector<ForeignChar> foreign =
+        editor.foreignIn(at, at + static_cast<TextPos>(block.size()));
+    if (editor.utf8Text()) return utf8OfTyped(block, foreign);
+    const EightBitSet set = editor.eightBitSet();
+    if (set == EightBitSet::none) return std::string(block);
+    std::string bytes(block.size(), '\0');
+    auto next = foreign.begin();
+    for (size_t i = 0; i < block.size(); ++i) {
+        char32_t code = 0;
+        if (next != foreign.end() && next->pos == static_cast<int32_t>(i)) code = (next++)->code;
+        bytes[i] = static_cast<char>(eightBitByteOf(set, static_cast<uint8_t>(block[i]), code));
+    }
+    return bytes;
+}
+
 bool writeRange(PrinterOutput& out, const Editor& editor, TextPos from, TextPos to) {
     char block[printBlock];
     for (TextPos p = from; p < to; p += printBlock) {
         const int32_t n = editor.copyOut(block, p, std::min(to, p + printBlock) - 1);
-        if (!editor.utf8Text()) {
-            if (!out.write(block, static_cast<size_t>(n))) return false;
-            continue;
-        }
-        const std::string utf8 =
-            utf8OfTyped({block, static_cast<size_t>(n)}, editor.foreignIn(p, p + n));
-        if (!out.write(utf8.data(), utf8.size())) return false;
+        const std::string bytes = printedBytes(editor, {block, static_cast<size_t>(n)}, p);
+        if (!out.write(bytes.data(), bytes.size())) return false;
     }
     return true;
 }

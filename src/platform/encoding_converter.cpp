@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include "platform/eight_bit_sets.hpp"
+
 namespace pelto {
 
 namespace {
@@ -11,7 +13,7 @@ const auto noConverter = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
 }  // namespace
 
 bool namesUtf8(std::string_view charset) {
-    return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8" || charset == "utf8";
+    return plainCharsetName(charset) == "utf8";
 }
 
 EncodingConverter::EncodingConverter(std::string_view from, std::string_view to)

@@ -6,7 +6,8 @@
 
 namespace pelto {
 
-// Whether a character set's name (as a dictionary or the locale gives it) names UTF-8.
+// Whether a character set's name (as a dictionary, the locale or --charset gives it) names UTF-8,
+// in any letter case, with or without "-" and "_".
 bool namesUtf8(std::string_view charset);
 
 // Converts text between two character sets by their iconv names. One object is not for two

@@ -16,16 +16,17 @@ namespace {
 
 constexpr const char* asciiCharset = "ANSI_X3.4-1968";
 
-// A locale that is not installed still names its character set: "de_DE.ISO-8859-1@euro".
-std::string charsetInLocaleName() {
+// The set in the name of a locale that is not installed, or fallback.
+std::string charsetInLocaleName(std::string_view fallback) {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const std::optional<std::string> value = environmentVariable(variable);
         if (!value) continue;
         const size_t dot = value->find('.');
-        if (dot == std::string::npos) return "UTF-8";
-        return value->substr(dot + 1, value->find('@', dot) - dot - 1);
+        if (dot != std::string::npos)
+            return value->substr(dot + 1, value->find('@', dot) - dot - 1);
+        return value->ends_with("@euro") ? "ISO-8859-15" : std::string(fallback);
     }
-    return "UTF-8";
+    return std::string(fallback);
 }
 
 // One character through the converter; none when the set lacks it (or has only "?" for it).
@@ -39,16 +40,17 @@ std::optional<std::string> converted(EncodingConverter& converter, char32_t code
 
 }  // namespace
 
-std::string localeCharset() {
+std::string localeCharset(std::string_view fallback) {
     locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr)) return charsetInLocaleName();
+    if (user == static_cast<locale_t>(nullptr)) return charsetInLocaleName(fallback);
     std::string charset = nl_langinfo_l(CODESET, user);
     freelocale(user);
-    return charset.empty() || charset == asciiCharset ? "UTF-8" : charset;
+    return charset.empty() || charset == asciiCharset ? std::string(fallback) : charset;
 }
 
 LocaleEncoder::LocaleEncoder() {
-    const std::string charset = localeCharset();
+    // The plain C locale counts as UTF-8: ASCII would lose every umlaut.
+    const std::string charset = localeCharset("UTF-8");
     if (namesUtf8(charset)) return;
     converter_ = std::make_unique<EncodingConverter>("UTF-8", charset + "//TRANSLIT");
     if (!converter_->usable()) {

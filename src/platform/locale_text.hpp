@@ -9,10 +9,12 @@ namespace pelto {
 
 class EncodingConverter;
 
-// The iconv name of the user's locale's character set ("UTF-8", "ISO-8859-1"), whatever locale
-// the program switched to. The plain C locale counts as UTF-8: it names no character set a user
-// chose, and ASCII would lose every umlaut.
-std::string localeCharset();
+// The iconv name of the character set of the user's locale (LC_ALL, LC_CTYPE, LANG): "UTF-8",
+// "ISO-8859-1", whatever locale the program switched to. A locale that is not installed still
+// names its set ("de_DE.ISO-8859-1"); glibc's "@euro" locales are ISO-8859-15. Where the locale
+// names no set a user chose (the plain C locale's ASCII, "de_DE"), fallback: what that means
+// differs by caller.
+std::string localeCharset(std::string_view fallback);
 
 // Converts UTF-8 into the locale's character set. A character the set lacks becomes what the
 // locale transliterates it to ("€" as "EUR"), else its base letter ("ř" as "r"), else "?".

@@ -1,43 +1,16 @@
 #include "platform/message_form.hpp"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/encoding_converter.hpp"
+#include "platform/locale_text.hpp"
 #include "platform/message_bytes.hpp"
 #include "platform/utf8.hpp"
 
 namespace pelto {
 
 using namespace messageBytes;
-
-namespace {
-
-// The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG), in a locale object of its own, so
-// that a locale the program set for the screen is no answer. A locale that is not installed still
-// names its codeset ("de_DE.ISO-8859-1"); glibc's "@euro" locales are ISO-8859-15.
-std::string localeCodeset() {
-    if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-        std::string codeset = nl_langinfo_l(CODESET, user);
-        freelocale(user);
-        return codeset;
-    }
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0') continue;
-        const std::string_view name = value;
-        const size_t dot = name.find('.');
-        const size_t at = name.find('@');
-        if (dot != std::string_view::npos) return std::string(name.substr(dot + 1, at - dot - 1));
-        return at != std::string_view::npos && name.substr(at) == "@euro" ? "ISO-8859-15" : "";
-    }
-    return "";
-}
-
-}  // namespace
 
 std::string_view MessageForm::charsetName() const {
     if (utf8) return "UTF-8";
@@ -52,20 +25,21 @@ MessageForm withCharsetOf(MessageForm form, const MessageForm& charset) {
 }
 
 std::optional<MessageForm> charsetNamed(std::string_view name) {
+    if (namesUtf8(name)) return MessageForm{.utf8 = true};
     const std::string plain = plainCharsetName(name);
-    if (plain == "utf8") return MessageForm{.utf8 = true};
     if (plain == "cp437" || plain == "ibm437") return MessageForm{};
     if (const std::optional<EightBitSet> set = eightBitSetNamed(name))
         return MessageForm{.eightBit = *set};
     return std::nullopt;
 }
 
+// A locale without a set of its own is neither: such a text is CP437.
 bool localeIsUtf8() {
-    return plainCharsetName(localeCodeset()) == "utf8";
+    return namesUtf8(localeCharset(""));
 }
 
 EightBitSet localeEightBitSet() {
-    return eightBitSetNamed(localeCodeset()).value_or(EightBitSet::none);
+    return eightBitSetNamed(localeCharset("")).value_or(EightBitSet::none);
 }
 
 MessageForm newMessageForm() {

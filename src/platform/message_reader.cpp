@@ -1,6 +1,7 @@
 #include "platform/message_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -12,6 +13,10 @@
 #include "platform/message_census.hpp"
 #include "platform/message_conversion.hpp"
 #include "platform/system_info.hpp"
+
+#ifdef PELTO_BYTE_PERMUTE
+#include <immintrin.h>
+#endif
 
 namespace pelto {
 
@@ -66,26 +71,55 @@ bool startsWithByteOrderMark(const uint8_t* p, size_t n) {
 // What the line ends of a block say, p[-1] being the byte before it.
 struct BlockLineEnds {
     int64_t lineFeeds = 0;
-    bool cr = false;
+    int64_t carriageReturns = 0;
     bool crlf = false;
 };
 
+#ifdef PELTO_BYTE_PERMUTE
+// Counts the line ends of the first whole 64-byte steps of a block in bit masks, four times as
+// fast as in lanes; returns the bytes counted.
+__attribute__((target("avx512bw,popcnt"))) size_t countWide(const uint8_t* p, size_t n,
+                                                            BlockLineEnds& ends) {
+    const __m512i lf = _mm512_set1_epi8(LF);
+    const __m512i cr = _mm512_set1_epi8(CR);
+    uint64_t crBefore = p[-1] == CR;
+    uint64_t pairs = 0;
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m512i v = _mm512_loadu_si512(p + i);
+        const uint64_t lineFeeds = _mm512_cmpeq_epi8_mask(v, lf);
+        const uint64_t carriageReturns = _mm512_cmpeq_epi8_mask(v, cr);
+        pairs |= lineFeeds & (carriageReturns << 1 | crBefore);
+        crBefore = carriageReturns >> 63;
+        ends.lineFeeds += std::popcount(lineFeeds);
+        ends.carriageReturns += std::popcount(carriageReturns);
+    }
+    ends.crlf = pairs != 0;
+    return i;
+}
+#endif
+
 BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
     BlockLineEnds ends;
-    ByteLanes cr{}, pairs{};
+    size_t i = 0;
+#ifdef PELTO_BYTE_PERMUTE
+    static const bool wide = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
+    if (wide) i = countWide(p, n, ends);
+#endif
+    ByteLanes pairs{};
     {
         LaneCounter lineFeeds(ends.lineFeeds);
-        for (size_t i = 0; i < n; i += laneCount) {
+        LaneCounter carriageReturns(ends.carriageReturns);
+        for (; i < n; i += laneCount) {
             const ByteLanes v = load(p + i);
             const auto lf = v == (ByteLanes{} + LF);
-            const auto crHere = v == (ByteLanes{} + CR);
-            cr |= reinterpret_cast<ByteLanes>(crHere);
+            const auto cr = v == (ByteLanes{} + CR);
             pairs |= reinterpret_cast<ByteLanes>(lf & (load(p + i - 1) == (ByteLanes{} + CR)));
             lineFeeds.add(lf);
+            carriageReturns.add(cr);
         }
     }
-    ends.cr = anyLane(cr);
-    ends.crlf = anyLane(pairs);
+    ends.crlf = ends.crlf || anyLane(pairs);
     return ends;
 }
 
@@ -115,8 +149,8 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     bool prefaultStarted = false;
     file.willReadAll();
     int64_t textLength = 0;  // at the store's end
-    int64_t lineFeeds = 0, leads = 0;
-    bool sawCR = false, byteOrderMark = false;
+    int64_t lineFeeds = 0, carriageReturns = 0, leads = 0;
+    bool byteOrderMark = false;
     const auto step = static_cast<int64_t>(readBlock);
     for (int64_t at = (size - 1) / step * step; at >= 0; at -= step) {
         const auto n = static_cast<size_t>(std::min(step, size - at));
@@ -138,7 +172,7 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
         if (ends.crlf) return Guess::wrong;
         leads += validator.leadBytes();
         lineFeeds += ends.lineFeeds;
-        sawCR = sawCR || ends.cr;
+        carriageReturns += ends.carriageReturns;
 
         // Room below the text for this block, and for the rest at the rate so far: growing
         // early moves little text.
@@ -188,9 +222,11 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
     MessageForm& form = loaded.form;
     form.utf8 = leads > 0 || localeIsUtf8();
     if (!form.utf8) form.eightBit = localeEightBitSet();  // plain ASCII
-    form.lfLineEnds = lineFeeds > 0 || !sawCR;
+    form.lfLineEnds = lineFeeds > 0 || carriageReturns == 0;
     form.byteOrderMark = byteOrderMark;  // a sequence: the file is UTF-8
     loaded.textLength = static_cast<int32_t>(textLength);
+    // Each LF became CR LF; the lone CRs stay, and no sequence becomes a byte below 0x80.
+    loaded.lineEnds = static_cast<int32_t>(lineFeeds + carriageReturns);
     return Guess::held;
 }
 

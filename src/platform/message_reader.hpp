@@ -39,6 +39,9 @@ struct LoadedMessage {
     int32_t textLength = 0;  // the text fills the last textLength bytes of the store
     ForeignRuns foreign;     // keyed by the distance from the text's end (1 for its last byte)
     MessageForm form;
+    // The text's CR bytes where they were counted while reading, so that the editor need not
+    // count them again in 100 MB; else -1.
+    int32_t lineEnds = -1;
 };
 
 // Reads a message file into the top of the store, converting while it reads, so that no

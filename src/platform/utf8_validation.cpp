@@ -1,5 +1,6 @@
 #include "platform/utf8_validation.hpp"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -119,14 +120,103 @@ __attribute__((target("ssse3"))) int64_t laneSum(__m128i counters) {
     return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
 }
 
+#define PELTO_UTF8_WIDE __attribute__((target("avx512f,avx512bw,popcnt")))
+
+// The tables for sixty-four bytes: each of sixteen in all four lanes; only the last lane of a
+// block can leave a sequence open.
+struct WideTable {
+    uint8_t bytes[64];
+};
+
+constexpr WideTable inEachLane(const uint8_t (&table)[16]) {
+    WideTable wide{};
+    for (size_t i = 0; i < 64; ++i) wide.bytes[i] = table[i % 16];
+    return wide;
+}
+
+constexpr WideTable wideFirstHigh = inEachLane(firstHigh);
+constexpr WideTable wideFirstLow = inEachLane(firstLow);
+constexpr WideTable wideSecondHigh = inEachLane(secondHigh);
+constexpr WideTable wideLastComplete = [] {
+    WideTable wide{};
+    for (size_t i = 0; i < 64; ++i) wide.bytes[i] = i < 48 ? 0xFF : lastComplete[i - 48];
+    return wide;
+}();
+
+PELTO_UTF8_WIDE __m512i load64(const WideTable& table) {
+    return _mm512_loadu_si512(table.bytes);
+}
+
+PELTO_UTF8_WIDE __m512i wideHighHalves(__m512i v) {
+    return _mm512_and_si512(_mm512_srli_epi16(v, 4), _mm512_set1_epi8(0x0F));
+}
+
+// The block's sixty-four bytes judged as blockErrors judges sixteen: the shifts by one to three
+// bytes cross the four lanes through `before`, whose lane k holds the sixteen bytes before lane k.
+PELTO_UTF8_WIDE __m512i wideErrors(__m512i input, __m512i previous) {
+    const __m512i before =
+        _mm512_permutex2var_epi64(previous, _mm512_set_epi64(13, 12, 11, 10, 9, 8, 7, 6), input);
+    const __m512i prev1 = _mm512_alignr_epi8(input, before, 15);
+    const __m512i pairs = _mm512_and_si512(
+        _mm512_and_si512(_mm512_shuffle_epi8(load64(wideFirstHigh), wideHighHalves(prev1)),
+                         _mm512_shuffle_epi8(load64(wideFirstLow),
+                                             _mm512_and_si512(prev1, _mm512_set1_epi8(0x0F)))),
+        _mm512_shuffle_epi8(load64(wideSecondHigh), wideHighHalves(input)));
+    const __m512i third =
+        _mm512_subs_epu8(_mm512_alignr_epi8(input, before, 14), _mm512_set1_epi8(0x60));
+    const __m512i fourth =
+        _mm512_subs_epu8(_mm512_alignr_epi8(input, before, 13), _mm512_set1_epi8(0x70));
+    const __m512i mustContinue =
+        _mm512_and_si512(_mm512_or_si512(third, fourth), _mm512_set1_epi8(static_cast<char>(0x80)));
+    return _mm512_xor_si512(mustContinue, pairs);
+}
+
 }  // namespace
 
 bool Utf8BlockValidator::available() {
     return __builtin_cpu_supports("ssse3");
 }
 
-__attribute__((target("ssse3"))) bool Utf8BlockValidator::check(const uint8_t* bytes, size_t n) {
+bool Utf8BlockValidator::check(const uint8_t* bytes, size_t n) {
     if (!valid_) return false;
+    static const bool wide = __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
+    const size_t wideBytes = wide ? n / 64 * 64 : 0;
+    valid_ = (wideBytes == 0 || checkWide(bytes, wideBytes)) &&
+             checkLanes(bytes + wideBytes, n - wideBytes);
+    return valid_;
+}
+
+PELTO_UTF8_WIDE bool Utf8BlockValidator::checkWide(const uint8_t* bytes, size_t n) {
+    const __m512i lastComplete64 = load64(wideLastComplete);
+    WideTable edge{};  // the sixteen bytes before, then after, in the last lane
+    std::memcpy(edge.bytes + 48, previous_, sizeof previous_);
+    __m512i previous = load64(edge);
+    __m512i errors = _mm512_setzero_si512();
+    __m512i incomplete = _mm512_subs_epu8(previous, lastComplete64);
+    for (size_t i = 0; i < n; i += 64) {
+        const __m512i input = _mm512_loadu_si512(bytes + i);
+        if (_mm512_movepi8_mask(input) == 0) {
+            // ASCII cannot go on with a sequence the block before left open.
+            errors = _mm512_or_si512(errors, incomplete);
+        } else {
+            errors = _mm512_or_si512(errors, wideErrors(input, previous));
+            incomplete = _mm512_subs_epu8(input, lastComplete64);
+            const __m512i top = _mm512_and_si512(input, _mm512_set1_epi8(static_cast<char>(0xC0)));
+            leads_ += std::popcount(
+                _mm512_cmpeq_epi8_mask(top, _mm512_set1_epi8(static_cast<char>(0xC0))));
+            continuations_ += std::popcount(
+                _mm512_cmpeq_epi8_mask(top, _mm512_set1_epi8(static_cast<char>(0x80))));
+        }
+        previous = input;
+    }
+    _mm512_storeu_si512(edge.bytes, previous);
+    std::memcpy(previous_, edge.bytes + 48, sizeof previous_);
+    return _mm512_test_epi8_mask(errors, errors) == 0;
+}
+
+__attribute__((target("ssse3"))) bool Utf8BlockValidator::checkLanes(const uint8_t* bytes,
+                                                                     size_t n) {
     __m128i previous = load(previous_);
     __m128i errors = _mm_setzero_si128();
     __m128i incomplete = _mm_subs_epu8(previous, load(lastComplete));
@@ -159,8 +249,7 @@ __attribute__((target("ssse3"))) bool Utf8BlockValidator::check(const uint8_t* b
     }
     fold();
     std::memcpy(previous_, &previous, sizeof previous_);
-    valid_ = _mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) == 0xFFFF;
-    return valid_;
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) == 0xFFFF;
 }
 
 #else

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Checking UTF-8 sixteen bytes at a time: each byte is judged together with the three before it
-// by three table lookups (byte shuffles), so valid text, however many multi-byte sequences it
-// holds, takes no step per byte.
+// Checking UTF-8 sixteen bytes at a time, or sixty-four where the processor has AVX-512BW: each
+// byte is judged together with the three before it by three table lookups (byte shuffles), so
+// valid text, however many multi-byte sequences it holds, takes no step per byte.
 namespace pelto {
 
 class Utf8BlockValidator {
@@ -28,6 +28,11 @@ class Utf8BlockValidator {
     int64_t continuationBytes() const { return continuations_; }
 
   private:
+    // Each checks the bytes after previous_, which it leaves at their last sixteen; false where
+    // it finds an invalid sequence.
+    bool checkLanes(const uint8_t* bytes, size_t n);
+    bool checkWide(const uint8_t* bytes, size_t n);  // n a multiple of 64
+
     uint8_t previous_[16]{};  // the last block checked, whose sequences may go on
     bool valid_ = true;
     int64_t leads_ = 0;

@@ -92,6 +92,7 @@ void Dictionary::Reset(std::string_view name) {
     index_.clear();
     spellings.clear();
     onDisk_ = false;
+    partial_ = false;
 }
 
 int Dictionary::FindCollection(std::string_view normalisedWord) const {

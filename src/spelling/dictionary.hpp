@@ -65,6 +65,10 @@ class Dictionary : public Streamable {
     // Replaces the contents from a "*.wob" file; 0, or an error code with nothing changed. The
     // spellings of its words come from the file beside it, where there is one.
     int16_t Load(std::string_view path);
+    // Load for deciding on these words alone (Contains and ContainsSpelling answer for them as
+    // after Load, the other functions not): the batch check reads the files once and builds no
+    // index of every learned word. Words are CP437. Such a dictionary is never saved.
+    int16_t LoadFor(std::string_view path, const std::vector<std::string_view>& words);
     // Writes the dictionary to fileName and the spellings of its words beside it; 0, or an error
     // code with modified unchanged.
     int16_t Save();
@@ -120,7 +124,10 @@ class Dictionary : public Streamable {
     void rebuildIndex();
     void moveWords(WordCollection& from, size_t first, size_t n, WordCollection& to);
     void takeContents(Dictionary& other);
+    // ReadBody keeping only the words of wanted (canonical forms, ascending) when it is given.
+    bool readBody(std::string_view image, const std::vector<std::string_view>* wanted);
     void readSpellings();
+    void readSpellingsOfUnspelt(std::string_view text, const std::vector<std::string_view>& words);
     std::string spellingsText() const;
     void keepSpelling(std::string_view word);
 
@@ -129,7 +136,8 @@ class Dictionary : public Streamable {
     std::vector<char> arena_;
     size_t garbage_ = 0;
     WordIndex index_{arena_};
-    bool onDisk_ = false;  // fileName was loaded or saved, so the spellings may go beside it
+    bool onDisk_ = false;   // fileName was loaded or saved, so the spellings may go beside it
+    bool partial_ = false;  // loaded for some words only (LoadFor): saving it would lose the rest
 };
 
 // Registers the dictionary's type with the object streams.

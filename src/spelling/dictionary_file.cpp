@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <new>
 
@@ -73,6 +74,126 @@ class ImageReader {
     bool failed_ = false;
 };
 
+// The image of a "*.wob" file, refused before it is read when it cannot be a dictionary or does not
+// fit into memory; 0 or an error code.
+int16_t readImage(std::string_view path, std::string& image) {
+    FileReader reader;
+    const FileStatus status = reader.open(path);
+    if (status != FileStatus::ok) return dosCode(status, dosReadFault);
+    const uint64_t size = static_cast<uint64_t>(reader.size());
+    const uint64_t free = freeMemoryBytes();
+    if (free != 0 && free < size) return dictionaryTooLarge;
+    if (size > largestFile) return dosInvalidData;
+    try {
+        image.assign(static_cast<size_t>(size), '\0');
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+    return reader.read(image.data(), image.size()) ? 0 : dosReadFault;
+}
+
+bool readSpellingsFile(const std::string& path, std::string& text) {
+    FileReader reader;
+    if (reader.open(path) != FileStatus::ok) return false;
+    try {
+        text.assign(static_cast<size_t>(reader.size()), '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return reader.read(text.data(), text.size());
+}
+
+// Calls take with each line of the text, without its line end (LF or CR LF).
+template <class Take>
+void forEachLine(std::string_view text, Take take) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        start = end + 1;
+        take(line);
+    }
+}
+
+// The line of a spellings file as a word (CP437, into word: room for maxWordInput letters); its
+// length, 0 when it is no word of letters alone, each one CP437 has.
+size_t spellingOfLine(std::string_view line, char* word) {
+    size_t n = 0;
+    for (size_t pos = 0; pos < line.size();) {
+        const auto c = static_cast<uint8_t>(line[pos]);
+        if (c < 0x80) {
+            if (((c | 0x20) < 'a' || (c | 0x20) > 'z') || n == maxWordInput) return 0;
+            word[n++] = static_cast<char>(c);
+            ++pos;
+            continue;
+        }
+        const int byte = cp437::fromUnicode(cp437::decodeUtf8(line, pos));
+        if (byte < 0 || !isWordLetter(static_cast<uint8_t>(byte)) || n == maxWordInput) return 0;
+        word[n++] = static_cast<char>(byte);
+    }
+    return n;
+}
+
+std::string canonicalOf(std::string_view word) {
+    char buffer[maxNormalisedWord];
+    return {buffer, normaliseWordInto(word, buffer)};
+}
+
+// Canonical forms of words, back to back in one block.
+class CanonicalForms {
+  public:
+    void add(std::string_view word) {
+        char buffer[maxNormalisedWord];
+        bytes_.append(buffer, normaliseWordInto(word, buffer));
+        ends_.push_back(bytes_.size());
+    }
+    // Ascending, each once.
+    std::vector<std::string_view> sorted() const {
+        std::vector<std::string_view> forms;
+        forms.reserve(ends_.size());
+        size_t start = 0;
+        for (size_t end : ends_) {
+            forms.emplace_back(bytes_.data() + start, end - start);
+            start = end;
+        }
+        std::sort(forms.begin(), forms.end());
+        forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+        return forms;
+    }
+
+  private:
+    std::string bytes_;
+    std::vector<size_t> ends_;
+};
+
+// The lines of a spellings file that a text may write one of the words as (see
+// anyAcceptingSpelling), as CP437 words. A line of ASCII is its word's bytes: only the others are
+// decoded before they are looked up.
+std::vector<std::string> spellingsAmong(std::string_view text,
+                                        const std::vector<std::string_view>& words) {
+    std::vector<char> arena;
+    WordIndex forms(arena);
+    for (std::string_view w : words)
+        anyAcceptingSpelling(w, [&](std::string_view form) {
+            const auto ref = static_cast<uint32_t>(arena.size());
+            arena.push_back(static_cast<char>(form.size()));
+            arena.insert(arena.end(), form.begin(), form.end());
+            if (forms.addUnlessPresent(ref) != ref) arena.resize(ref);
+            return false;
+        });
+    std::vector<std::string> found;
+    char word[maxWordInput];
+    forEachLine(text, [&](std::string_view line) {
+        const bool ascii = std::all_of(line.begin(), line.end(),
+                                       [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+        if (ascii && (line.size() > maxWordInput || !forms.contains(line))) return;
+        const size_t n = spellingOfLine(line, word);
+        if (n > 0 && (ascii || forms.contains({word, n}))) found.emplace_back(word, n);
+    });
+    return found;
+}
+
 int16_t writeFile(std::string_view path, std::string_view bytes) {
     FileWriter writer;
     const FileStatus status = writer.open(path);
@@ -109,11 +230,21 @@ std::string Dictionary::WriteBody() const {
 }
 
 bool Dictionary::ReadBody(std::string_view image) {
+    return readBody(image, nullptr);
+}
+
+bool Dictionary::readBody(std::string_view image, const std::vector<std::string_view>* wanted) {
     Dictionary parsed;
     ImageReader in(image);
     const uint16_t n = in.read16();
     if (in.failed() || n < 1 || n > maxCollections) return false;
-    parsed.arena_.reserve(image.size());
+    if (wanted == nullptr) parsed.arena_.reserve(image.size());
+    size_t nextWanted = 0;
+    const auto isWanted = [&](std::string_view word) {
+        if (wanted == nullptr) return true;
+        while (nextWanted < wanted->size() && (*wanted)[nextWanted] < word) ++nextWanted;
+        return nextWanted < wanted->size() && (*wanted)[nextWanted] == word;
+    };
     std::string_view previous;  // the largest word so far: the words ascend over all collections
     bool first = true;
     for (int i = 0; i < n; ++i) {
@@ -125,11 +256,11 @@ bool Dictionary::ReadBody(std::string_view image) {
         if (in.failed() || tag != wordCollectionTypeId || count < 0 || c->capacity < count ||
             c->growth <= 0)
             return false;
-        c->words.reserve(static_cast<size_t>(count));
+        if (wanted == nullptr) c->words.reserve(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k) {
             const std::string_view word = in.take(in.read8());
             if (in.failed() || word.empty() || (!first && word <= previous)) return false;
-            c->words.push_back(parsed.storeWord(word));
+            if (isWanted(word)) c->words.push_back(parsed.storeWord(word));
             previous = word;
             first = false;
         }
@@ -159,16 +290,9 @@ void Dictionary::takeContents(Dictionary& other) {
 }
 
 int16_t Dictionary::Load(std::string_view path) {
-    FileReader reader;
-    const FileStatus status = reader.open(path);
-    if (status != FileStatus::ok) return dosCode(status, dosReadFault);
-    const uint64_t size = static_cast<uint64_t>(reader.size());
-    const uint64_t free = freeMemoryBytes();
-    if (free != 0 && free < size) return dictionaryTooLarge;
-    if (size > largestFile) return dosInvalidData;
+    std::string image;
+    if (const int16_t error = readImage(path, image)) return error;
     try {
-        std::string image(static_cast<size_t>(size), '\0');
-        if (!reader.read(image.data(), image.size())) return dosReadFault;
         if (!ReadBody(image)) return dosInvalidData;
     } catch (const std::bad_alloc&) {
         return dictionaryTooLarge;
@@ -176,41 +300,98 @@ int16_t Dictionary::Load(std::string_view path) {
     fileName = path;
     modified = false;
     onDisk_ = true;
+    partial_ = false;
     spellings.clear();
     readSpellings();
+    return 0;
+}
+
+int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string_view>& words) {
+    std::string image;
+    if (const int16_t error = readImage(path, image)) return error;
+    std::string text;
+    const bool haveSpellings = readSpellingsFile(spellingsFileOf(path), text);
+    try {
+        // Each word's canonical form, and those of the spellings it may be written as.
+        const std::vector<std::string> candidates =
+            haveSpellings ? spellingsAmong(text, words) : std::vector<std::string>{};
+        CanonicalForms forms;
+        for (std::string_view w : words) forms.add(w);
+        for (const std::string& s : candidates) forms.add(s);
+        const std::vector<std::string_view> wanted = forms.sorted();
+        if (!readBody(image, &wanted)) return dosInvalidData;
+        spellings.clear();
+        try {
+            for (const std::string& s : candidates)
+                if (Contains(s)) spellings.add(s);
+            if (haveSpellings) readSpellingsOfUnspelt(text, words);
+        } catch (const std::bad_alloc&) {
+            spellings.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+    fileName = path;
+    modified = false;
+    onDisk_ = false;
+    partial_ = true;
     return 0;
 }
 
 // Only a spelling of a stored word counts: one learned but never saved with its word is dropped.
 // A missing or unreadable file leaves the words without spellings, as an older dictionary has them.
 void Dictionary::readSpellings() {
-    FileReader reader;
-    if (reader.open(spellingsFileOf(fileName)) != FileStatus::ok) return;
+    std::string text;
+    if (!readSpellingsFile(spellingsFileOf(fileName), text)) return;
     try {
-        std::string text(static_cast<size_t>(reader.size()), '\0');
-        if (!reader.read(text.data(), text.size())) return;
         spellings.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
                           text.size());
         char word[maxWordInput];
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string_view line(text.data() + start, end - start);
-            if (line.ends_with('\r')) line.remove_suffix(1);
-            start = end + 1;
-            // A word of letters alone, each one CP437 has.
-            size_t n = 0;
-            bool isWord = !line.empty();
-            for (size_t pos = 0; isWord && pos < line.size();) {
-                const int byte = cp437::fromUnicode(cp437::decodeUtf8(line, pos));
-                isWord = byte >= 0 && isWordLetter(static_cast<uint8_t>(byte)) && n < maxWordInput;
-                if (isWord) word[n++] = static_cast<char>(byte);
-            }
-            if (isWord && Contains({word, n})) spellings.add({word, n});
-        }
+        forEachLine(text, [&](std::string_view line) {
+            const size_t n = spellingOfLine(line, word);
+            if (n > 0 && Contains({word, n})) spellings.add({word, n});
+        });
     } catch (const std::bad_alloc&) {
         spellings.clear();
     }
+}
+
+// ContainsSpelling takes a word written in its canonical form that the dictionary holds and no
+// spelling accepts as known only when no spelling of that form was learned: those spellings are
+// looked for among the lines as long as such a word (a spelling is as long in UTF-8 as its
+// canonical form) and with its first letter.
+void Dictionary::readSpellingsOfUnspelt(std::string_view text,
+                                        const std::vector<std::string_view>& words) {
+    std::vector<char> arena;
+    WordIndex unspelt(arena);
+    std::bitset<(maxWordInput + 1) * 256> shapes;
+    const auto shapeOf = [](size_t length, uint8_t first) { return length * 256 + first; };
+    for (std::string_view w : words) {
+        if (w.empty() || w.size() > maxWordInput || canonicalOf(w) != w || !index_.contains(w) ||
+            spellings.accepts(w))
+            continue;
+        const auto ref = static_cast<uint32_t>(arena.size());
+        arena.push_back(static_cast<char>(w.size()));
+        arena.insert(arena.end(), w.begin(), w.end());
+        unspelt.addUnlessPresent(ref);
+        // An umlaut or ß written as one letter starts the line with the lead byte of UTF-8.
+        const auto first = static_cast<uint8_t>(w[0]);
+        shapes.set(shapeOf(w.size(), first));
+        if (first >= 'A' && first <= 'Z') shapes.set(shapeOf(w.size(), first + 32));
+        if (w.size() > 1 && std::string_view("AOUS").find(w[0]) != std::string_view::npos)
+            shapes.set(shapeOf(w.size(), 0xC3));
+    }
+    if (unspelt.size() == 0) return;
+    char word[maxWordInput];
+    char canonical[maxNormalisedWord];
+    forEachLine(text, [&](std::string_view line) {
+        if (line.empty() || line.size() > maxWordInput ||
+            !shapes.test(shapeOf(line.size(), static_cast<uint8_t>(line[0]))))
+            return;
+        const size_t n = spellingOfLine(line, word);
+        if (n > 0 && unspelt.contains({canonical, normaliseWordInto({word, n}, canonical)}))
+            spellings.add({word, n});
+    });
 }
 
 std::string Dictionary::spellingsText() const {
@@ -237,6 +418,7 @@ bool Dictionary::SaveSpellings() const {
 }
 
 int16_t Dictionary::Save() {
+    if (partial_) return dosWriteFault;
     int16_t error;
     try {
         error = writeFile(fileName, WriteBody());

@@ -7,28 +7,6 @@
 
 namespace pelto {
 
-namespace {
-
-// The small letter of each capital of WordLetters; every other byte unchanged.
-uint8_t lowerCase(uint8_t c) {
-    switch (c) {
-        case 0x8E:
-            return 0x84;  // Ä
-        case 0x99:
-            return 0x94;  // Ö
-        case 0x9A:
-            return 0x81;  // Ü
-        default:
-            return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
-    }
-}
-
-bool isCapital(uint8_t c) {
-    return lowerCase(c) != c;
-}
-
-}  // namespace
-
 void LearnedSpellings::clear() {
     spellingArena_.clear();
     spellings_.clear();
@@ -136,26 +114,8 @@ std::vector<std::string_view> LearnedSpellings::spellingsOf(std::string_view can
 }
 
 bool LearnedSpellings::accepts(std::string_view word) const {
-    if (word.empty() || word.size() > maxWordInput) return false;
-    if (spellings_.contains(word)) return true;
-    const auto first = static_cast<uint8_t>(word[0]);
-    if (!isCapital(first)) return false;
-    const bool allCapitals = word.size() > 1 && std::none_of(word.begin(), word.end(), [](char c) {
-                                 const auto b = static_cast<uint8_t>(c);
-                                 return cp437::upperCase(b) != b;  // a small letter
-                             });
-    char lowered[maxWordInput];
-    lowered[0] = static_cast<char>(lowerCase(first));
-    if (!allCapitals) {
-        std::copy(word.begin() + 1, word.end(), lowered + 1);
-        return spellings_.contains({lowered, word.size()});
-    }
-    // "STRASSE" is not "Straße"; "MÄRCHEN" is "Märchen" and "GROSS" is no "groß".
-    for (size_t i = 1; i < word.size(); ++i)
-        lowered[i] = static_cast<char>(lowerCase(static_cast<uint8_t>(word[i])));
-    if (spellings_.contains({lowered, word.size()})) return true;
-    lowered[0] = word[0];
-    return spellings_.contains({lowered, word.size()});
+    return anyAcceptingSpelling(word,
+                                [this](std::string_view s) { return spellings_.contains(s); });
 }
 
 std::vector<std::string_view> LearnedSpellings::all() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -7,9 +8,51 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.hpp"
+#include "spelling/normalise_word.hpp"
 #include "spelling/word_index.hpp"
 
 namespace pelto {
+
+// The small letter of each capital of WordLetters; every other byte unchanged.
+constexpr uint8_t smallLetterOf(uint8_t c) {
+    switch (c) {
+        case 0x8E:
+            return 0x84;  // Ä
+        case 0x99:
+            return 0x94;  // Ö
+        case 0x9A:
+            return 0x81;  // Ü
+        default:
+            return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
+    }
+}
+
+// Asks isLearned about each spelling that, learned, makes the word right as a text may write it
+// (see LearnedSpellings::accepts), until one is; true when one was.
+template <class IsLearned>
+bool anyAcceptingSpelling(std::string_view word, IsLearned isLearned) {
+    if (word.empty() || word.size() > maxWordInput) return false;
+    if (isLearned(word)) return true;
+    const auto first = static_cast<uint8_t>(word[0]);
+    if (smallLetterOf(first) == first) return false;
+    const bool allCapitals = word.size() > 1 && std::none_of(word.begin(), word.end(), [](char c) {
+                                 const auto b = static_cast<uint8_t>(c);
+                                 return cp437::upperCase(b) != b;  // a small letter
+                             });
+    char lowered[maxWordInput];
+    lowered[0] = static_cast<char>(smallLetterOf(first));
+    if (!allCapitals) {
+        std::copy(word.begin() + 1, word.end(), lowered + 1);
+        return isLearned(std::string_view(lowered, word.size()));
+    }
+    // "STRASSE" is not "Straße"; "MÄRCHEN" is "Märchen" and "GROSS" is no "groß".
+    for (size_t i = 1; i < word.size(); ++i)
+        lowered[i] = static_cast<char>(smallLetterOf(static_cast<uint8_t>(word[i])));
+    if (isLearned(std::string_view(lowered, word.size()))) return true;
+    lowered[0] = word[0];
+    return isLearned(std::string_view(lowered, word.size()));
+}
 
 // The spellings the learned words were learned in ("Straße", "Märchen"), beside the canonical
 // forms the dictionary holds for them ("Strasse", "Maerchen"), so that a system dictionary's

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "editor/options.hpp"
 #include "editor/windows_umlauts.hpp"
@@ -74,16 +73,18 @@ bool readText(const std::string& name, MessageText& text) {
     return true;
 }
 
-bool loadDictionary(Dictionary& d, const std::optional<std::string>& explicitName) {
-    if (explicitName) return d.Load(pathFromSystem(*explicitName)) == 0;
+// The dictionary of the command line or of the options, loaded for deciding on these words.
+bool loadDictionary(Dictionary& d, const std::optional<std::string>& explicitName,
+                    const std::vector<std::string_view>& words) {
+    if (explicitName) return d.LoadFor(pathFromSystem(*explicitName), words) == 0;
     const std::string& name = pelto::options().optDictionary;
     if (name == unnamedDictionary || name.empty()) {
         d.Reset(unnamedDictionary);
         return true;
     }
-    if (d.Load(name) == 0) return true;
+    if (d.LoadFor(name, words) == 0) return true;
     const PathParts parts = splitPath(name);
-    return d.Load(programDir() + parts.name + parts.ext) == 0;
+    return d.LoadFor(programDir() + parts.name + parts.ext, words) == 0;
 }
 
 // The name as the system has it, when it came from the command line, else as the program shows it.
@@ -92,16 +93,12 @@ void readError(std::FILE* err, const std::string& systemName) {
 }
 
 // The system dictionaries named on the command line or in the settings; null for "none" or when
-// none can be used. One that cannot be used is said, and is an error (false).
-bool openSystemDictionary(const std::optional<std::string>& named, std::FILE* err,
-                          std::shared_ptr<SystemDictionary>& system) {
+// none can be used. trouble names the file of one that cannot be used.
+std::shared_ptr<SystemDictionary> openSystemDictionary(const std::optional<std::string>& named,
+                                                       std::string& trouble) {
     const std::string choice = named ? *named : readSystemDictionarySetting(programDir());
-    if (choice == noSystemDictionary) return true;
-    std::string trouble;
-    system = SystemDictionary::open(choice, systemDictionaryFolders(programDir()), trouble);
-    if (trouble.empty()) return true;
-    readError(err, trouble);
-    return false;
+    if (choice == noSystemDictionary) return nullptr;
+    return SystemDictionary::open(choice, systemDictionaryFolders(programDir()), trouble);
 }
 
 void writeWord(std::FILE* out, const std::string& word) {
@@ -109,91 +106,132 @@ void writeWord(std::FILE* out, const std::string& word) {
     std::fputc('\n', out);
 }
 
-// Asks each distinct word once: a text repeats most of its words.
-class UnknownWords {
+// The distinct words of the texts, each with the surroundings it was met in, in order of first
+// appearance: a text repeats most of its words, and each is asked about once.
+class DistinctWords {
   public:
-    explicit UnknownWords(const KnownWords& known) : known_(known) {}
+    struct Word {
+        std::string letters;  // CP437
+        std::vector<char32_t> foreign;
+        uint8_t surroundingsMet = 0;  // a bit for each WordSurroundings met
+        bool known = false;
+        bool listed = false;
+    };
+    struct Sighting {
+        uint32_t word;
+        WordSurroundings surroundings;
+        size_t file;
+    };
 
-    // True the first time an unknown word is met.
-    bool isNewUnknown(std::string_view word, std::span<const char32_t> foreign,
-                      const WordSurroundings& around) {
-        if (foreign.empty() && known_.learnedKnows(word)) return false;
-        const std::string plain = wordToUtf8(word, foreign);
-        if (verdict(plain, [&] { return known_.contains(word, foreign); })) return false;
-        if (around.any() && verdict(writtenForm(plain, around), [&] {
-                return known_.containsAsWritten(word, foreign, around);
-            }))
-            return false;
-        return listed_.insert(plain).second;
+    void meet(std::string_view letters, std::span<const char32_t> foreign,
+              const WordSurroundings& around, size_t file) {
+        key_.assign(letters);
+        key_.append(reinterpret_cast<const char*>(foreign.data()), foreign.size_bytes());
+        const auto [at, fresh] = index_.try_emplace(key_, static_cast<uint32_t>(words_.size()));
+        if (fresh) words_.push_back({std::string(letters), {foreign.begin(), foreign.end()}});
+        Word& w = words_[at->second];
+        const auto bit = static_cast<uint8_t>(
+            1u << (around.stopAfter | around.hyphenAfter << 1 | around.hyphenBefore << 2));
+        if (w.surroundingsMet & bit) return;
+        w.surroundingsMet |= bit;
+        sightings_.push_back({at->second, around, file});
     }
+    // The words of CP437 letters alone, which the learned dictionary decides on.
+    std::vector<std::string_view> plainWords() const {
+        std::vector<std::string_view> plain;
+        for (const Word& w : words_)
+            if (w.foreign.empty()) plain.push_back(w.letters);
+        return plain;
+    }
+    std::vector<Word>& words() { return words_; }
+    const std::vector<Sighting>& sightings() const { return sightings_; }
 
   private:
-    template <class Ask>
-    bool verdict(const std::string& key, Ask ask) {
-        const auto [at, fresh] = verdicts_.try_emplace(key, false);
-        if (fresh) at->second = ask();
-        return at->second;
-    }
-
-    const KnownWords& known_;
-    std::unordered_map<std::string, bool> verdicts_;  // every word the learned one lacks
-    std::unordered_set<std::string> listed_;
+    std::vector<Word> words_;
+    std::unordered_map<std::string, uint32_t> index_;  // letters and foreign: their word
+    std::vector<Sighting> sightings_;
+    std::string key_;
 };
+
+// The file as the spelling check walks it; false when it cannot be read.
+bool meetWords(const std::string& file, bool wideLetters, const HeaderOf& headerOf, size_t index,
+               DistinctWords& distinct) {
+    MessageText text;
+    if (!readText(file, text)) return false;
+    const auto length = static_cast<int32_t>(text.text.size());
+    TextBuffer buffer(length + 1);
+    buffer.initStore();
+    std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
+    buffer.setTextLength(length);
+    buffer.setForeignChars(std::move(text.foreign));
+    const WordWalk walk{(pelto::options().optSpellFlags & spellSkipQuotes) != 0,
+                        wideLetters,
+                        headerOf ? headerOf(buffer) : LeftOutHeader{},
+                        {}};
+    WordScanner words(buffer, walk);
+    for (TextPos p = words.nextWordStart(0); p < length;) {
+        const TextPos start = p;
+        const TextPos end = words.wordEnd(start);
+        p = words.nextWordStart(end);
+        if (!words.isSkipped(start))
+            distinct.meet(words.word(), words.wordForeign(), words.surroundings(start, end), index);
+    }
+    return true;
+}
 
 }  // namespace
 
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const HeaderOf& headerOf) {
+                const HeaderOf& headerOf, const std::function<void(int)>& finished) {
     Arguments parsed;
     if (!parseArguments(args, parsed)) {
         std::fputs(usage, err);
         return exitTrouble;
     }
+    // The learned dictionary is read for the words of the texts, so they are read first; what
+    // goes wrong is said in the order of the arguments, and a learned dictionary that cannot be
+    // read before anything else.
+    std::string systemTrouble;
+    std::shared_ptr<SystemDictionary> system =
+        openSystemDictionary(parsed.systemDictionary, systemTrouble);
+    DistinctWords distinct;
+    std::vector<bool> read;
+    for (const std::string& file : parsed.files)
+        read.push_back(meetWords(file, system != nullptr, headerOf, read.size(), distinct));
     Dictionary dictionary;
-    if (!loadDictionary(dictionary, parsed.dictionary)) {
+    if (!loadDictionary(dictionary, parsed.dictionary, distinct.plainWords())) {
         readError(err, parsed.dictionary ? *parsed.dictionary
                                          : systemPath(pelto::options().optDictionary));
         return exitTrouble;
     }
-    std::shared_ptr<SystemDictionary> system;
     int code = 0;
-    if (!openSystemDictionary(parsed.systemDictionary, err, system)) {
+    if (!systemTrouble.empty()) {
+        readError(err, systemTrouble);
         // Without the dictionaries asked for, the list would name words they know.
         if (parsed.systemDictionary) return exitTrouble;
         code = exitTrouble;
     }
     const KnownWords known(dictionary, std::move(system));
-    UnknownWords unknown(known);
+    for (DistinctWords::Word& w : distinct.words()) w.known = known.contains(w.letters, w.foreign);
     LocaleEncoder toLocale;
-    const bool skipQuotes = (pelto::options().optSpellFlags & spellSkipQuotes) != 0;
-    MessageText text;
-    for (const std::string& file : parsed.files) {
-        if (!readText(file, text)) {
-            readError(err, file);
+    const std::vector<DistinctWords::Sighting>& sightings = distinct.sightings();
+    auto next = sightings.begin();
+    for (size_t file = 0; file < parsed.files.size(); ++file) {
+        if (!read[file]) {
+            readError(err, parsed.files[file]);
             code = exitTrouble;
-            continue;
         }
-        const auto length = static_cast<int32_t>(text.text.size());
-        TextBuffer buffer(length + 1);
-        buffer.initStore();
-        std::copy(text.text.begin(), text.text.end(), buffer.store + buffer.storeSize - length);
-        buffer.setTextLength(length);
-        buffer.setForeignChars(std::move(text.foreign));
-        const WordWalk walk{skipQuotes,
-                            known.system() != nullptr,
-                            headerOf ? headerOf(buffer) : LeftOutHeader{},
-                            {}};
-        WordScanner words(buffer, walk);
-        for (TextPos p = words.nextWordStart(0); p < length;) {
-            const TextPos start = p;
-            const TextPos end = words.wordEnd(start);
-            p = words.nextWordStart(end);
-            if (words.isSkipped(start) || !unknown.isNewUnknown(words.word(), words.wordForeign(),
-                                                                words.surroundings(start, end)))
+        for (; next != sightings.end() && next->file == file; ++next) {
+            DistinctWords::Word& w = distinct.words()[next->word];
+            if (w.known || w.listed ||
+                (next->surroundings.any() &&
+                 known.containsAsWritten(w.letters, w.foreign, next->surroundings)))
                 continue;
-            writeWord(out, toLocale.encode(wordToUtf8(words.word(), words.wordForeign())));
+            w.listed = true;
+            writeWord(out, toLocale.encode(wordToUtf8(w.letters, w.foreign)));
         }
     }
+    if (finished) finished(code);
     return code;
 }
 

@@ -22,8 +22,9 @@ using HeaderOf = std::function<LeftOutHeader(const TextBuffer& text)>;
 // settings. Returns the exit code: 0, or 2 when a file, the learned dictionary or a system
 // dictionary cannot be read or the arguments are wrong (said on err); a file that cannot be read
 // does not stop the others, nor does a system dictionary of the settings, but one named on the
-// command line does.
+// command line does. Once the list is written, finished (when given) is called with the exit code
+// while the dictionaries are still held: a program that ends there spares itself taking them down.
 int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-                const HeaderOf& headerOf = {});
+                const HeaderOf& headerOf = {}, const std::function<void(int)>& finished = {});
 
 }  // namespace pelto

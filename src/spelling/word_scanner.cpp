@@ -43,6 +43,26 @@ bool isOpening(uint8_t ch) {
     return ch == '(' || ch == '<' || ch == '[' || ch == '"' || ch == '\'' || ch == 0xAE;
 }
 
+// What may stand after a link or a path in prose: "siehe /etc/fstab.", "(<https://...>)".
+bool isClosing(uint8_t ch) {
+    switch (ch) {
+        case '.':
+        case ',':
+        case ';':
+        case ':':
+        case '!':
+        case '?':
+        case ')':
+        case '>':
+        case ']':
+        case '"':
+        case '\'':
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -54,6 +74,10 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 // a file path (/etc/fstab, ~/.profile, ./configure, C:\tmp, bench/spelling.sh), which hold no words
 // to check. "und/oder" is words.
 bool isPassedOver(std::string_view run) {
+    // Each kind holds one of these; most runs are words of prose.
+    if (std::none_of(run.begin(), run.end(),
+                     [](char c) { return c == '/' || c == '\\' || c == '@' || c == '.'; }))
+        return false;
     while (!run.empty() && isOpening(static_cast<uint8_t>(run.front()))) run.remove_prefix(1);
     if (run.find("://") != std::string_view::npos || startsWithNoCase(run, "www.")) return true;
     if (run.starts_with('/') || run.starts_with("~/") || run.starts_with("./") ||
@@ -94,6 +118,9 @@ bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide) {
 }
 
 bool WordScanner::isLetter(TextPos pos) const {
+    // Only a placeholder needs the foreign character or the letter before it.
+    const uint8_t ch = at(pos);
+    if (ch != foreignPlaceholder) return (walk_.wideLetters ? wideLetters : letters)[ch];
     return isWordLetter(text_, pos, walk_.wideLetters);
 }
 
@@ -117,8 +144,7 @@ bool WordScanner::inPassedOverRun(TextPos pos) {
     for (runEnd_ = runStart_; runEnd_ < length_ && !isBlank(at(runEnd_)); ++runEnd_)
         if (n < sizeof run) run[n++] = static_cast<char>(at(runEnd_));
     // Trailing punctuation belongs to the sentence: "siehe /etc/fstab." is a path.
-    while (n > 0 && std::string_view(".,;:!?)>]\"'").find(run[n - 1]) != std::string_view::npos)
-        --n;
+    while (n > 0 && isClosing(static_cast<uint8_t>(run[n - 1]))) --n;
     runPassedOver_ = isPassedOver({run, n});
     return runPassedOver_;
 }

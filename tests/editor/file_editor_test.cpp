@@ -112,6 +112,21 @@ TEST_F(FileEditorTest, FilesLoadAndSaveByteForByte) {
     EXPECT_TRUE(log.asked.empty());
 }
 
+// The reader counts the lines of a UTF-8 file with LF while it reads, a lone CR ending one too;
+// in a file kept byte for byte (mixed line ends) only CRs end lines.
+TEST_F(FileEditorTest, ALoadedTextKnowsItsLines) {
+    const std::pair<std::string, int32_t> cases[] = {
+        {"eins\rzwei\ndrei\n", 4},
+        {"Gr\xC3\xBC\xC3\x9F", 1},
+        {"a\r\nb\n", 2},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        writeFile(dir.dir() + "m.txt", bytes);
+        auto editor = open("m.txt");
+        EXPECT_EQ(editor->lineCount, lines) << bytes;
+    }
+}
+
 TEST_F(FileEditorTest, BothSidesOfTheGapAreWritten) {
     writeFile(dir.dir() + "m.txt", "Hallo Welt\r\n");
     auto editor = open("m.txt");

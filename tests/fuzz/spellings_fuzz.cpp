@@ -1,6 +1,6 @@
 // "NAME.wob.spellings": whatever the file beside a dictionary holds, loading the dictionary keeps
 // only words of letters that the dictionary holds, each accepted as it is written, and what is
-// written back reads as the same spellings.
+// written back reads as the same spellings. Loaded for one word, it decides on it as loaded whole.
 #include "fuzz/fuzz_check.hpp"
 #include "spelling/dictionary.hpp"
 
@@ -25,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string_view w : spellings) {
         fuzz::check(d.Contains(w), "a spelling of a stored word");
         fuzz::check(d.ContainsSpelling(w), "accepted as written");
+    }
+    std::vector<std::string_view> asked = spellings;
+    for (const char* w : {"Strasse", "STRASSE", "Maerchen", "haus", "HAUS", "Gehen", "Wald"})
+        asked.push_back(w);
+    for (std::string_view w : asked) {
+        Dictionary partial;
+        fuzz::check(partial.LoadFor(wob, {w}) == 0, "loads for a word");
+        fuzz::check(partial.ContainsSpelling(w) == d.ContainsSpelling(w), "the same verdict");
+        fuzz::check(partial.Contains(w) == d.Contains(w), "the same canonical verdict");
     }
     fuzz::check(d.SaveSpellings(), "written back");
     Dictionary again;

@@ -87,6 +87,25 @@ TEST_F(Printing, AUtf8TextGoesOutAsUtf8WithItsLineBreaks) {
               "e\xE2\x80\x9C \x01\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n");
 }
 
+TEST_F(Printing, AnEightBitTextGoesOutInItsSet) {
+    struct Latin9Editor : Editor {
+        using Editor::Editor;
+        EightBitSet eightBitSet() const override { return EightBitSet::latin9; }
+    } latin9{Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, 1 << 16};
+    latin9.initStore();
+    // Grüße 5 €, CR LF
+    const std::string text =
+        "Gr\x81\xE1"
+        "e 5 \xFE\r\n";
+    const ForeignChar euro[] = {{8, U'\u20AC'}};
+    latin9.insertTextWithForeign(text.data(), static_cast<int32_t>(text.size()), euro, false);
+    setenv("PELTO_LPT1", (dir.dir() + "lpt1").c_str(), 1);
+    printText(latin9, {0, 1});
+    EXPECT_EQ(readFile(dir.dir() + "lpt1"),
+              "\r\nGr\xFC\xDF"
+              "e 5 \xA4\r\n\r\n");
+}
+
 TEST_F(Printing, PrinterNotReadyIsAskedAboutUntilNo) {
     setenv("PELTO_LPT1", dir.dir().c_str(), 1);  // a directory never takes the first byte
     setText("x");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -92,9 +93,38 @@ const std::vector<FileCase> fileCases = {
     {"control glyphs stay foreign", "\xE2\x98\xBA\x01", "\xFE\x01", {{0, U'☺'}}, utf8Lf},
 };
 
+// A growing block for loadMessage, as the editor's store is.
+class VectorStore : public MessageStore {
+  public:
+    uint8_t* resize(size_t n) override {
+        bytes_.resize(n);
+        return bytes_.data();
+    }
+    size_t size() const override { return bytes_.size(); }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
 struct MessageFileTest : ::testing::Test {
     test::TempDirectory dir;
     std::string path = dir.dir() + "m.txt";
+
+    // The count of line ends the reader hands over with the text of the file at path, which
+    // spares the editor a pass over it; -1 when not given.
+    int32_t lineEndsHandedOver() {
+        VectorStore store;
+        LoadedMessage loaded;
+        EXPECT_EQ(loadMessage(path, store, loaded), MessageReadStatus::ok);
+        return loaded.lineEnds;
+    }
+    // When given, they are the text's CR bytes.
+    void expectLineEndsHandedOver(const std::string& text) {
+        const int32_t lineEnds = lineEndsHandedOver();
+        if (lineEnds >= 0) {
+            EXPECT_EQ(lineEnds, std::count(text.begin(), text.end(), '\r'));
+        }
+    }
 
     MessageText read(const std::string& bytes) {
         writeFile(path, bytes);
@@ -114,12 +144,19 @@ struct MessageFileTest : ::testing::Test {
         EXPECT_EQ(message.text, c.text);
         EXPECT_EQ(message.foreign, c.foreign);
         EXPECT_EQ(message.form, c.form);
+        if (!c.file.empty()) expectLineEndsHandedOver(c.text);
         EXPECT_EQ(written(message), c.file);
     }
 };
 
 TEST_F(MessageFileTest, FormTextAndForeignCharactersAndTheWayBack) {
     for (const FileCase& c : fileCases) expectReadAndWritten(c);
+}
+
+// Read as UTF-8 with LF, a text comes with its line ends counted: each LF and each lone CR.
+TEST_F(MessageFileTest, LineEndsOfUtf8WithLfAreCountedWhileReading) {
+    writeFile(path, "a\rb\n\xC3\xA4\n\r");
+    EXPECT_EQ(lineEndsHandedOver(), 4);
 }
 
 TEST_F(MessageFileTest, PureAsciiAndNewFilesFollowTheLocale) {
@@ -318,8 +355,26 @@ TEST_F(MessageFileTest, SequencesAndLineEndsAcrossReadBlocks) {
     EXPECT_EQ(written(crlf), filler + "\r\nb\n");
 }
 
-// UTF-8 is checked in blocks of sixteen bytes: every valid and invalid form at every position of
-// a block, the file given in pieces of several sizes, decides as it does byte by byte.
+// Line ends are found in steps of several bytes: a CR LF pair or a lone CR at every position of
+// a few steps, and across them, decides the form as it does alone.
+TEST_F(MessageFileTest, ALineEndAtEveryPositionOfAStep) {
+    constexpr size_t size = 200;
+    for (size_t at = 0; at + 3 <= size; ++at) {
+        SCOPED_TRACE(at);
+        const std::string head(at, 'a');
+        const std::string tail(size - at - 3, 'b');
+        const std::string mixed = head + "\r\n" + tail + "\n";
+        expectReadAndWritten({"mixed line ends", mixed, mixed, {}, cp437Bytes});
+        expectReadAndWritten({"LF with a lone CR",
+                              head + "\rc" + tail + "\n",
+                              head + "\rc" + tail + "\r\n",
+                              {},
+                              cp437Lf});
+    }
+}
+
+// UTF-8 is checked in blocks of sixteen or sixty-four bytes: every valid and invalid form at every
+// position of a block, the file given in pieces of several sizes, decides as it does byte by byte.
 TEST(MessageFormScannerTest, SequencesAtEveryPositionOfABlock) {
     struct Sequence {
         const char* what;
@@ -345,19 +400,22 @@ TEST(MessageFormScannerTest, SequencesAtEveryPositionOfABlock) {
         {"byte FF", "\xFF", false},
     };
     for (const Sequence& s : sequences) {
-        for (size_t at = 0; at <= 34; ++at) {
-            for (const bool atEnd : {false, true}) {
-                // "x" * at, the sequence, then either more text and a LF or the file's end.
-                const std::string file = std::string(at, 'x') + s.bytes + (atEnd ? "" : "yz\n");
+        for (size_t at = 0; at <= 70; ++at) {
+            // "x" * at, the sequence, then the file's end, more text and a LF, or a whole block
+            // of ASCII, in which a sequence left open must fail too.
+            for (const std::string& after :
+                 {std::string(), std::string("yz\n"), "yz\n" + std::string(80, 'w')}) {
+                const std::string file = std::string(at, 'x') + s.bytes + after;
                 const MessageForm expected = s.valid ? utf8Lf : cp437Lf;
                 const int64_t characters = s.valid ? 1 : static_cast<int64_t>(s.bytes.size());
-                const int64_t length = static_cast<int64_t>(at) + characters + (atEnd ? 0 : 4);
+                const int64_t length = static_cast<int64_t>(at) + characters +
+                                       static_cast<int64_t>(after.size()) + (after.empty() ? 0 : 1);
                 for (const bool blocks : {false, true}) {
                     for (const size_t piece : {size_t{1}, size_t{5}, size_t{16}, file.size()}) {
                         SCOPED_TRACE(::testing::Message()
-                                     << s.what << " at " << at << (atEnd ? " at the end" : "")
-                                     << (blocks ? " in blocks" : " bytewise") << " in pieces of "
-                                     << piece);
+                                     << s.what << " at " << at << " before " << after.size()
+                                     << " bytes" << (blocks ? " in blocks" : " bytewise")
+                                     << " in pieces of " << piece);
                         MessageFormScanner scanner(blocks);
                         const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
                         for (size_t done = 0; done < file.size(); done += piece)
@@ -506,6 +564,7 @@ TEST_F(MessageFileTest, LargeFilesReadBlockByBlock) {
         EXPECT_EQ(message.form, c.form);
         EXPECT_TRUE(message.text == c.text);
         EXPECT_EQ(message.foreign, c.foreign);
+        expectLineEndsHandedOver(c.text);
         EXPECT_TRUE(written(message) == c.file);
     }
 }

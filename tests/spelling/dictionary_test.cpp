@@ -261,6 +261,7 @@ TEST(Dictionary, DamagedFilesAreRefusedAndTheLoadedDictionaryStays) {
     for (const auto& c : cases) {
         writeFile("BAD.WOB", c.bytes);
         EXPECT_NE(d.Load("BAD.WOB"), 0) << c.what;
+        EXPECT_NE(Dictionary().LoadFor("BAD.WOB", {"Haus"}), 0) << c.what;
         EXPECT_EQ(d.fileName, "GOOD.WOB") << c.what;
         EXPECT_TRUE(d.modified) << c.what;
         expectInvariants(d, {"Haus", "Maus"});
@@ -354,6 +355,63 @@ TEST(Dictionary, TheSpellingsOfItsWordsLieBesideItInUtf8) {
     EXPECT_FALSE(again.ContainsSpelling("maerchen"));
     ASSERT_EQ(again.Save(), 0);
     EXPECT_FALSE(std::filesystem::exists("DE.WOB.spellings"));
+}
+
+// The batch check loads a dictionary for the words of its texts alone: each word, asked alone,
+// is decided on as the whole dictionary decides, whatever order the spellings file is in.
+TEST(Dictionary, LoadedForSomeWordsItDecidesOnThemAsAWholeOne) {
+    test::TempDirectory dir;
+    Dictionary d;
+    d.Reset("DE.WOB");
+    for (const char* w : {"Alt",
+                          "Stra\xE1"
+                          "e",
+                          "M\x84rchen", "Haus", "gro\xE1", "dass"})
+        d.Insert(w);
+    ASSERT_EQ(d.Save(), 0);
+    // Edited by hand: out of order, a CR LF, a line that is no word; "Alt" was learned before
+    // spellings were kept.
+    writeFile("DE.WOB.spellings",
+              "gro\xC3\x9F\nHaus\r\nzwei W\xC3\xB6rter\ndass\nM\xC3\xA4rchen\n"
+              "Stra\xC3\x9F"
+              "e\n");
+    const struct {
+        std::string_view word;
+        bool asWritten;  // ContainsSpelling: beside a system dictionary
+        bool canonical;  // Contains: without one
+    } cases[] = {
+        {"Stra\xE1"
+         "e",
+         true, true},
+        {"Strasse", false, true},
+        {"STRASSE", false, true},
+        {"M\x84rchen", true, true},
+        {"M\x8ERCHEN", true, false},
+        {"Maerchen", false, true},
+        {"Haus", true, true},
+        {"HAUS", true, true},
+        {"haus", false, true},
+        {"Gro\xE1", true, true},
+        {"gross", false, true},
+        {"Dass", true, true},
+        {"Alt", true, true},
+        {"alt", false, true},
+        {"Wald", false, false},
+    };
+    for (const auto& c : cases) {
+        Dictionary partial;
+        ASSERT_EQ(partial.LoadFor("DE.WOB", {c.word}), 0);
+        EXPECT_EQ(partial.ContainsSpelling(c.word), c.asWritten) << c.word;
+        EXPECT_EQ(partial.Contains(c.word), c.canonical) << c.word;
+    }
+    // What it lacks is never written over the whole.
+    const std::string whole = readFile("DE.WOB");
+    Dictionary partial;
+    ASSERT_EQ(partial.LoadFor("DE.WOB", {"Haus"}), 0);
+    partial.Insert("Wald");
+    EXPECT_NE(partial.Save(), 0);
+    EXPECT_EQ(readFile("DE.WOB"), whole);
+    EXPECT_EQ(Dictionary().LoadFor("FEHLT.WOB", {"Haus"}), 2);
 }
 
 }  // namespace
