@@ -120,7 +120,7 @@ bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide) {
 bool WordScanner::isLetter(TextPos pos) const {
     // Only a placeholder needs the foreign character or the letter before it.
     const uint8_t ch = at(pos);
-    if (ch != foreignPlaceholder) return (walk_.wideLetters ? wideLetters : letters)[ch];
+    if (ch != foreignPlaceholder) return (walk_.wideLetters ? wideLetters : wordLetters)[ch];
     return isWordLetter(text_, pos, walk_.wideLetters);
 }
 
