@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,12 @@ class WordMarks {
     }
 
   private:
+    // The index of the first range that ends at pos or behind it. The last answer is tried
+    // first: typing asks about one place key after key.
+    size_t firstEndingFrom(TextPos pos) const;
+
     std::vector<Range> ranges_;  // ascending, not overlapping
+    mutable size_t hint_ = 0;
     uint64_t changes_ = 0;
     TextPos changedFrom_ = 0, changedTo_ = -1;
     TextPos watchFrom_ = 1, watchTo_ = 0;  // none
