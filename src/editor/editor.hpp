@@ -146,6 +146,9 @@ class Editor : public View, public TextBuffer {
     void paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last);
     // The start of the marked word the cursor stands in, or -1.
     TextPos hiddenMarkStart() const;
+    // Whether the inserted bytes at pos are letters and the byte behind them no foreign character
+    // (a joining mark there would join another letter now).
+    bool writesLettersOnly(TextPos pos, int32_t inserted) const;
     // How an event's change joins the steps before it.
     static StepKind stepKindOf(const Event& event);
     void trackMouse(Event& event, uint8_t mode);
