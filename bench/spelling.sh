@@ -63,7 +63,25 @@ print(f"{size / 1e6:.1f} MB of German manual pages")
 PY
 
 # CPU seconds (user + system) of a command: on a busy machine the wall clock measures the others.
-seconds() { /usr/bin/time -f "%U + %S" -o "$work/time" "$@" >/dev/null; bc -l < "$work/time"; }
+# The least of five runs, to the microsecond, for a command that takes less than a second (a run
+# of a tenth of a second is otherwise known only to a tenth of itself); one run of a longer one.
+seconds() {
+  python3 - "$@" <<'PY'
+import os, sys
+def cpu():
+    pid = os.fork()
+    if pid == 0:
+        null = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(null, 1)
+        os.execvp(sys.argv[1], sys.argv[1:])
+    _, _, usage = os.wait4(pid, 0)
+    return usage.ru_utime + usage.ru_stime
+best = cpu()
+for _ in range(4 if best < 1 else 0):
+    best = min(best, cpu())
+print(f"{best:.6f}")
+PY
+}
 # Peak memory of a command in KB.
 peak_kb() { /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null 2>&1 || true; cat "$work/mem"; }
 # A command, not a shell function, so that `time` can run it.
