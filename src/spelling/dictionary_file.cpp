@@ -154,11 +154,6 @@ size_t spellingOfLine(std::string_view line, char* word) {
     return n;
 }
 
-std::string canonicalOf(std::string_view word) {
-    char buffer[maxNormalisedWord];
-    return {buffer, normaliseWordInto(word, buffer)};
-}
-
 // Canonical forms of words, back to back in one block.
 class CanonicalForms {
   public:
@@ -431,9 +426,11 @@ void Dictionary::readSpellingsOfUnspelt(std::string_view text,
     WordIndex unspelt(arena);
     std::bitset<(maxWordInput + 1) * 256> shapes;
     const auto shapeOf = [](size_t length, uint8_t first) { return length * 256 + first; };
+    char canonical[maxNormalisedWord];
     for (std::string_view w : words) {
-        if (w.empty() || w.size() > maxWordInput || canonicalOf(w) != w || !index_.contains(w) ||
-            spellings.accepts(w))
+        if (w.empty() || w.size() > maxWordInput ||
+            std::string_view(canonical, normaliseWordInto(w, canonical)) != w ||
+            !index_.contains(w) || spellings.accepts(w))
             continue;
         const auto ref = static_cast<uint32_t>(arena.size());
         arena.push_back(static_cast<char>(w.size()));
@@ -448,7 +445,6 @@ void Dictionary::readSpellingsOfUnspelt(std::string_view text,
     }
     if (unspelt.size() == 0) return;
     char word[maxWordInput];
-    char canonical[maxNormalisedWord];
     forEachLine(text, [&](std::string_view line) {
         if (line.empty() || line.size() > maxWordInput ||
             !shapes.test(shapeOf(line.size(), static_cast<uint8_t>(line[0]))))

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.hpp"
 #include "spelling/normalise_word.hpp"
 
 namespace pelto {
