@@ -204,17 +204,17 @@ int main(int argc, char** argv) {
         waitForChecker();
         idleMoment(editor, marks, known);
     }
-    Event key = Event::keyDown('x');
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < typed; ++i) {
+        // Each key anew, as handling one clears it.
+        Event key = Event::keyDown('x');
         app.handleEvent(key);
-        if (on) {
-            idleMoment(editor, marks, known);
-            CALLGRIND_TOGGLE_COLLECT;
-            waitForChecker();
-            CALLGRIND_TOGGLE_COLLECT;
-        }
+        if (on) idleMoment(editor, marks, known);
+        // Both runs switch the collection alike: its instructions are neither's.
+        CALLGRIND_TOGGLE_COLLECT;
+        if (on) waitForChecker();
+        CALLGRIND_TOGGLE_COLLECT;
     }
     if (on) idleMoment(editor, marks, known);
     CALLGRIND_DUMP_STATS_AT("typing");

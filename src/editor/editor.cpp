@@ -6,6 +6,7 @@
 #include "editor/editor_indicator.hpp"
 #include "editor/line_cells.hpp"
 #include "editor/long_scroll_bar.hpp"
+#include "editor/word_letters.hpp"
 
 namespace pelto {
 
@@ -58,6 +59,7 @@ void Editor::draw() {
         paintPos = moveLines(paintPos, scrollLine - paintLine);
         paintLine = scrollLine;
     }
+    hiddenMark_ = hiddenMarkStart();
     paintLines(0, size.y, paintPos);
 }
 
@@ -68,7 +70,6 @@ void Editor::paintLines(int32_t row, int32_t count, TextPos pos) {
     const uint8_t selected = getColor(selectedEntry);
     TextPos lineStart = startOfLine(pos);
     const TextPos headerEnd = headerBlockEnd();
-    hiddenMark_ = hiddenMarkStart();
     const CommentLines comments = commentLines();
     for (; count > 0; --count, ++row) {
         const TextPos lineEnd = endOfLine(pos);
@@ -149,15 +150,23 @@ void Editor::paintText(DrawBuffer& cells, TextPos lineStart, TextPos lineEnd, ui
 
 void Editor::paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last) {
     if (wordMarks.empty()) return;
+    const WordMarks::Range* word = wordMarks.firstReaching(first);
+    // Most lines hold none.
+    if (word == wordMarks.end() || word->start >= last) return;
     const uint8_t unknown = getColor(unknownWordEntry);
-    for (const WordMarks::Range* word = wordMarks.firstReaching(first);
-         word != wordMarks.end() && word->start < last; ++word) {
-        if (word->start == hiddenMark_) continue;
-        for (TextPos p = std::max(first, word->start); p < std::min(last, word->end); ++p) {
-            if (p >= markStart && p < markEnd) continue;
+    const auto paint = [&](TextPos from, TextPos to) {
+        for (TextPos p = from; p < to; ++p) {
             cells.putAttribute(p - first, unknown);
             cells.putUnderline(p - first);
         }
+    };
+    for (; word != wordMarks.end() && word->start < last; ++word) {
+        if (word->start == hiddenMark_) continue;
+        const TextPos from = std::max(first, word->start);
+        const TextPos to = std::min(last, word->end);
+        // The selection keeps its colour: only the parts before and behind it are painted.
+        paint(from, std::min(to, markStart));
+        paint(std::max(from, markEnd), to);
     }
 }
 
@@ -166,8 +175,19 @@ TextPos Editor::hiddenMarkStart() const {
     return word != nullptr ? word->start : -1;
 }
 
+bool Editor::writesLettersOnly(TextPos pos, int32_t inserted) const {
+    // More than a typed word is left to the checker.
+    constexpr int32_t mostLetters = 64;
+    if (inserted > mostLetters) return false;
+    for (TextPos p = pos; p < pos + inserted; ++p)
+        if (!isWordLetter(charAt(p))) return false;
+    return charAt(pos + inserted) != foreignPlaceholder;
+}
+
 void Editor::textReplaced(TextPos pos, int32_t removed, int32_t inserted) {
-    wordMarks.replaced(pos, removed, inserted);
+    // Only a change that may be typing a word asks what it wrote.
+    wordMarks.replaced(pos, removed, inserted,
+                       wordMarks.mayWatch(pos, removed) && writesLettersOnly(pos, inserted));
 }
 
 // --- updates

@@ -9,6 +9,7 @@
 #include "editor/word_marks.hpp"
 #include "framework/view.hpp"
 #include "platform/eight_bit_sets.hpp"
+#include "platform/transliteration.hpp"
 
 namespace pelto {
 
@@ -99,9 +100,13 @@ class Editor : public View, public TextBuffer {
     // clipboard the inserted text stays selected. Without memory: reported, the selection
     // collapses to its start, false.
     virtual bool insertFromEditor(const Editor& source);
-    // replaceMarked for message text holding characters that CP437 lacks (positions relative
-    // to text): a UTF-8 text and the clipboard keep them, a CP437 text gets their stand-ins, an
-    // 8-bit text the stand-ins of what its set lacks.
+    // Text holding characters that CP437 lacks (positions relative to text, ascending) as this
+    // text can hold it: a UTF-8 text and the clipboard keep them, a CP437 text gets their
+    // stand-ins, an 8-bit text the stand-ins of what its set lacks; `missing` where there is none.
+    FittedText fitForText(std::string_view text, std::span<const ForeignChar> foreign,
+                          std::string_view missing) const;
+    // replaceMarked for message text holding characters that CP437 lacks, fitted to this text;
+    // "?" where a stand-in is missing.
     bool insertMessageText(const char* text, int32_t length, std::span<const ForeignChar> foreign,
                            bool markInserted);
 
@@ -141,6 +146,9 @@ class Editor : public View, public TextBuffer {
     void paintWordMarks(DrawBuffer& cells, TextPos first, TextPos last);
     // The start of the marked word the cursor stands in, or -1.
     TextPos hiddenMarkStart() const;
+    // Whether the inserted bytes at pos are letters and the byte behind them no foreign character
+    // (a joining mark there would join another letter now).
+    bool writesLettersOnly(TextPos pos, int32_t inserted) const;
     // How an event's change joins the steps before it.
     static StepKind stepKindOf(const Event& event);
     void trackMouse(Event& event, uint8_t mode);
@@ -158,6 +166,9 @@ class Editor : public View, public TextBuffer {
     int32_t horizontalBarEnd() const;
     // Replace-all without questions as one change; false, changing nothing, without memory.
     bool replaceAllAtOnce();
+    // Whether text goes in as it is, with foreign characters or without: fitForText would change
+    // nothing.
+    bool takesAsIs(bool withForeign) const;
 
     TextPos hiddenMark_ = -1;  // hiddenMarkStart() when the view was drawn last
 };

@@ -221,34 +221,11 @@ void Editor::typeForeign(char32_t code, bool centre) {
 
 void Editor::insertPasted(const PastedText& pasted, bool centre) {
     lockUpdates();
-    const auto length = static_cast<int32_t>(pasted.text.size());
-    if (keepsForeign()) {
-        insertTextWithForeign(pasted.text.data(), length, pasted.foreign, false);
-    } else if (eightBitSet() != EightBitSet::none) {
-        // As typed: each character the set lacks as its stand-in, or left out with the bell.
-        const FittedText fitted = fitToEightBitSet(pasted.text, pasted.foreign, eightBitSet(), "");
-        if (fitted.standInMissing) beep();
-        insertTextWithForeign(fitted.text.data(), static_cast<int32_t>(fitted.text.size()),
-                              fitted.foreign, false);
-    } else if (pasted.foreign.empty()) {
-        insertTextWithForeign(pasted.text.data(), length, pasted.foreign, false);
-    } else {
-        // As typed: each character CP437 lacks as its stand-in, or left out with the bell.
-        std::string text;
-        size_t done = 0;
-        bool refused = false;
-        for (const ForeignChar& f : pasted.foreign) {
-            const auto at = static_cast<size_t>(f.pos);
-            text.append(pasted.text, done, at - done);
-            const std::optional<std::string> standIn = transliterate(f.code);
-            text += standIn.value_or("");
-            refused |= !standIn;
-            done = at + 1;
-        }
-        text.append(pasted.text, done);
-        if (refused) beep();
-        replaceMarked(text.data(), static_cast<int32_t>(text.size()), false);
-    }
+    // As typed: each character the text cannot hold as its stand-in, or left out with the bell.
+    const FittedText fitted = fitForText(pasted.text, pasted.foreign, "");
+    if (fitted.standInMissing) beep();
+    insertTextWithForeign(fitted.text.data(), static_cast<int32_t>(fitted.text.size()),
+                          fitted.foreign, false);
     followCursor(centre);
     unlockUpdates();
 }

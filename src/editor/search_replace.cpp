@@ -101,12 +101,7 @@ bool Editor::replaceAllAtOnce() {
     const TextMatch firstMatch = find(cursor, editorOptions);
     const TextPos first = firstMatch.at;
     if (first < 0) return true;
-    // A CP437 or 8-bit text gets the stand-ins of what it cannot hold.
-    FittedText replacement{replaceString, replaceForeign};
-    if (eightBitSet() != EightBitSet::none)
-        replacement = fitToEightBitSet(replaceString, replaceForeign, eightBitSet(), "?");
-    else if (!keepsForeign() && !replaceForeign.empty())
-        replacement = {withStandIns(replaceString, replaceForeign), {}};
+    const FittedText replacement = fitForText(replaceString, replaceForeign, "?");
     std::string result;
     TextPos copied = first;
     // Whole words are judged in the text as the replacements before have made it, as a run that

@@ -12,8 +12,18 @@ bool endsBefore(const WordMarks::Range& r, TextPos pos) {
 
 }  // namespace
 
+size_t WordMarks::firstEndingFrom(TextPos pos) const {
+    const size_t n = ranges_.size();
+    size_t i = hint_;
+    if (i > n || (i > 0 && ranges_[i - 1].end >= pos) || (i < n && ranges_[i].end < pos))
+        i = static_cast<size_t>(std::lower_bound(ranges_.begin(), ranges_.end(), pos, endsBefore) -
+                                ranges_.begin());
+    hint_ = i;
+    return i;
+}
+
 bool WordMarks::assign(TextPos from, TextPos to, const std::vector<Range>& found) {
-    const auto first = std::lower_bound(ranges_.begin(), ranges_.end(), from + 1, endsBefore);
+    const auto first = ranges_.begin() + static_cast<std::ptrdiff_t>(firstEndingFrom(from + 1));
     auto last = first;
     while (last != ranges_.end() && last->start < to) ++last;
     if (std::equal(first, last, found.begin(), found.end())) return false;
@@ -22,9 +32,15 @@ bool WordMarks::assign(TextPos from, TextPos to, const std::vector<Range>& found
     return true;
 }
 
-void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted) {
+void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted, bool writesLetters) {
     ++changes_;
-    lastChange_ = {pos, removed, inserted};
+    if (writesLetters && !changed())
+        watchWord(pos, pos + inserted);
+    else if (writesLetters && mayWatch(pos, removed))
+        watchTo_ += inserted - removed;
+    else
+        unwatchWord();
+    if (watchTo_ <= watchFrom_) unwatchWord();
     const auto moved = [&](TextPos p) {
         return p >= pos + removed ? p + inserted - removed : std::min(p, pos);
     };
@@ -36,7 +52,7 @@ void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted) {
         changedTo_ = pos + inserted;
     }
     // A word ends or starts right at pos as well: typing there lengthens it.
-    auto touched = std::lower_bound(ranges_.begin(), ranges_.end(), pos, endsBefore);
+    const auto touched = ranges_.begin() + static_cast<std::ptrdiff_t>(firstEndingFrom(pos));
     auto behind = touched;
     while (behind != ranges_.end() && behind->start <= pos + removed) ++behind;
     const auto after = ranges_.erase(touched, behind);
@@ -47,13 +63,12 @@ void WordMarks::replaced(TextPos pos, int32_t removed, int32_t inserted) {
 }
 
 const WordMarks::Range* WordMarks::firstReaching(TextPos from) const {
-    const auto r = std::lower_bound(ranges_.begin(), ranges_.end(), from + 1, endsBefore);
-    return ranges_.data() + (r - ranges_.begin());
+    return ranges_.data() + firstEndingFrom(from + 1);
 }
 
 const WordMarks::Range* WordMarks::rangeAt(TextPos pos) const {
-    const auto r = std::lower_bound(ranges_.begin(), ranges_.end(), pos, endsBefore);
-    return r != ranges_.end() && r->start <= pos ? &*r : nullptr;
+    const size_t i = firstEndingFrom(pos);
+    return i < ranges_.size() && ranges_[i].start <= pos ? &ranges_[i] : nullptr;
 }
 
 }  // namespace pelto

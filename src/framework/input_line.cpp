@@ -57,7 +57,7 @@ void InputLine::setText(std::string_view text, std::span<const ForeignChar> fore
     foreign_.clear();
     for (const ForeignChar& c : foreign)
         if (c.pos >= 0 && c.pos < static_cast<int>(data_.size())) foreign_.push_back(c);
-    layOut();
+    textChanged();
     firstPos_ = 0;
     selectAll(true);
 }
@@ -75,33 +75,38 @@ void InputLine::selectAll(bool enable) {
     drawView();
 }
 
-void InputLine::layOut() {
-    clusters_ = clustersOf(data_, foreign_);
+const std::vector<TextCluster>& InputLine::clusters() const {
+    if (!clustersCurrent_) {
+        clusters_ = clustersOf(data_, foreign_);
+        clustersCurrent_ = true;
+    }
+    return clusters_;
 }
 
 size_t InputLine::clusterAt(int pos) const {
-    const auto after = std::upper_bound(clusters_.begin(), clusters_.end(), pos,
+    const std::vector<TextCluster>& all = clusters();
+    const auto after = std::upper_bound(all.begin(), all.end(), pos,
                                         [](int p, const TextCluster& c) { return p < c.pos; });
-    return after == clusters_.begin() ? 0 : static_cast<size_t>(after - clusters_.begin() - 1);
+    return after == all.begin() ? 0 : static_cast<size_t>(after - all.begin() - 1);
 }
 
 int InputLine::charAfter(int pos) const {
     const int len = static_cast<int>(data_.size());
     if (pos >= len) return len;
     const size_t next = clusterAt(pos) + 1;
-    return next < clusters_.size() ? clusters_[next].pos : len;
+    return next < clusters().size() ? clusters()[next].pos : len;
 }
 
 int InputLine::charBefore(int pos) const {
-    if (pos <= 0 || clusters_.empty()) return 0;
-    return clusters_[clusterAt(pos - 1)].pos;
+    if (pos <= 0 || clusters().empty()) return 0;
+    return clusters()[clusterAt(pos - 1)].pos;
 }
 
 int InputLine::cellsOf(int from, int to) const {
+    const std::vector<TextCluster>& all = clusters();
     int cells = 0;
-    for (size_t i = clusters_.empty() ? 0 : clusterAt(from);
-         i < clusters_.size() && clusters_[i].pos < to; ++i)
-        if (clusters_[i].pos >= from) cells += clusters_[i].cells;
+    for (size_t i = all.empty() ? 0 : clusterAt(from); i < all.size() && all[i].pos < to; ++i)
+        if (all[i].pos >= from) cells += all[i].cells;
     return cells;
 }
 
@@ -131,9 +136,10 @@ void InputLine::draw() {
     const uint8_t selected = getColor(3);
     const int last = posAtCells(firstPos_, width);
     int at = 1;
-    for (size_t k = clusters_.empty() ? 0 : clusterAt(firstPos_);
-         k < clusters_.size() && clusters_[k].pos < last; ++k) {
-        const TextCluster& c = clusters_[k];
+    const std::vector<TextCluster>& all = clusters();
+    for (size_t k = all.empty() ? 0 : clusterAt(firstPos_); k < all.size() && all[k].pos < last;
+         ++k) {
+        const TextCluster& c = all[k];
         putCluster(b, at, c, static_cast<uint8_t>(data_[static_cast<size_t>(c.pos)]));
         if (focused && c.pos >= selStart_ && c.pos < selEnd_)
             for (int i = 0; i < c.cells; ++i) b.putAttribute(at + i, selected);
@@ -166,7 +172,7 @@ void InputLine::restore(const Snapshot& s) {
     firstPos_ = s.firstPos;
     selStart_ = s.selStart;
     selEnd_ = s.selEnd;
-    layOut();
+    textChanged();
 }
 
 void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
@@ -179,7 +185,7 @@ void InputLine::checkValid(const Snapshot& before, bool noAutoFill) {
     // A text the validator changed no longer matches the kept characters.
     if (text != data_) foreign_.clear();
     data_ = text.substr(0, static_cast<size_t>(maxLen));
-    layOut();
+    textChanged();
     curPos_ = std::min(curPos_, static_cast<int>(data_.size()));
 }
 
@@ -189,7 +195,7 @@ void InputLine::eraseChars(int pos, int count) {
                   [&](const ForeignChar& c) { return c.pos >= pos && c.pos < pos + count; });
     for (ForeignChar& c : foreign_)
         if (c.pos >= pos + count) c.pos -= count;
-    layOut();
+    textChanged();
 }
 
 bool InputLine::deleteSelection() {
@@ -219,7 +225,7 @@ void InputLine::typeChar(char c, char32_t foreign) {
                                         [&](const ForeignChar& f) { return f.pos > curPos_; });
         foreign_.insert(place, {curPos_, foreign});
     }
-    layOut();
+    textChanged();
     ++curPos_;
     checkValid(before, false);
 }
@@ -228,14 +234,14 @@ int InputLine::wordBefore(int pos) const {
     while (pos > 0 && data_[static_cast<size_t>(pos - 1)] == ' ') --pos;
     while (pos > 0 && data_[static_cast<size_t>(pos - 1)] != ' ') --pos;
     // A mark may join a space: the word's start is that character's.
-    return pos < static_cast<int>(data_.size()) ? clusters_[clusterAt(pos)].pos : pos;
+    return pos < static_cast<int>(data_.size()) ? clusters()[clusterAt(pos)].pos : pos;
 }
 
 int InputLine::wordAfter(int pos) const {
     const int len = static_cast<int>(data_.size());
     while (pos < len && data_[static_cast<size_t>(pos)] != ' ') ++pos;
     while (pos < len && data_[static_cast<size_t>(pos)] == ' ') ++pos;
-    return pos < len && clusters_[clusterAt(pos)].pos != pos ? charAfter(pos) : pos;
+    return pos < len && clusters()[clusterAt(pos)].pos != pos ? charAfter(pos) : pos;
 }
 
 void InputLine::typeForeign(char32_t code) {
@@ -324,7 +330,7 @@ bool InputLine::editKey(const Event& event) {
         case kb::ctrlY:
             data_.clear();
             foreign_.clear();
-            layOut();
+            textChanged();
             curPos_ = selStart_ = selEnd_ = 0;
             checkValid(before, true);
             return true;

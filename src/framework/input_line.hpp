@@ -69,8 +69,11 @@ class InputLine : public View {
     void typeChar(char c, char32_t foreign = 0);
     // Removes the bytes pos .. pos+count-1, with the characters that CP437 lacks among them.
     void eraseChars(int pos, int count);
-    // Finds the characters anew after the text changed.
-    void layOut();
+    // The text changed: its characters are found anew when next asked for, once for all the
+    // changes of a key.
+    void textChanged() { clustersCurrent_ = false; }
+    // The characters of the text, in order.
+    const std::vector<TextCluster>& clusters() const;
     // The character that covers pos (the last one at the text's end).
     size_t clusterAt(int pos) const;
     // Where the character after the one at pos starts, and the one before it.
@@ -94,8 +97,9 @@ class InputLine : public View {
     void makeCursorVisible();
 
     std::string data_;
-    std::vector<ForeignChar> foreign_;   // ascending, every pos < data_.size()
-    std::vector<TextCluster> clusters_;  // the characters of data_, in order
+    std::vector<ForeignChar> foreign_;           // ascending, every pos < data_.size()
+    mutable std::vector<TextCluster> clusters_;  // clusters() while clustersCurrent_
+    mutable bool clustersCurrent_ = false;
     bool keepsForeign_ = false;
     int curPos_ = 0;    // 0 … text length
     int firstPos_ = 0;  // first character shown, in column 1

@@ -147,21 +147,10 @@ void CharTableEditor::insertIntoTarget() {
         t.setMarks(t.cursor, t.charAfter(t.cursor), true);
         t.deleteMarked();
     }
-    if (t.eightBitSet() != EightBitSet::none) {
-        // As typed: what the set lacks as its stand-in in it, or the bell.
-        const FittedText fitted = fitToEightBitSet(
-            {&ch, 1}, {&foreign, foreign.code != 0 ? 1u : 0u}, t.eightBitSet(), "");
-        if (fitted.standInMissing) t.beep();
-        t.typeText(fitted.text.data(), static_cast<int32_t>(fitted.text.size()), fitted.foreign);
-    } else if (foreign.code == 0) {
-        t.typeText(&ch, 1);
-    } else if (t.keepsForeign()) {
-        t.typeText(&ch, 1, {&foreign, 1});
-    } else {
-        // A CP437 text gets the stand-in, as for the character typed there.
-        const std::string standIn = withStandIns({&ch, 1}, {&foreign, 1});
-        t.typeText(standIn.data(), static_cast<int32_t>(standIn.size()));
-    }
+    // As typed: what the text cannot hold as its stand-in, or the bell.
+    const FittedText fitted = t.fitForText({&ch, 1}, {&foreign, foreign.code != 0 ? 1u : 0u}, "");
+    if (fitted.standInMissing) t.beep();
+    t.typeText(fitted.text.data(), static_cast<int32_t>(fitted.text.size()), fitted.foreign);
 }
 
 std::unique_ptr<Dialog> makeCharTableDialog(Editor& target, Point desktopSize) {

@@ -88,10 +88,29 @@ std::optional<std::string> transliterate(char32_t code, EightBitSet set) {
     return standIn;
 }
 
-FittedText fitToEightBitSet(std::string_view text, std::span<const ForeignChar> foreign,
-                            EightBitSet set, std::string_view missing) {
+FittedText fitToCharacterSet(std::string_view text, std::span<const ForeignChar> foreign,
+                             EightBitSet set, std::string_view missing) {
     FittedText fitted;
-    fitted.text.reserve(text.size());
+    fitted.text.reserve(text.size() + 2 * foreign.size());
+    const auto addStandIn = [&](char32_t code) {
+        const std::optional<std::string> standIn = transliterate(code, set);
+        fitted.standInMissing |= !standIn;
+        fitted.text += standIn.value_or(std::string(missing));
+    };
+    if (set == EightBitSet::none) {
+        // CP437 holds every byte: only the foreign characters change, the text between them
+        // goes as it is.
+        size_t done = 0;
+        for (const ForeignChar& f : foreign) {
+            const auto pos = static_cast<size_t>(f.pos);
+            if (pos < done || pos >= text.size()) continue;
+            fitted.text.append(text, done, pos - done);
+            addStandIn(f.code);
+            done = pos + 1;
+        }
+        fitted.text.append(text, done);
+        return fitted;
+    }
     const SortedForeign lookup(foreign);
     for (size_t pos = 0; pos < text.size(); ++pos) {
         const auto b = static_cast<uint8_t>(text[pos]);
@@ -104,26 +123,13 @@ FittedText fitToEightBitSet(std::string_view text, std::span<const ForeignChar> 
             fitted.text += static_cast<char>(b);
             continue;
         }
-        const std::optional<std::string> standIn = transliterate(code, set);
-        fitted.standInMissing |= !standIn;
-        fitted.text += standIn.value_or(std::string(missing));
+        addStandIn(code);
     }
     return fitted;
 }
 
 std::string withStandIns(std::string_view text, std::span<const ForeignChar> foreign) {
-    std::string out;
-    out.reserve(text.size() + 2 * foreign.size());
-    size_t done = 0;
-    for (const ForeignChar& f : foreign) {
-        const size_t pos = static_cast<size_t>(f.pos);
-        if (pos < done || pos >= text.size()) continue;
-        out.append(text, done, pos - done);
-        out += transliterate(f.code).value_or("?");
-        done = pos + 1;
-    }
-    out.append(text, done);
-    return out;
+    return fitToCharacterSet(text, foreign, EightBitSet::none, "?").text;
 }
 
 }  // namespace pelto

@@ -74,9 +74,28 @@ class ImageReader {
     bool failed_ = false;
 };
 
+// A whole file's bytes, not set to anything before they are read: the dictionary's files are
+// megabytes.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+    // False without memory.
+    bool allocate(size_t n) {
+        try {
+            data = std::make_unique_for_overwrite<char[]>(n);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        size = n;
+        return true;
+    }
+};
+
 // The image of a "*.wob" file, refused before it is read when it cannot be a dictionary or does not
 // fit into memory; 0 or an error code.
-int16_t readImage(std::string_view path, std::string& image) {
+int16_t readImage(std::string_view path, FileBytes& image) {
     FileReader reader;
     const FileStatus status = reader.open(path);
     if (status != FileStatus::ok) return dosCode(status, dosReadFault);
@@ -84,23 +103,15 @@ int16_t readImage(std::string_view path, std::string& image) {
     const uint64_t free = freeMemoryBytes();
     if (free != 0 && free < size) return dictionaryTooLarge;
     if (size > largestFile) return dosInvalidData;
-    try {
-        image.assign(static_cast<size_t>(size), '\0');
-    } catch (const std::bad_alloc&) {
-        return dictionaryTooLarge;
-    }
-    return reader.read(image.data(), image.size()) ? 0 : dosReadFault;
+    if (!image.allocate(static_cast<size_t>(size))) return dictionaryTooLarge;
+    return reader.read(image.data.get(), image.size) ? 0 : dosReadFault;
 }
 
-bool readSpellingsFile(const std::string& path, std::string& text) {
+bool readSpellingsFile(const std::string& path, FileBytes& text) {
     FileReader reader;
-    if (reader.open(path) != FileStatus::ok) return false;
-    try {
-        text.assign(static_cast<size_t>(reader.size()), '\0');
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return reader.read(text.data(), text.size());
+    return reader.open(path) == FileStatus::ok &&
+           text.allocate(static_cast<size_t>(reader.size())) &&
+           reader.read(text.data.get(), text.size);
 }
 
 // Calls take with each line of the text, without its line end (LF or CR LF).
@@ -167,6 +178,29 @@ class CanonicalForms {
     std::vector<size_t> ends_;
 };
 
+// A few bits for each word of a set, which tell most words outside it at once: they stay in the
+// processor's first cache, where the set's index does not, and most lines of a spellings file are
+// words a text does not hold.
+class WordFilter {
+  public:
+    void add(std::string_view word) {
+        const uint64_t h = hashOf(word);
+        bits_[h >> 6 & (bits_.size() - 1)] |= uint64_t{1} << (h & 63);
+    }
+    bool mayHold(std::string_view word) const {
+        const uint64_t h = hashOf(word);
+        return (bits_[h >> 6 & (bits_.size() - 1)] >> (h & 63) & 1) != 0;
+    }
+
+  private:
+    static uint64_t hashOf(std::string_view word) {
+        uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
+        for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
+        return h ^ (h >> 31);
+    }
+    std::vector<uint64_t> bits_ = std::vector<uint64_t>(4096);  // 32 KB
+};
+
 // The lines of a spellings file that a text may write one of the words as (see
 // anyAcceptingSpelling), as CP437 words. A line of ASCII is its word's bytes: only the others are
 // decoded before they are looked up.
@@ -174,22 +208,25 @@ std::vector<std::string> spellingsAmong(std::string_view text,
                                         const std::vector<std::string_view>& words) {
     std::vector<char> arena;
     WordIndex forms(arena);
+    WordFilter filter;
     for (std::string_view w : words)
         anyAcceptingSpelling(w, [&](std::string_view form) {
             const auto ref = static_cast<uint32_t>(arena.size());
             arena.push_back(static_cast<char>(form.size()));
             arena.insert(arena.end(), form.begin(), form.end());
             if (forms.addUnlessPresent(ref) != ref) arena.resize(ref);
+            filter.add(form);
             return false;
         });
+    const auto isForm = [&](std::string_view w) { return filter.mayHold(w) && forms.contains(w); };
     std::vector<std::string> found;
     char word[maxWordInput];
     forEachLine(text, [&](std::string_view line) {
         const bool ascii = std::all_of(line.begin(), line.end(),
                                        [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-        if (ascii && (line.size() > maxWordInput || !forms.contains(line))) return;
+        if (ascii && (line.size() > maxWordInput || !isForm(line))) return;
         const size_t n = spellingOfLine(line, word);
-        if (n > 0 && (ascii || forms.contains({word, n}))) found.emplace_back(word, n);
+        if (n > 0 && (ascii || isForm({word, n}))) found.emplace_back(word, n);
     });
     return found;
 }
@@ -290,10 +327,10 @@ void Dictionary::takeContents(Dictionary& other) {
 }
 
 int16_t Dictionary::Load(std::string_view path) {
-    std::string image;
+    FileBytes image;
     if (const int16_t error = readImage(path, image)) return error;
     try {
-        if (!ReadBody(image)) return dosInvalidData;
+        if (!ReadBody(image.view())) return dosInvalidData;
     } catch (const std::bad_alloc&) {
         return dictionaryTooLarge;
     }
@@ -307,19 +344,25 @@ int16_t Dictionary::Load(std::string_view path) {
 }
 
 int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string_view>& words) {
-    std::string image;
+    FileBytes image;
     if (const int16_t error = readImage(path, image)) return error;
-    std::string text;
-    const bool haveSpellings = readSpellingsFile(spellingsFileOf(path), text);
+    FileBytes file;
+    bool haveSpellings = readSpellingsFile(spellingsFileOf(path), file);
+    const std::string_view text = file.view();
+    // As in Load, the words stay without spellings when there is no memory for them.
+    std::vector<std::string> candidates;
+    try {
+        if (haveSpellings) candidates = spellingsAmong(text, words);
+    } catch (const std::bad_alloc&) {
+        haveSpellings = false;
+    }
     try {
         // Each word's canonical form, and those of the spellings it may be written as.
-        const std::vector<std::string> candidates =
-            haveSpellings ? spellingsAmong(text, words) : std::vector<std::string>{};
         CanonicalForms forms;
         for (std::string_view w : words) forms.add(w);
         for (const std::string& s : candidates) forms.add(s);
         const std::vector<std::string_view> wanted = forms.sorted();
-        if (!readBody(image, &wanted)) return dosInvalidData;
+        if (!readBody(image.view(), &wanted)) return dosInvalidData;
         spellings.clear();
         try {
             for (const std::string& s : candidates)
@@ -341,8 +384,9 @@ int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string
 // Only a spelling of a stored word counts: one learned but never saved with its word is dropped.
 // A missing or unreadable file leaves the words without spellings, as an older dictionary has them.
 void Dictionary::readSpellings() {
-    std::string text;
-    if (!readSpellingsFile(spellingsFileOf(fileName), text)) return;
+    FileBytes file;
+    if (!readSpellingsFile(spellingsFileOf(fileName), file)) return;
+    const std::string_view text = file.view();
     try {
         spellings.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
                           text.size());

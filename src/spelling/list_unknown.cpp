@@ -1,5 +1,6 @@
 #include "spelling/list_unknown.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "spelling/known_words.hpp"
 #include "spelling/system_dictionary.hpp"
 #include "spelling/system_dictionary_setting.hpp"
+#include "spelling/word_index.hpp"
 #include "spelling/word_scanner.hpp"
 
 namespace pelto {
@@ -125,16 +127,13 @@ class DistinctWords {
 
     void meet(std::string_view letters, std::span<const char32_t> foreign,
               const WordSurroundings& around, size_t file) {
-        key_.assign(letters);
-        key_.append(reinterpret_cast<const char*>(foreign.data()), foreign.size_bytes());
-        const auto [at, fresh] = index_.try_emplace(key_, static_cast<uint32_t>(words_.size()));
-        if (fresh) words_.push_back({std::string(letters), {foreign.begin(), foreign.end()}});
-        Word& w = words_[at->second];
+        const uint32_t index = foreign.empty() ? plainIndex(letters) : foreignIndex(letters, foreign);
+        Word& w = words_[index];
         const auto bit = static_cast<uint8_t>(
             1u << (around.stopAfter | around.hyphenAfter << 1 | around.hyphenBefore << 2));
         if (w.surroundingsMet & bit) return;
         w.surroundingsMet |= bit;
-        sightings_.push_back({at->second, around, file});
+        sightings_.push_back({index, around, file});
     }
     // The words of CP437 letters alone, which the learned dictionary decides on.
     std::vector<std::string_view> plainWords() const {
@@ -147,10 +146,38 @@ class DistinctWords {
     const std::vector<Sighting>& sightings() const { return sightings_; }
 
   private:
+    // The word of these letters, made when it is new. The arena holds each word's letters as the
+    // index wants them, followed by its number in words_.
+    uint32_t plainIndex(std::string_view letters) {
+        const auto ref = static_cast<uint32_t>(plainArena_.size());
+        plainArena_.push_back(static_cast<char>(letters.size()));
+        plainArena_.insert(plainArena_.end(), letters.begin(), letters.end());
+        const uint32_t found = plain_.addUnlessPresent(ref);
+        uint32_t index = static_cast<uint32_t>(words_.size());
+        if (found != ref) {
+            plainArena_.resize(ref);
+            std::memcpy(&index, plainArena_.data() + found + 1 + letters.size(), sizeof index);
+            return index;
+        }
+        plainArena_.resize(plainArena_.size() + sizeof index);
+        std::memcpy(plainArena_.data() + plainArena_.size() - sizeof index, &index, sizeof index);
+        words_.push_back({std::string(letters), {}});
+        return index;
+    }
+    // The same for a word with characters CP437 lacks, which prose seldom holds.
+    uint32_t foreignIndex(std::string_view letters, std::span<const char32_t> foreign) {
+        std::string key(letters);
+        key.append(reinterpret_cast<const char*>(foreign.data()), foreign.size_bytes());
+        const auto [at, fresh] = foreign_.try_emplace(key, static_cast<uint32_t>(words_.size()));
+        if (fresh) words_.push_back({std::string(letters), {foreign.begin(), foreign.end()}});
+        return at->second;
+    }
+
     std::vector<Word> words_;
-    std::unordered_map<std::string, uint32_t> index_;  // letters and foreign: their word
+    std::vector<char> plainArena_;
+    WordIndex plain_{plainArena_};  // the words of CP437 letters alone
+    std::unordered_map<std::string, uint32_t> foreign_;  // letters and foreign: their word
     std::vector<Sighting> sightings_;
-    std::string key_;
 };
 
 // The file as the spelling check walks it; false when it cannot be read.

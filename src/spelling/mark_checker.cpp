@@ -46,7 +46,6 @@ struct MarkChecker::State {
     std::atomic<bool> stopping{false};
     bool started = false;
     bool ended = false;
-    std::atomic<uint64_t> dictionaryChanges{0};
 
     std::mutex asking;  // held while a dictionary is asked, and while one is changed
     std::unordered_map<std::string, bool> verdicts;  // known or not, by the word's UTF-8
@@ -102,8 +101,9 @@ std::optional<MarkAnswer> MarkChecker::State::check(const Job& job) {
     return answer;
 }
 
+MarkChecker::MarkChecker() : state_(std::make_shared<State>()), answered_(state_->answered) {}
+
 MarkChecker::~MarkChecker() {
-    if (!state_) return;
     std::unique_lock lock(state_->mutex);
     state_->stopping = true;
     state_->wake.notify_all();
@@ -117,7 +117,6 @@ uint64_t MarkChecker::newOwner() {
 }
 
 void MarkChecker::request(MarkRequest request, const KnownWords& known) {
-    if (!state_) state_ = std::make_shared<State>();
     State& s = *state_;
     {
         const std::lock_guard lock(s.mutex);
@@ -154,31 +153,20 @@ std::vector<MarkAnswer> MarkChecker::take(uint64_t owner) {
 }
 
 void MarkChecker::forget(uint64_t owner) {
-    if (!state_) return;
     const std::lock_guard lock(state_->mutex);
     std::erase_if(state_->waiting, [&](const State::Job& j) { return j.request.owner == owner; });
     std::erase_if(state_->answers, [&](const MarkAnswer& a) { return a.owner == owner; });
     state_->answered = !state_->answers.empty();
 }
 
-bool MarkChecker::hasAnswers() const {
-    return state_ && state_->answered.load();
-}
-
 bool MarkChecker::busy() const {
-    if (!state_) return false;
     const std::lock_guard lock(state_->mutex);
     return state_->working || !state_->waiting.empty() || !state_->answers.empty();
 }
 
 bool MarkChecker::checking() const {
-    if (!state_) return false;
     const std::lock_guard lock(state_->mutex);
     return state_->working || !state_->waiting.empty();
-}
-
-uint64_t MarkChecker::dictionaryChanges() const {
-    return state_ ? state_->dictionaryChanges.load() : 0;
 }
 
 void MarkChecker::run(std::shared_ptr<State> state) {
@@ -207,13 +195,12 @@ void MarkChecker::run(std::shared_ptr<State> state) {
 }
 
 MarkChecker::DictionaryChange::DictionaryChange(MarkChecker& checker) : checker_(checker) {
-    if (!checker_.state_) checker_.state_ = std::make_shared<State>();
     asking_ = std::unique_lock(checker_.state_->asking);
 }
 
 MarkChecker::DictionaryChange::~DictionaryChange() {
     checker_.state_->verdicts.clear();
-    ++checker_.state_->dictionaryChanges;
+    ++checker_.dictionaryChanges_;
 }
 
 MarkChecker& markChecker() {

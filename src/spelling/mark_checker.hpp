@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ struct MarkAnswer {
 // one replaces it. The verdicts are kept between requests, as the lines in sight change little.
 class MarkChecker {
   public:
-    MarkChecker() = default;
+    MarkChecker();
     ~MarkChecker();
     MarkChecker(const MarkChecker&) = delete;
     MarkChecker& operator=(const MarkChecker&) = delete;
@@ -54,7 +55,7 @@ class MarkChecker {
     // The answers ready for owner; none once it has asked again since.
     std::vector<MarkAnswer> take(uint64_t owner);
     // Whether answers wait for anyone, asked without waiting for the checker.
-    bool hasAnswers() const;
+    bool hasAnswers() const { return answered_.load(); }
     // Drops what owner asked and what was found for it.
     void forget(uint64_t owner);
     // Whether requests wait or are worked on, or answers wait to be taken.
@@ -62,7 +63,7 @@ class MarkChecker {
     // Whether requests wait or are worked on, whatever answers wait.
     bool checking() const;
     // Counts the changes of the dictionaries: owners check their lines anew when it moves.
-    uint64_t dictionaryChanges() const;
+    uint64_t dictionaryChanges() const { return dictionaryChanges_.load(); }
 
     // Held while a command changes the dictionaries: the checker asks them nothing meanwhile,
     // and forgets its verdicts afterwards.
@@ -83,6 +84,9 @@ class MarkChecker {
     static void run(std::shared_ptr<State> state);
 
     std::shared_ptr<State> state_;  // shared with the thread, which may outlive this object
+    // The state's flag, reached without its pointer: the idle moments ask it every time.
+    const std::atomic<bool>& answered_;
+    std::atomic<uint64_t> dictionaryChanges_{0};
     uint64_t owners_ = 0;
 };
 

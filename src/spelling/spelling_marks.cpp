@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/editor.hpp"
-#include "spelling/mark_checker.hpp"
-
 namespace pelto {
 
 namespace {
@@ -21,14 +18,10 @@ SpellingMarks::~SpellingMarks() {
     checker_.forget(owner_);
 }
 
-void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) {
+void SpellingMarks::refreshView(const View& view, const KnownWords& known) {
     WordMarks& marks = editor_.wordMarks;
-    const View view{editor_.scrollLine,
-                    editor_.size.y,
-                    header,
-                    skipQuotes,
-                    known.system() != nullptr,
-                    checker_.dictionaryChanges()};
+    // Found anew below when the changes lie in the word at the cursor.
+    marks.unwatchWord();
     const uint64_t changes = marks.changes();
     const bool changedMuch =
         marks.changed() && marks.changedTo() - marks.changedFrom() > mostRequestBytes;
@@ -64,7 +57,7 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
     r.bytes.resize(static_cast<size_t>(to - from));
     if (to > from) editor_.copyOut(r.bytes.data(), from, to - 1);
     editor_.foreignIn(from, to, r.foreign);
-    r.walk = {skipQuotes, view.wideLetters, header.shiftedBy(from),
+    r.walk = {view.skipQuotes, view.wideLetters, view.header.shiftedBy(from),
               editor_.commentLines().shiftedBy(from)};
     checker_.request(std::move(r), known);
     asked_ = view;
@@ -74,43 +67,22 @@ void SpellingMarks::refresh(const KnownWords& known, const LeftOutHeader& header
 
 bool SpellingMarks::changesOnlyInWordAtCursor(bool wideLetters) {
     // The changes and the cursor lie in one run of letters, or the cursor stands at one.
-    const WordMarks& marks = editor_.wordMarks;
+    WordMarks& marks = editor_.wordMarks;
     const TextPos cursor = editor_.cursor;
     const TextPos from = std::min(marks.changedFrom(), cursor);
     const TextPos to = std::max(marks.changedTo(), cursor);
     const auto isLetter = [&](TextPos p) { return isWordLetter(editor_, p, wideLetters); };
-    const auto letters = [&](TextPos a, TextPos b) {
-        for (TextPos p = std::max(a, from); p < std::min(b, to); ++p)
-            if (!isLetter(p)) return false;
+    for (TextPos p = from; p < to; ++p)
+        if (!isLetter(p)) return false;
+    // The editor keeps it while typing goes on in it.
+    if (from < to) {
+        marks.watchWord(from, to);
         return true;
-    };
-    // The letters found last time are letters still, but where one change since wrote (and the
-    // byte behind it, as a joining mark there now joins another): only those and what the span
-    // grew by are looked at.
-    const WordMarks::Change& last = marks.lastChange();
-    bool all;
-    if (lettersWideLetters_ == wideLetters && marks.changes() == lettersChanges_) {
-        all = letters(from, lettersFrom_) && letters(lettersTo_, to);
-    } else if (lettersWideLetters_ == wideLetters && marks.changes() == lettersChanges_ + 1 &&
-               last.pos >= lettersFrom_ && last.pos + last.removed <= lettersTo_) {
-        const TextPos lettersTo = lettersTo_ - last.removed + last.inserted;
-        all = letters(from, lettersFrom_) && letters(last.pos, last.pos + last.inserted + 1) &&
-              letters(lettersTo, to);
-    } else {
-        all = letters(from, to);
     }
-    lettersChanges_ = all ? marks.changes() : UINT64_MAX - 1;
-    lettersFrom_ = from;
-    lettersTo_ = to;
-    lettersWideLetters_ = wideLetters;
-    if (!all) return false;
-    if (from < to) return true;
     return isLetter(cursor) || (cursor > 0 && isLetter(cursor - 1));
 }
 
-bool SpellingMarks::takeAnswers() {
-    // Most idle moments find none: they then leave at once.
-    if (!checker_.hasAnswers()) return false;
+bool SpellingMarks::takeWaitingAnswers() {
     WordMarks& marks = editor_.wordMarks;
     bool changed = false;
     for (const MarkAnswer& a : checker_.take(owner_)) {
@@ -128,6 +100,7 @@ void SpellingMarks::switchOff() {
     checker_.forget(owner_);
     editor_.wordMarks.clear();
     editor_.wordMarks.clearChanged();
+    editor_.wordMarks.unwatchWord();
     checked_ = asked_ = View{};
     askedChanges_ = UINT64_MAX;
 }

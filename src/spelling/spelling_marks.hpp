@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-#include "editor/text_buffer.hpp"
+#include "editor/editor.hpp"
+#include "spelling/known_words.hpp"
+#include "spelling/mark_checker.hpp"
 #include "spelling/word_scanner.hpp"
 
 namespace pelto {
-
-class Editor;
-class KnownWords;
-class MarkChecker;
 
 // Keeps an editor's marks of unknown words in step with its text: asks the program's checker
 // about the lines in sight when they were not checked as they stand, and takes its answers.
@@ -23,9 +21,15 @@ class SpellingMarks {
     // Asks for what is not checked yet: the lines in sight after scrolling or a change of the
     // dictionaries or the rules, else the lines changed since. The header block is left out as
     // header says, and quote lines with skipQuotes.
-    void refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes);
+    void refresh(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) {
+        // Typing a word asks nothing, and every idle moment meanwhile leaves here.
+        if (editor_.wordMarks.inWatchedWord(editor_.cursor) &&
+            viewOf(known, header, skipQuotes) == checked_)
+            return;
+        refreshView(viewOf(known, header, skipQuotes), known);
+    }
     // Takes the checker's answers that still fit the text; true when they changed the marks.
-    bool takeAnswers();
+    bool takeAnswers() { return checker_.hasAnswers() && takeWaitingAnswers(); }
     // No marks, and none asked for.
     void switchOff();
 
@@ -41,6 +45,13 @@ class SpellingMarks {
         friend bool operator==(const View&, const View&) = default;
     };
 
+    View viewOf(const KnownWords& known, const LeftOutHeader& header, bool skipQuotes) const {
+        return {editor_.scrollLine,         editor_.size.y,           header, skipQuotes,
+                known.system() != nullptr, checker_.dictionaryChanges()};
+    }
+    void refreshView(const View& view, const KnownWords& known);
+    bool takeWaitingAnswers();
+    // Watches the word at the cursor when the changes lie in it.
     bool changesOnlyInWordAtCursor(bool wideLetters);
 
     Editor& editor_;
@@ -51,11 +62,6 @@ class SpellingMarks {
     View asked_;    // of the last request
     uint64_t askedChanges_ = UINT64_MAX;  // the text's changes at the last request
     bool askedAll_ = false;               // it was for all the lines in sight
-    // The span of letters the last test of the word at the cursor found, and the text's changes
-    // then; never matched when it found other characters there.
-    uint64_t lettersChanges_ = UINT64_MAX - 1;
-    TextPos lettersFrom_ = 0, lettersTo_ = 0;
-    bool lettersWideLetters_ = false;
 };
 
 }  // namespace pelto

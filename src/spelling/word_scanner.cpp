@@ -20,15 +20,10 @@ bool isOtherCp437Letter(uint8_t ch) {
     return (ch >= 0x80 && ch <= 0x9A) || (ch >= 0xA0 && ch <= 0xA5);
 }
 
-// isWordLetter as a table, for the byte loops below; and the wider set, where the placeholder
-// of a foreign character counts until its character is looked at.
-const std::array<bool, 256> letters = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = isWordLetter(static_cast<uint8_t>(c));
-    return table;
-}();
+// The wider set of letters, where the placeholder of a foreign character counts until its
+// character is looked at.
 const std::array<bool, 256> wideLetters = [] {
-    std::array<bool, 256> table = letters;
+    std::array<bool, 256> table = wordLetters;
     for (int c = 0; c < 256; ++c)
         table[c] = table[c] || isOtherCp437Letter(static_cast<uint8_t>(c));
     table[foreignPlaceholder] = true;
@@ -118,14 +113,14 @@ bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide) {
     const uint8_t ch = text.charAt(pos);
     // A mark belongs to the letter before it: "u" with U+0308 is "ü".
     if (ch == foreignPlaceholder && text.joinsBefore(pos)) return isWordLetter(text, pos - 1, wide);
-    if (!(wide ? wideLetters : letters)[ch]) return false;
+    if (!(wide ? wideLetters : wordLetters)[ch]) return false;
     return ch != foreignPlaceholder || !wide || isForeignLetter(text.foreignAt(pos));
 }
 
 bool WordScanner::isLetter(TextPos pos) const {
     // Only a placeholder needs the foreign character or the letter before it.
     const uint8_t ch = at(pos);
-    if (ch != foreignPlaceholder) return (walk_.wideLetters ? wideLetters : letters)[ch];
+    if (ch != foreignPlaceholder) return (walk_.wideLetters ? wideLetters : wordLetters)[ch];
     return isWordLetter(text_, pos, walk_.wideLetters);
 }
 

@@ -55,10 +55,11 @@ struct SpellingMarksApp : test::AppFixture {
         }
         terminal.flush();
     }
-    // Whether the text's columns from..to-1 of its first line are drawn as an unknown word.
-    bool marked(int from, int to) {
+    // Whether the text's columns from..to-1 of a row of the window (its first line by default)
+    // are drawn as an unknown word.
+    bool marked(int from, int to, int row = 0) {
         for (int x = from; x < to; ++x) {
-            const Cell c = terminal.cell(1 + x, 2);
+            const Cell c = terminal.cell(1 + x, 2 + row);
             if (c.attr != unknownColour || !c.underline) return false;
         }
         return true;
@@ -99,6 +100,39 @@ TEST_F(SpellingMarksApp, TheWordBeingTypedIsCheckedWhenTheCursorLeavesItLater) {
     terminal.key(kb::right);
     settle();
     EXPECT_TRUE(marked(8, 14)) << "falshx, left";
+}
+
+// Letters typed into the word at the cursor, an idle moment after each, move the other marks of
+// the line along; the word is marked once the cursor leaves it.
+TEST_F(SpellingMarksApp, TypingInsideTheWordAtTheCursorLeavesTheOtherMarksWhereTheyBelong) {
+    open("Das ist falsh und flasch hier");
+    window->editor->moveCursor(7, 0);  // right behind "ist"
+    for (const char c : {'x', 'y'}) {
+        terminal.key(c);
+        settle();
+    }
+    EXPECT_TRUE(plain(0, 10)) << "istxy, being typed";
+    EXPECT_TRUE(marked(10, 15)) << "falsh";
+    EXPECT_TRUE(plain(15, 20));
+    EXPECT_TRUE(marked(20, 26)) << "flasch";
+    terminal.key(kb::end);
+    settle();
+    EXPECT_TRUE(marked(4, 9)) << "istxy, left";
+}
+
+// Lines scrolled into sight while a word is being typed are checked all the same.
+TEST_F(SpellingMarksApp, LinesScrolledIntoSightAreCheckedWhileAWordIsBeingTyped) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "Das ist hier\n";
+    open((text + "falsh und hier\n").c_str());
+    MailEditor& editor = *window->editor;
+    editor.moveCursor(3, 0);  // right behind the first "Das"
+    terminal.key('x');
+    settle();
+    editor.scrollView(0, 40);  // as far as it goes
+    settle();
+    ASSERT_GT(editor.scrollLine, 20);
+    EXPECT_TRUE(marked(0, 5, 40 - editor.scrollLine)) << "falsh";
 }
 
 // A blank typed inside the word being typed ends a word there, which is checked at once.

@@ -65,6 +65,34 @@ TEST_F(EditorView, SelectionColoursOnlyTheSelectedCells) {
     EXPECT_EQ(editorCell(1, 3).attr, quoteAttr);
 }
 
+// Marked words drawn beside a selection: their selected letters keep the selection's colour, the
+// others are underlined in the marks' colour; the word the cursor stands in stays plain.
+TEST_F(EditorView, MarkedWordsGiveWayToTheSelectionAndTheCursor) {
+    // "falsh" (0..5) before the selection, which ends inside "flasch" (15..21).
+    load("falsh ist|[ hier fl]asch");
+    editor->wordMarks.assign(0, editor->textLength, {{0, 5}, {15, 21}});
+    editor->drawView();
+    run();
+    const struct {
+        int x;
+        bool underlined;
+        bool selected;
+    } cells[] = {{0, true, false},  {4, true, false},  {5, false, false}, {8, false, false},
+                 {9, false, true},  {15, false, true}, {16, false, true}, {17, true, false},
+                 {20, true, false}, {21, false, false}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(editorCell(c.x, 0).underline, c.underlined);
+        EXPECT_EQ(editorCell(c.x, 0).attr == selectedAttr, c.selected);
+    }
+    // Unselected, both are marked but the one the cursor stands right behind.
+    editor->setMarks(21, 21, false);
+    editor->drawView();
+    run();
+    for (int x = 0; x < 5; ++x) EXPECT_TRUE(editorCell(x, 0).underline) << x;
+    for (int x = 15; x < 21; ++x) EXPECT_FALSE(editorCell(x, 0).underline) << x;
+}
+
 TEST_F(EditorView, LongLinesAreShownWhereverTheCursorGoes) {
     std::string line;
     for (int i = 0; i < 400; ++i) line += static_cast<char>('a' + i % 26);

@@ -64,5 +64,44 @@ TEST(WordMarks, TheChangedSpanCoversEveryChangeSinceItWasCleared) {
     EXPECT_FALSE(marks.changed());
 }
 
+// The word being typed, watched at 10..15 after a first change there, then one change more: the
+// span it is afterwards, or none.
+TEST(WordMarks, TheWordBeingTypedLastsWhileLettersAreWrittenInsideIt) {
+    struct Case {
+        const char* what;
+        TextPos pos;
+        int32_t removed, inserted;
+        bool letters;
+        TextPos from, to;  // from > to: none
+    };
+    const Case cases[] = {
+        {"a letter typed at its end", 15, 0, 1, true, 10, 16},
+        {"a letter typed at its start", 10, 0, 1, true, 10, 16},
+        {"a letter typed inside", 12, 0, 1, true, 10, 16},
+        {"a letter overtyped", 12, 1, 1, true, 10, 15},
+        {"a letter deleted", 12, 1, 0, true, 10, 14},
+        {"every letter deleted", 10, 5, 0, true, 1, 0},
+        {"a blank typed inside", 12, 0, 1, false, 1, 0},
+        {"a letter typed before it", 9, 0, 1, true, 1, 0},
+        {"a letter typed behind it", 16, 0, 1, true, 1, 0},
+        {"letters deleted across its end", 14, 2, 0, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        WordMarks marks;
+        marks.replaced(10, 0, 5, true);
+        marks.replaced(c.pos, c.removed, c.inserted, c.letters);
+        for (TextPos p = 0; p < 30; ++p)
+            EXPECT_EQ(marks.inWatchedWord(p), c.from <= p && p <= c.to) << c.what << " at " << p;
+    }
+    // With no change waiting to be checked, letters written anywhere start a word there.
+    WordMarks marks;
+    marks.replaced(10, 0, 5, true);
+    marks.clearChanged();
+    marks.replaced(40, 0, 2, true);
+    EXPECT_FALSE(marks.inWatchedWord(15));
+    EXPECT_TRUE(marks.inWatchedWord(40) && marks.inWatchedWord(42));
+    EXPECT_FALSE(marks.inWatchedWord(43));
+}
+
 }  // namespace
 }  // namespace pelto

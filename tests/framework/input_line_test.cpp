@@ -240,10 +240,12 @@ TEST_F(InputLineTest, ACharacterOfSeveralCodePointsIsOneStepOneDeletionAndItsCel
         press({{kb::del}});
         EXPECT_EQ(line->text(), "ab") << c.typed;
         EXPECT_TRUE(line->foreign().empty()) << c.typed;
+        EXPECT_EQ(terminal.cell(4, 2).ch, 'b') << c.typed;
         terminal.pushUtf8(c.typed);
         test::pump(app, terminal);
         press({{kb::back}});
         EXPECT_EQ(line->text(), "ab") << c.typed;
+        EXPECT_EQ(terminal.cell(4, 2).ch, 'b') << c.typed;
     }
     // A letter with one mark is drawn as the letter with the mark over it.
     showLine(20, 30, "");
