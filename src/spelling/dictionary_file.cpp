@@ -79,14 +79,19 @@ class ImageReader {
 struct FileBytes {
     std::unique_ptr<char[]> data;
     size_t size = 0;
+    size_t capacity = 0;
 
     std::string_view view() const { return {data.get(), size}; }
-    // False without memory.
+    // Room for n bytes, the memory of earlier ones taken again where it suffices; false without
+    // memory.
     bool allocate(size_t n) {
-        try {
-            data = std::make_unique_for_overwrite<char[]>(n);
-        } catch (const std::bad_alloc&) {
-            return false;
+        if (n > capacity) {
+            try {
+                data = std::make_unique_for_overwrite<char[]>(n);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            capacity = n;
         }
         size = n;
         return true;
@@ -113,6 +118,9 @@ bool readSpellingsFile(const std::string& path, FileBytes& text) {
            text.allocate(static_cast<size_t>(reader.size())) &&
            reader.read(text.data.get(), text.size);
 }
+
+// A line of a spellings file holds at most maxWordInput letters of two bytes at most in UTF-8.
+constexpr size_t maxLineOfSpelling = 2 * maxWordInput;
 
 // Calls take with each line of the text, without its line end (LF or CR LF).
 template <class Take>
@@ -154,9 +162,8 @@ std::string canonicalOf(std::string_view word) {
 // Canonical forms of words, back to back in one block.
 class CanonicalForms {
   public:
-    void add(std::string_view word) {
-        char buffer[maxNormalisedWord];
-        bytes_.append(buffer, normaliseWordInto(word, buffer));
+    void add(std::string_view form) {
+        bytes_.append(form);
         ends_.push_back(bytes_.size());
     }
     // Ascending, each once.
@@ -180,7 +187,8 @@ class CanonicalForms {
 
 // A few bits for each word of a set, which tell most words outside it at once: they stay in the
 // processor's first cache, where the set's index does not, and most lines of a spellings file are
-// words a text does not hold.
+// words a text does not hold. A word's bits come from its length and its first and last eight
+// bytes, read in two steps whatever its length.
 class WordFilter {
   public:
     void add(std::string_view word) {
@@ -194,39 +202,48 @@ class WordFilter {
 
   private:
     static uint64_t hashOf(std::string_view word) {
-        uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
-        for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
-        return h ^ (h >> 31);
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        const size_t n = std::min<size_t>(word.size(), 8);
+        std::memcpy(&head, word.data(), n);
+        std::memcpy(&tail, word.data() + word.size() - n, n);
+        uint64_t h = (head ^ word.size()) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 29) ^ tail) * 0xBF58476D1CE4E5B9ULL;
+        return h ^ (h >> 32);
     }
     std::vector<uint64_t> bits_ = std::vector<uint64_t>(4096);  // 32 KB
 };
 
 // The lines of a spellings file that a text may write one of the words as (see
-// anyAcceptingSpelling), as CP437 words. A line of ASCII is its word's bytes: only the others are
-// decoded before they are looked up.
+// anyAcceptingSpelling), as CP437 words. The lines are looked up as they are, among the forms in
+// UTF-8: only a line found is decoded.
 std::vector<std::string> spellingsAmong(std::string_view text,
                                         const std::vector<std::string_view>& words) {
     std::vector<char> arena;
     WordIndex forms(arena);
+    forms.reserve(2 * words.size());
     WordFilter filter;
+    std::string utf8;
     for (std::string_view w : words)
         anyAcceptingSpelling(w, [&](std::string_view form) {
+            utf8.clear();
+            for (char c : form) cp437::appendUtf8(utf8, cp437::glyphOf(static_cast<uint8_t>(c)));
+            if (utf8.size() > maxLineOfSpelling) return false;
             const auto ref = static_cast<uint32_t>(arena.size());
-            arena.push_back(static_cast<char>(form.size()));
-            arena.insert(arena.end(), form.begin(), form.end());
+            arena.push_back(static_cast<char>(utf8.size()));
+            arena.insert(arena.end(), utf8.begin(), utf8.end());
             if (forms.addUnlessPresent(ref) != ref) arena.resize(ref);
-            filter.add(form);
+            filter.add(utf8);
             return false;
         });
-    const auto isForm = [&](std::string_view w) { return filter.mayHold(w) && forms.contains(w); };
     std::vector<std::string> found;
     char word[maxWordInput];
     forEachLine(text, [&](std::string_view line) {
-        const bool ascii = std::all_of(line.begin(), line.end(),
-                                       [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-        if (ascii && (line.size() > maxWordInput || !isForm(line))) return;
+        if (line.empty() || line.size() > maxLineOfSpelling || !filter.mayHold(line) ||
+            !forms.contains(line))
+            return;
         const size_t n = spellingOfLine(line, word);
-        if (n > 0 && (ascii || isForm({word, n}))) found.emplace_back(word, n);
+        if (n > 0) found.emplace_back(word, n);
     });
     return found;
 }
@@ -344,35 +361,39 @@ int16_t Dictionary::Load(std::string_view path) {
 }
 
 int16_t Dictionary::LoadFor(std::string_view path, const std::vector<std::string_view>& words) {
-    FileBytes image;
-    if (const int16_t error = readImage(path, image)) return error;
-    FileBytes file;
-    bool haveSpellings = readSpellingsFile(spellingsFileOf(path), file);
-    const std::string_view text = file.view();
-    // As in Load, the words stay without spellings when there is no memory for them.
-    std::vector<std::string> candidates;
-    try {
-        if (haveSpellings) candidates = spellingsAmong(text, words);
-    } catch (const std::bad_alloc&) {
-        haveSpellings = false;
-    }
+    // One block of memory holds the dictionary's file, then the spellings file.
+    FileBytes bytes;
+    if (const int16_t error = readImage(path, bytes)) return error;
     try {
         // Each word's canonical form, and those of the spellings it may be written as.
         CanonicalForms forms;
-        for (std::string_view w : words) forms.add(w);
-        for (const std::string& s : candidates) forms.add(s);
+        for (std::string_view w : words) {
+            char buffer[maxNormalisedWord];
+            const std::string_view canonical(buffer, normaliseWordInto(w, buffer));
+            forms.add(canonical);
+            // Most spellings of a word share its canonical form.
+            anyAcceptingSpelling(w, [&](std::string_view spelling) {
+                char other[maxNormalisedWord];
+                const std::string_view form(other, normaliseWordInto(spelling, other));
+                if (form != canonical) forms.add(form);
+                return false;
+            });
+        }
         const std::vector<std::string_view> wanted = forms.sorted();
-        if (!readBody(image.view(), &wanted)) return dosInvalidData;
-        spellings.clear();
+        if (!readBody(bytes.view(), &wanted)) return dosInvalidData;
+    } catch (const std::bad_alloc&) {
+        return dictionaryTooLarge;
+    }
+    spellings.clear();
+    if (readSpellingsFile(spellingsFileOf(path), bytes)) {
+        // As in Load, the words stay without spellings when there is no memory for them.
         try {
-            for (const std::string& s : candidates)
+            for (const std::string& s : spellingsAmong(bytes.view(), words))
                 if (Contains(s)) spellings.add(s);
-            if (haveSpellings) readSpellingsOfUnspelt(text, words);
+            readSpellingsOfUnspelt(bytes.view(), words);
         } catch (const std::bad_alloc&) {
             spellings.clear();
         }
-    } catch (const std::bad_alloc&) {
-        return dictionaryTooLarge;
     }
     fileName = path;
     modified = false;

@@ -149,18 +149,18 @@ class DistinctWords {
     // The word of these letters, made when it is new. The arena holds each word's letters as the
     // index wants them, followed by its number in words_.
     uint32_t plainIndex(std::string_view letters) {
+        uint32_t index;
+        if (const int64_t ref = plain_.find(letters); ref >= 0) {
+            std::memcpy(&index, plainArena_.data() + ref + 1 + letters.size(), sizeof index);
+            return index;
+        }
+        index = static_cast<uint32_t>(words_.size());
         const auto ref = static_cast<uint32_t>(plainArena_.size());
         plainArena_.push_back(static_cast<char>(letters.size()));
         plainArena_.insert(plainArena_.end(), letters.begin(), letters.end());
-        const uint32_t found = plain_.addUnlessPresent(ref);
-        uint32_t index = static_cast<uint32_t>(words_.size());
-        if (found != ref) {
-            plainArena_.resize(ref);
-            std::memcpy(&index, plainArena_.data() + found + 1 + letters.size(), sizeof index);
-            return index;
-        }
         plainArena_.resize(plainArena_.size() + sizeof index);
         std::memcpy(plainArena_.data() + plainArena_.size() - sizeof index, &index, sizeof index);
+        plain_.add(ref);
         words_.push_back({std::string(letters), {}});
         return index;
     }

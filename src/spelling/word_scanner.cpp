@@ -107,7 +107,8 @@ bool isForeignLetter(char32_t code) {
 WordScanner::WordScanner(const TextBuffer& text, const WordWalk& walk)
     : text_(text),
       length_(text.textLength),
-      walk_(walk) {}
+      walk_(walk),
+      letters_(walk.wideLetters ? &wideLetters : &wordLetters) {}
 
 bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide) {
     const uint8_t ch = text.charAt(pos);
@@ -115,13 +116,6 @@ bool isWordLetter(const TextBuffer& text, TextPos pos, bool wide) {
     if (ch == foreignPlaceholder && text.joinsBefore(pos)) return isWordLetter(text, pos - 1, wide);
     if (!(wide ? wideLetters : wordLetters)[ch]) return false;
     return ch != foreignPlaceholder || !wide || isForeignLetter(text.foreignAt(pos));
-}
-
-bool WordScanner::isLetter(TextPos pos) const {
-    // Only a placeholder needs the foreign character or the letter before it.
-    const uint8_t ch = at(pos);
-    if (ch != foreignPlaceholder) return (walk_.wideLetters ? wideLetters : wordLetters)[ch];
-    return isWordLetter(text_, pos, walk_.wideLetters);
 }
 
 TextPos WordScanner::nextWordStart(TextPos pos) {

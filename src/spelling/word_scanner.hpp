@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "editor/comment_lines.hpp"
 #include "editor/text_buffer.hpp"
+#include "platform/message_form.hpp"
 
 namespace pelto {
 
@@ -66,7 +68,13 @@ class WordScanner {
     // end of the text.
     TextPos nextWordStart(TextPos pos);
     // Whether pos holds a letter of a word (a mark joining a letter counts).
-    bool isLetter(TextPos pos) const;
+    bool isLetter(TextPos pos) const {
+        // Only a placeholder needs the foreign character or the letter before it; the others are
+        // told by a table, inline, as a walk asks about every byte.
+        const uint8_t ch = at(pos);
+        return ch != foreignPlaceholder ? (*letters_)[ch]
+                                        : isWordLetter(text_, pos, walk_.wideLetters);
+    }
     // The first letter of the word whose letter pos is (pos itself when it is no letter).
     TextPos wordStart(TextPos pos) const;
     // Past the letters from pos on; with the word's first 255 letters kept for word(), in
@@ -93,6 +101,7 @@ class WordScanner {
     const TextBuffer& text_;
     TextPos length_;
     WordWalk walk_;
+    const std::array<bool, 256>* letters_;  // the letters of the walk (WordWalk::wideLetters)
     TextPos lineStart_ = 0, lineEnd_ = -1;  // the line of the last quote test
     TextPos firstQuote_ = -1;               // its first ">" when it is a quote line, else -1
     TextPos runStart_ = 0, runEnd_ = 0;     // the run of the last inPassedOverRun

@@ -109,6 +109,18 @@ TEST_F(ListUnknown, AWordIsKnownWhenTheLearnedOrTheSystemDictionaryKnowsIt) {
     EXPECT_EQ(code, 0);
 }
 
+// "bzw." is right with its stop: the word is listed where it stands without one, in that place of
+// the order.
+TEST_F(ListUnknown, AWordRightAsWrittenInOnePlaceIsListedWhereItIsNot) {
+    options().optDictionary = "NONAME.WOB";
+    write("a.txt", "Das bzw. Wort, Tset und bzw. mehr\n");
+    write("b.txt", "Tset, und bzw allein, bzw.\n");
+    int code = -1;
+    const auto [out, err] = run({"--system-dictionary", "de_DE", "a.txt", "b.txt"}, code);
+    EXPECT_EQ(out, "Tset\nbzw\n");
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(ListUnknown, GoesOnAfterAFileItCannotReadAndEndsWith2) {
     options().optDictionary = "NONAME.WOB";
     write("a.txt", "eins\n");
