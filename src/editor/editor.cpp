@@ -258,12 +258,13 @@ TextPos Editor::posAtMouse(Point where) {
                        static_cast<int16_t>(x + scrollCol));
 }
 
-void Editor::takeScrollBarValues() {
-    if (hScroll && hScroll->value != scrollCol) {
+void Editor::takeScrollBarValue(const LongScrollBar* bar) {
+    // Only the bar that told: while the view sets both, the other may still hold its old value.
+    if (bar == hScroll && hScroll->value != scrollCol) {
         scrollCol = static_cast<int16_t>(hScroll->value);
         requestUpdate(updView);
     }
-    if (vScroll && vScroll->value != scrollLine) {
+    if (bar == vScroll && vScroll->value != scrollLine) {
         scrollLine = vScroll->value;
         requestUpdate(updView);
     }

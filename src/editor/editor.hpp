@@ -160,7 +160,7 @@ class Editor : public View, public TextBuffer {
     void insertPasted(const PastedText& pasted, bool centre);
     // Carries out an editing command; false when it is none of the editor's.
     bool executeCommand(uint16_t command, bool centre, uint8_t mode);
-    void takeScrollBarValues();
+    void takeScrollBarValue(const LongScrollBar* bar);
     // The largest first visible column.
     int32_t lastScrollCol() const;
     int32_t horizontalBarEnd() const;

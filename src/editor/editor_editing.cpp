@@ -62,7 +62,7 @@ void Editor::handleEvent(Event& event) {
                 (event.message.infoPtr != hScroll && event.message.infoPtr != vScroll) ||
                 event.message.infoPtr == nullptr)
                 return;
-            takeScrollBarValues();
+            takeScrollBarValue(static_cast<const LongScrollBar*>(event.message.infoPtr));
             break;
         default:
             return;

@@ -1,7 +1,6 @@
 #include "platform/message_reader.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -9,14 +8,11 @@
 
 #include "platform/background_prefault.hpp"
 #include "platform/file_io.hpp"
+#include "platform/line_end_count.hpp"
 #include "platform/message_bytes.hpp"
 #include "platform/message_census.hpp"
 #include "platform/message_conversion.hpp"
 #include "platform/system_info.hpp"
-
-#ifdef PELTO_BYTE_PERMUTE
-#include <immintrin.h>
-#endif
 
 namespace pelto {
 
@@ -68,61 +64,6 @@ bool startsWithByteOrderMark(const uint8_t* p, size_t n) {
     return n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
 }
 
-// What the line ends of a block say, p[-1] being the byte before it.
-struct BlockLineEnds {
-    int64_t lineFeeds = 0;
-    int64_t carriageReturns = 0;
-    bool crlf = false;
-};
-
-#ifdef PELTO_BYTE_PERMUTE
-// Counts the line ends of the first whole 64-byte steps of a block in bit masks, four times as
-// fast as in lanes; returns the bytes counted.
-__attribute__((target("avx512bw,popcnt"))) size_t countWide(const uint8_t* p, size_t n,
-                                                            BlockLineEnds& ends) {
-    const __m512i lf = _mm512_set1_epi8(LF);
-    const __m512i cr = _mm512_set1_epi8(CR);
-    uint64_t crBefore = p[-1] == CR;
-    uint64_t pairs = 0;
-    size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
-        const __m512i v = _mm512_loadu_si512(p + i);
-        const uint64_t lineFeeds = _mm512_cmpeq_epi8_mask(v, lf);
-        const uint64_t carriageReturns = _mm512_cmpeq_epi8_mask(v, cr);
-        pairs |= lineFeeds & (carriageReturns << 1 | crBefore);
-        crBefore = carriageReturns >> 63;
-        ends.lineFeeds += std::popcount(lineFeeds);
-        ends.carriageReturns += std::popcount(carriageReturns);
-    }
-    ends.crlf = pairs != 0;
-    return i;
-}
-#endif
-
-BlockLineEnds lineEndsIn(const uint8_t* p, size_t n) {
-    BlockLineEnds ends;
-    size_t i = 0;
-#ifdef PELTO_BYTE_PERMUTE
-    static const bool wide = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
-    if (wide) i = countWide(p, n, ends);
-#endif
-    ByteLanes pairs{};
-    {
-        LaneCounter lineFeeds(ends.lineFeeds);
-        LaneCounter carriageReturns(ends.carriageReturns);
-        for (; i < n; i += laneCount) {
-            const ByteLanes v = load(p + i);
-            const auto lf = v == (ByteLanes{} + LF);
-            const auto cr = v == (ByteLanes{} + CR);
-            pairs |= reinterpret_cast<ByteLanes>(lf & (load(p + i - 1) == (ByteLanes{} + CR)));
-            lineFeeds.add(lf);
-            carriageReturns.add(cr);
-        }
-    }
-    ends.crlf = ends.crlf || anyLane(pairs);
-    return ends;
-}
-
 // Reads the file on the guess that it is UTF-8 with LF line ends, as Linux programs write it:
 // from its end, a block at a time, each block checked and converted while it is in the cache,
 // the text growing down from the store's end, where it stays. The guess is wrong at the first
@@ -168,7 +109,7 @@ Guess readGuessingUtf8Lf(ByteSource& file, size_t readBlock, MessageStore& store
         }
         Utf8BlockValidator validator(bounce.data());
         if (!validator.check(bytes, checked)) return Guess::wrong;
-        const BlockLineEnds ends = lineEndsIn(bytes, checked);
+        const LineEndCount ends = countLineEnds(bytes, checked, bytes[-1] == CR);
         if (ends.crlf) return Guess::wrong;
         leads += validator.leadBytes();
         lineFeeds += ends.lineFeeds;
@@ -275,12 +216,16 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
     const size_t top = store.size();
     uint8_t* raw = block + top - size;
     MessageFormScanner scanner;
+    int64_t lineFeeds = 0, carriageReturns = 0;
     {
         const BackgroundPrefault prefault(raw, static_cast<size_t>(size), Filling::upwards);
         for (int64_t done = 0; done < size; done += static_cast<int64_t>(readBlock)) {
             const auto n = static_cast<size_t>(std::min<int64_t>(readBlock, size - done));
             if (!file.read(raw + done, n)) return MessageReadStatus::readError;
             scanner.scan(raw + done, n);
+            const LineEndCount ends = countLineEnds(raw + done, n, done > 0 && raw[done - 1] == CR);
+            lineFeeds += ends.lineFeeds;
+            carriageReturns += ends.carriageReturns;
         }
     }
     MessageForm form = scanner.form(localeIsUtf8());
@@ -312,6 +257,8 @@ MessageReadStatus loadMessage(ByteSource& file, MessageStore& store, LoadedMessa
                   loaded.foreign, broken);
     loaded.textLength = static_cast<int32_t>(length);
     loaded.form = form;
+    // No character becomes a CR; an LF file's LFs become CR LF.
+    loaded.lineEnds = static_cast<int32_t>(carriageReturns + (form.lfLineEnds ? lineFeeds : 0));
     return MessageReadStatus::ok;
 }
 

@@ -206,6 +206,24 @@ TEST_F(EditorView, PageDownAndJumpsCentreTheCursor) {
     EXPECT_EQ(editorRow(h / 2).substr(0, 8), "line 61 ");
 }
 
+// A jump that scrolls both ways at once: the view takes each new value of both scroll bars, not
+// the old one of the second while the first tells of its own.
+TEST_F(EditorView, AJumpToALongLastLineScrollsBothWays) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    const std::string last(120, 'x');
+    load("|" + text + last);
+    const int h = editor->size.y;
+    press(kb::ctrlPgDn);
+    run();
+    EXPECT_EQ(editor->cursorLine, 100);
+    EXPECT_EQ(editor->scrollLine, 101 - h);
+    EXPECT_EQ(window->vScroll->value, 101 - h);
+    EXPECT_GT(editor->scrollCol, 0);
+    EXPECT_EQ(terminal.cursorPosition(), screenOf(120 - editor->scrollCol, h - 1));
+    EXPECT_EQ(editorRow(h - 1).substr(0, 120 - editor->scrollCol), last.substr(editor->scrollCol));
+}
+
 TEST_F(EditorView, MouseClickDragAndDoubleClick) {
     load("|first line\r\nsecond line\r\nthird line");
     run();

@@ -238,6 +238,11 @@ TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
          "e \xFE\r\n",
          {{6, 0xDCFF}},
          utf8Lf},
+        {"the highest code points beside a stray byte",
+         "\xF4\x8F\xBF\xBF \xF4\x8F\xBF\xBF \xFF\n",
+         "\xFE \xFE \xFE\r\n",
+         {{0, 0x10FFFF}, {2, 0x10FFFF}, {4, 0xDCFF}},
+         utf8Lf},
         {"UTF-8 with a cut sequence",
          "\xE2\x82 \xC3\xA4\xC3\xB6\xC3\xBC\n",
          "\xFE\xFE \x84\x94\x81\r\n",
@@ -304,11 +309,12 @@ TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {
     EXPECT_EQ(read("plain\n").form, latin1);
     EXPECT_EQ(read("plain\r\n").form, (MessageForm{.eightBit = EightBitSet::latin1}));
     EXPECT_EQ(newMessageForm(), latin1);
-    // Clear letters win over the locale.
+    // Clear letters win over the locale; two German letters vouch for each other.
     EXPECT_EQ(read("Gr\x81\xE1"
                    "e\n")
                   .form,
               cp437Lf);
+    EXPECT_EQ(read(" \x81\xE1 \n").form, cp437Lf);
     ScopedLocale euro("de_DE@euro");
     EXPECT_EQ(localeEightBitSet(), EightBitSet::latin9);
 }
