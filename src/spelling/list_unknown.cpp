@@ -7,6 +7,7 @@
 
 #include "editor/options.hpp"
 #include "editor/windows_umlauts.hpp"
+#include "platform/heap_large_pages.hpp"
 #include "platform/locale_text.hpp"
 #include "platform/memory_source.hpp"
 #include "platform/message_file.hpp"
@@ -219,6 +220,7 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     // goes wrong is said in the order of the arguments, and a learned dictionary that cannot be
     // read before anything else.
     std::string systemTrouble;
+    growHeapInLargePages(size_t{32} << 20);
     std::shared_ptr<SystemDictionary> system =
         openSystemDictionary(parsed.systemDictionary, systemTrouble);
     DistinctWords distinct;
