@@ -25,6 +25,8 @@ namespace pelto {
 namespace {
 
 constexpr int exitTrouble = 2;
+// Room on the heap for Hunspell's tables (some 9 MB for de_DE) and the learned words of the texts.
+constexpr size_t dictionaryHeapBytes = size_t{32} << 20;
 constexpr const char* usage =
     "pelto --list-unknown [--dictionary DATEI.wob] [--system-dictionary NAME[,NAME...]|none] "
     "DATEI...|-\n";
@@ -220,7 +222,7 @@ int listUnknown(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     // goes wrong is said in the order of the arguments, and a learned dictionary that cannot be
     // read before anything else.
     std::string systemTrouble;
-    growHeapInLargePages(size_t{32} << 20);
+    growHeapInLargePages(dictionaryHeapBytes);
     std::shared_ptr<SystemDictionary> system =
         openSystemDictionary(parsed.systemDictionary, systemTrouble);
     DistinctWords distinct;
