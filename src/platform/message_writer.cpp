@@ -69,21 +69,29 @@ const std::array<SetBytes, 4> setBytes = [] {
 }();
 
 #ifdef PELTO_BYTE_PERMUTE
-// Writes the 64 bytes of text at p as the set's bytes to out, when they hold no placeholder and,
-// with lines, no CR; returns whether it did.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool permuteToSet(const uint8_t* p,
-                                                                         char* out,
-                                                                         const SetBytes& bytes,
-                                                                         bool lines) {
+#define PELTO_SET_PERMUTE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")))
+
+bool setPermuteAvailable() {
+    return bytePermuteAvailable() && __builtin_cpu_supports("avx512vbmi2");
+}
+
+// Writes the 64 bytes of text at p as the set's bytes to out, with lines each CR LF as LF (the
+// byte after the block, which must be there, tells whether a CR at its end starts a pair);
+// returns how many it wrote, 0 for a block with a placeholder, which is left to the steps.
+PELTO_SET_PERMUTE size_t permuteToSet(const uint8_t* p, char* out, const SetBytes& bytes,
+                                      bool lines) {
     const __m512i v = _mm512_loadu_si512(p);
-    const __mmask64 stops =
-        _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(foreignPlaceholder))) |
-        (lines ? _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(CR)) : 0);
-    if (stops != 0) return false;
+    if (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(foreignPlaceholder))) != 0)
+        return 0;
     const __m512i mapped = _mm512_permutex2var_epi8(_mm512_loadu_si512(bytes.data()), v,
                                                     _mm512_loadu_si512(bytes.data() + 64));
-    _mm512_storeu_si512(out, _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), v, mapped));
-    return true;
+    const __m512i inSet = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), v, mapped);
+    const __mmask64 pairedCRs =
+        lines ? _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(CR)) &
+                    _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 1), _mm512_set1_epi8(LF))
+              : 0;
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(~pairedCRs, inSet));
+    return static_cast<size_t>(64 - std::popcount(pairedCRs));
 }
 #endif
 
@@ -152,18 +160,21 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
     const uint8_t* chunksFrom = latinChunks::available() && !eightBit ? p : end;
 #ifdef PELTO_BYTE_PERMUTE
     // An 8-bit text goes 64 bytes at a time where the processor permutes bytes; a block with a
-    // placeholder or a line end is left to the steps below.
-    static const bool permute = bytePermuteAvailable();
+    // placeholder is left to the steps below.
+    static const bool permute = setPermuteAvailable();
     const uint8_t* permuteFrom = eightBit && permute ? p : end;
+    const ptrdiff_t permuteNeeds = form_.lfLineEnds ? 65 : 64;
 #endif
     while (p < end) {
         if (used_ + writeStepRoom > capacity_ && !makeRoom()) return false;
 #ifdef PELTO_BYTE_PERMUTE
-        if (p >= permuteFrom && end - p >= 64) {
-            if (permuteToSet(p, buffer_.get() + used_,
-                             setBytes[static_cast<size_t>(form_.eightBit)], form_.lfLineEnds)) {
+        if (p >= permuteFrom && end - p >= permuteNeeds) {
+            const size_t written = permuteToSet(
+                p, buffer_.get() + used_, setBytes[static_cast<size_t>(form_.eightBit)],
+                form_.lfLineEnds);
+            if (written != 0) {
                 p += 64;
-                used_ += 64;
+                used_ += written;
                 continue;
             }
             permuteFrom = p + 64;

@@ -298,6 +298,14 @@ TEST_F(MessageFileTest, EightBitSetsAndBrokenUtf8AreFoundFromTheirBytes) {
                  "e\r\n");
         expectReadAndWritten(euro);
     }
+    // Blocks of 64 with lone CRs beside the CR LFs: only a CR before an LF is a line end.
+    FileCase loneCRs{"ISO-8859-1 blocks with lone CRs", "", "", {}, latin1};
+    addLines(loneCRs, 30,
+             "Gr\xFC\xDF"
+             "e\r \n",
+             "Gr\x81\xE1"
+             "e\r \r\n");
+    expectReadAndWritten(loneCRs);
 }
 
 TEST_F(MessageFileTest, AShortOrUndecidedTextFollowsTheLocalesEightBitSet) {

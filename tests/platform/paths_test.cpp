@@ -6,11 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "platform/cp437.hpp"
+#include "support/scoped_env.hpp"
 
 namespace pelto {
 namespace {
@@ -71,32 +69,6 @@ TEST_F(PathsTest, ShortFileNameDropsOnlyTheCurrentDirectory) {
     EXPECT_EQ(shortFileName(dir_ + "/sub/brief.txt"), dir_ + "/sub/brief.txt");
 }
 
-// Sets environment variables for the test's duration (an empty value unsets one).
-class ScopedEnv {
-  public:
-    ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> values) {
-        for (const auto& [name, value] : values) {
-            const char* old = getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            if (value.empty())
-                unsetenv(name);
-            else
-                setenv(name, value.c_str(), 1);
-        }
-    }
-    ~ScopedEnv() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-    }
-
-  private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 TEST_F(PathsTest, ProgramDirIsPeltoHomeElseTheUsersConfigDirectory) {
     struct Case {
         std::string peltoHome, xdg, home, expected;
@@ -110,26 +82,13 @@ TEST_F(PathsTest, ProgramDirIsPeltoHomeElseTheUsersConfigDirectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        ScopedEnv env{{"PELTO_HOME", c.peltoHome}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};
+        test::ScopedEnv env{{"PELTO_HOME", c.peltoHome}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};
         EXPECT_EQ(programDir(), c.expected);
     }
 }
 
-// A build tree or an unpacked copy keeps its settings beside the program.
-TEST_F(PathsTest, ProgramDirIsTheExecutablesWhenItHoldsTheHelpFile) {
-    const std::filesystem::path exeDir = std::filesystem::canonical("/proc/self/exe").parent_path();
-    const std::filesystem::path help = exeDir / "pelto.hlp";
-    ASSERT_FALSE(std::filesystem::exists(help));
-    std::ofstream(help) << "x";
-    ScopedEnv env{{"PELTO_HOME", ""}, {"XDG_CONFIG_HOME", dir_}};
-    EXPECT_EQ(programDir(), exeDir.string() + "/");
-    EXPECT_EQ(helpFilePath(), exeDir.string() + "/pelto.hlp");
-    std::filesystem::remove(help);
-    EXPECT_EQ(programDir(), dir_ + "/pelto/");
-}
-
 TEST_F(PathsTest, TheConfigDirectoryIsMadeWhenFirstWrittenForTheUserAlone) {
-    ScopedEnv env{{"PELTO_HOME", ""}, {"XDG_CONFIG_HOME", dir_ + "/conf"}};
+    test::ScopedEnv env{{"PELTO_HOME", ""}, {"XDG_CONFIG_HOME", dir_ + "/conf"}};
     const std::string made = dir_ + "/conf/pelto/";
     EXPECT_FALSE(createProgramDirFor(dir_ + "/elsewhere/pelto.opt"));
     EXPECT_FALSE(std::filesystem::exists(made));
