@@ -180,28 +180,35 @@ class CanonicalForms {
     std::vector<size_t> ends_;
 };
 
-// A few bits for each word of a set, which tell most words outside it at once: they stay in the
+// Two bits for each word of a set, which tell most words outside it at once: they stay in the
 // processor's first cache, where the set's index does not, and most lines of a spellings file are
 // words a text does not hold. A word's bits come from its length and its first and last eight
-// bytes, read in two steps whatever its length.
+// bytes (all of a shorter one).
 class WordFilter {
   public:
     void add(std::string_view word) {
         const uint64_t h = hashOf(word);
         bits_[h >> 6 & (bits_.size() - 1)] |= uint64_t{1} << (h & 63);
+        bits_[h >> 38 & (bits_.size() - 1)] |= uint64_t{1} << (h >> 32 & 63);
     }
     bool mayHold(std::string_view word) const {
         const uint64_t h = hashOf(word);
-        return (bits_[h >> 6 & (bits_.size() - 1)] >> (h & 63) & 1) != 0;
+        return (bits_[h >> 6 & (bits_.size() - 1)] >> (h & 63) & 1) != 0 &&
+               (bits_[h >> 38 & (bits_.size() - 1)] >> (h >> 32 & 63) & 1) != 0;
     }
 
   private:
     static uint64_t hashOf(std::string_view word) {
         uint64_t head = 0;
         uint64_t tail = 0;
-        const size_t n = std::min<size_t>(word.size(), 8);
-        std::memcpy(&head, word.data(), n);
-        std::memcpy(&tail, word.data() + word.size() - n, n);
+        // Copies of a constant size, single loads, for most words.
+        if (word.size() >= sizeof head) {
+            std::memcpy(&head, word.data(), sizeof head);
+            std::memcpy(&tail, word.data() + word.size() - sizeof tail, sizeof tail);
+        } else {
+            std::memcpy(&head, word.data(), word.size());
+            tail = head;
+        }
         uint64_t h = (head ^ word.size()) * 0x9E3779B97F4A7C15ULL;
         h = (h ^ (h >> 29) ^ tail) * 0xBF58476D1CE4E5B9ULL;
         return h ^ (h >> 32);
