@@ -10,6 +10,7 @@
 #include "framework/cluster.hpp"
 #include "framework/dialog.hpp"
 #include "framework/label.hpp"
+#include "platform/message_form.hpp"
 #include "platform/cp437.hpp"
 
 namespace pelto {
@@ -28,9 +29,9 @@ const std::array<MessageForm, 5> charsets = {
 };
 
 uint16_t indexOf(const MessageForm& form) {
+    const MessageForm set = withCharsetOf(MessageForm{}, form);
     for (size_t i = 0; i < charsets.size(); ++i)
-        if (charsets[i].utf8 == form.utf8 && (form.utf8 || charsets[i].eightBit == form.eightBit))
-            return static_cast<uint16_t>(i);
+        if (charsets[i] == set) return static_cast<uint16_t>(i);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "editor/editor_commands.hpp"
@@ -10,6 +11,7 @@
 #include "editor/rescue_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_io.hpp"
+#include "platform/memory_source.hpp"
 #include "platform/message_file.hpp"
 #include "platform/paths.hpp"
 #include "platform/store_memory.hpp"
@@ -23,6 +25,11 @@ constexpr int32_t firstStore = 4096;
 MessageForm withCommandLineCharset(const MessageForm& form) {
     const auto& given = FileEditor::commandLineCharset;
     return given ? withCharsetOf(form, *given) : form;
+}
+
+const MessageForm* commandLineCharsetOrNull() {
+    const auto& given = FileEditor::commandLineCharset;
+    return given ? &*given : nullptr;
 }
 }  // namespace
 
@@ -105,8 +112,8 @@ bool FileEditor::loadFromFile() {
     setTextLength(0);
     EditorStore into(*this);
     LoadedMessage loaded;
-    const MessageForm* charset = commandLineCharset ? &*commandLineCharset : nullptr;
-    const MessageReadStatus status = loadMessage(fileName, into, loaded, charset);
+    const MessageReadStatus status =
+        loadMessage(fileName, into, loaded, commandLineCharsetOrNull());
     if (status == MessageReadStatus::readError) editorQuery(qryReadError, &fileName);
     if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
     takeLoaded(loaded);
@@ -141,9 +148,11 @@ void FileEditor::changeCharset() {
                         {shortFileName(fileName)}, mfWarning | mfYesButton | mfNoButton) != cmdYes)
             return;
         const MessageReadStatus status = readMessageFile(fileName, text, &choice.charset);
-        if (status == MessageReadStatus::outOfMemory) editorQuery(qryOutOfMemory, nullptr);
         if (status != MessageReadStatus::ok) {
-            if (status != MessageReadStatus::outOfMemory) editorQuery(qryReadError, &fileName);
+            if (status == MessageReadStatus::outOfMemory)
+                editorQuery(qryOutOfMemory, nullptr);
+            else
+                editorQuery(qryReadError, &fileName);
             return;
         }
     } else {
@@ -186,21 +195,6 @@ constexpr int64_t beginningFirstFrom = 4 * 1024 * 1024;
 // The beginning: more than a screen of lines, read in one block.
 constexpr int64_t beginningBytes = 128 * 1024;
 
-// The first bytes of a file up to a line end, as a file of its own.
-class FileBeginning final : public ByteSource {
-  public:
-    FileBeginning(FileReader& file, int64_t size) : file_(file), size_(size) {}
-    int64_t size() const override { return size_; }
-    bool read(void* dest, size_t n) override { return file_.read(dest, n); }
-    bool readAt(void* dest, size_t n, int64_t offset) override {
-        return file_.readAt(dest, n, offset);
-    }
-
-  private:
-    FileReader& file_;
-    int64_t size_;
-};
-
 }  // namespace
 
 bool FileEditor::loadBeginning() {
@@ -210,12 +204,12 @@ bool FileEditor::loadBeginning() {
     if (!file.readAt(bytes.data(), bytes.size(), 0)) return false;
     const size_t lineEnd = bytes.rfind('\n');
     if (lineEnd == std::string::npos) return false;
-    FileBeginning beginning(file, static_cast<int64_t>(lineEnd + 1));
+    MemorySource beginning(std::string_view(bytes).substr(0, lineEnd + 1));
     setTextLength(0);
     EditorStore into(*this);
     LoadedMessage loaded;
-    const MessageForm* charset = commandLineCharset ? &*commandLineCharset : nullptr;
-    if (loadMessage(beginning, into, loaded, messageReadBlock, charset) != MessageReadStatus::ok) {
+    if (loadMessage(beginning, into, loaded, messageReadBlock, commandLineCharsetOrNull()) !=
+        MessageReadStatus::ok) {
         setTextLength(0);
         return false;
     }
