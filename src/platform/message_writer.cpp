@@ -209,12 +209,12 @@ bool MessageWriter::write(const uint8_t* text, size_t n) {
             put(*p++);
             continue;
         }
-        if (*e >= 0x80 && *e != foreignPlaceholder && eightBit) {
-            put(setBytes[static_cast<size_t>(form_.eightBit)][*e - 0x80]);
-            p = e + 1;
-        } else if (*e >= 0x80 && *e != foreignPlaceholder) {
+        if (*e >= 0x80 && *e != foreignPlaceholder) {
             // The most frequent event, such as an umlaut, without a call.
-            used_ += copyUtf8Form(*e, buffer_.get() + used_);
+            if (eightBit)
+                put(setBytes[static_cast<size_t>(form_.eightBit)][*e - 0x80]);
+            else
+                used_ += copyUtf8Form(*e, buffer_.get() + used_);
             p = e + 1;
         } else {
             p = putEvent(e, end, base + (e - text));

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <array>
+#include <mutex>
+#include <string>
 
 #include "platform/cp437.hpp"
 #include "platform/foreign_lookup.hpp"
@@ -11,17 +13,19 @@ namespace pelto {
 
 namespace {
 
-// One converter for each set for the whole run; iconv_open reads its tables from disk.
+iconv_t openConverter(EightBitSet set) {
+    const std::string to = set == EightBitSet::none ? "CP437" : std::string(eightBitSetName(set));
+    return iconv_open((to + "//TRANSLIT").c_str(), "UTF-32LE");
+}
+
+// One converter for each set for the whole run, opened when first asked for: iconv_open reads
+// its tables from disk, and a CP437 text never needs the 8-bit sets'.
 iconv_t converter(EightBitSet set) {
-    static const std::array<iconv_t, 4> converters = [] {
-        std::array<iconv_t, 4> all{};
-        all[0] = iconv_open("CP437//TRANSLIT", "UTF-32LE");
-        for (EightBitSet s : eightBitSets)
-            all[static_cast<size_t>(s)] =
-                iconv_open((std::string(eightBitSetName(s)) + "//TRANSLIT").c_str(), "UTF-32LE");
-        return all;
-    }();
-    return converters[static_cast<size_t>(set)];
+    static std::array<std::once_flag, 4> opened;
+    static std::array<iconv_t, 4> converters{};
+    const auto i = static_cast<size_t>(set);
+    std::call_once(opened[i], [&] { converters[i] = openConverter(set); });
+    return converters[i];
 }
 
 // The library's stand-in for code in the converter's set, as bytes of that set.
