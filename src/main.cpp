@@ -17,6 +17,16 @@
 #include "spelling/mark_checker.hpp"
 #include "spelling/program_dictionary.hpp"
 
+namespace {
+
+// Ends the program with what it wrote flushed, and without its destructors.
+[[noreturn]] void exitAtOnce(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace pelto;
     if (argc > 1 && std::string(argv[1]) == "--list-unknown") {
@@ -26,10 +36,7 @@ int main(int argc, char** argv) {
         return listUnknown(
             std::vector<std::string>(argv + 2, argv + argc), stdout, stderr,
             [](const TextBuffer& text) { return spellingHeader(text); },
-            [](int code) {
-                std::fflush(nullptr);
-                std::_Exit(code);
-            });
+            exitAtOnce);
     }
 
     const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
@@ -68,9 +75,6 @@ int main(int argc, char** argv) {
     const int exitCode = FileEditor::changesDropped() ? 1 : 0;
     // Hunspell cannot be stopped half-way, and what it works on is of no use any more: the
     // program ends without waiting for it (and without the destructors that would).
-    if (dictionaryWorkRunning() || markChecker().busy()) {
-        std::fflush(nullptr);
-        std::_Exit(exitCode);
-    }
+    if (dictionaryWorkRunning() || markChecker().busy()) exitAtOnce(exitCode);
     return exitCode;
 }

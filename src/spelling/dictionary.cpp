@@ -43,10 +43,7 @@ size_t Dictionary::memoryBytes() const {
 }
 
 uint32_t Dictionary::storeWord(std::string_view word) {
-    const auto ref = static_cast<uint32_t>(arena_.size());
-    arena_.push_back(static_cast<char>(word.size()));
-    arena_.insert(arena_.end(), word.begin(), word.end());
-    return ref;
+    return appendWord(arena_, word);
 }
 
 void Dictionary::dropWord(uint32_t ref) {

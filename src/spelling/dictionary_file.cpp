@@ -231,9 +231,7 @@ std::vector<std::string> spellingsAmong(std::string_view text,
             utf8.clear();
             for (char c : form) cp437::appendUtf8(utf8, cp437::glyphOf(static_cast<uint8_t>(c)));
             if (utf8.size() > maxLineOfSpelling) return false;
-            const auto ref = static_cast<uint32_t>(arena.size());
-            arena.push_back(static_cast<char>(utf8.size()));
-            arena.insert(arena.end(), utf8.begin(), utf8.end());
+            const uint32_t ref = appendWord(arena, utf8);
             if (forms.addUnlessPresent(ref) != ref) arena.resize(ref);
             filter.add(utf8);
             return false;
@@ -439,10 +437,7 @@ void Dictionary::readSpellingsOfUnspelt(std::string_view text,
             std::string_view(canonical, normaliseWordInto(w, canonical)) != w ||
             !index_.contains(w) || spellings.accepts(w))
             continue;
-        const auto ref = static_cast<uint32_t>(arena.size());
-        arena.push_back(static_cast<char>(w.size()));
-        arena.insert(arena.end(), w.begin(), w.end());
-        unspelt.addUnlessPresent(ref);
+        unspelt.addUnlessPresent(appendWord(arena, w));
         // An umlaut or ß written as one letter starts the line with the lead byte of UTF-8.
         const auto first = static_cast<uint8_t>(w[0]);
         shapes.set(shapeOf(w.size(), first));
@@ -467,7 +462,7 @@ std::string Dictionary::spellingsText() const {
     text.reserve(spellings.size() * 12);
     for (std::string_view word : spellings.all()) {
         if (!Contains(word)) continue;
-        for (char c : word) cp437::appendUtf8(text, cp437::glyphOf(static_cast<uint8_t>(c)));
+        text += cp437::toUtf8(word);
         text += '\n';
     }
     return text;

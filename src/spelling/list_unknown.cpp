@@ -158,9 +158,7 @@ class DistinctWords {
             return index;
         }
         index = static_cast<uint32_t>(words_.size());
-        const auto ref = static_cast<uint32_t>(plainArena_.size());
-        plainArena_.push_back(static_cast<char>(letters.size()));
-        plainArena_.insert(plainArena_.end(), letters.begin(), letters.end());
+        const uint32_t ref = appendWord(plainArena_, letters);
         plainArena_.resize(plainArena_.size() + sizeof index);
         std::memcpy(plainArena_.data() + plainArena_.size() - sizeof index, &index, sizeof index);
         plain_.add(ref);

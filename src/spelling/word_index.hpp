@@ -6,6 +6,14 @@
 
 namespace pelto {
 
+// Appends word to a word arena as its length byte and its letters; returns the reference to it.
+inline uint32_t appendWord(std::vector<char>& arena, std::string_view word) {
+    const auto ref = static_cast<uint32_t>(arena.size());
+    arena.push_back(static_cast<char>(word.size()));
+    arena.insert(arena.end(), word.begin(), word.end());
+    return ref;
+}
+
 // A hash set of the words of a word arena, so that asking for a word costs one probe instead of a
 // search through sorted collections. It holds only references: offsets of a word's length byte in
 // the arena, which the arena's owner adds and drops as words come and go.
